@@ -1,0 +1,84 @@
+// Video memory, pages, palette, mode changes and the page flip.
+#include "xkit.h"
+#include "host.h"
+
+#include <cstring>
+
+unsigned char VideoPlanes[4][XKIT_PLANE_SIZE];
+unsigned HiddenPageOffs = 0;
+unsigned VisiblePageOffs = 0;
+volatile int MouseX = 0;
+volatile int MouseY = 0;
+volatile int MouseButtonStatus = 0;
+unsigned char DacPalette[768];
+
+namespace {
+display::Host *the_host = nullptr;
+}
+
+namespace display {
+
+void set_host(Host *host) { the_host = host; }
+Host *current_host() { return the_host; }
+
+void read_visible_page(unsigned char *pixels)
+{
+    for (int y = 0; y < XKIT_SCREEN_H; y++)
+        for (int x = 0; x < XKIT_SCREEN_W; x++)
+            pixels[y * XKIT_SCREEN_W + x] = x_get_pix(x, y, VisiblePageOffs);
+}
+
+void dac_to_rgb(int index, unsigned char rgb[3])
+{
+    for (int c = 0; c < 3; c++) {
+        unsigned v = DacPalette[(index & 255) * 3 + c] & 63;
+        rgb[c] = static_cast<unsigned char>((v * 255 + 31) / 63);
+    }
+}
+
+}
+
+int x_set_mode(int, int)
+{
+    std::memset(VideoPlanes, 0, sizeof VideoPlanes);
+    HiddenPageOffs = VisiblePageOffs = 0;
+    if (the_host)
+        the_host->graphics_mode();
+    return XKIT_SCREEN_W;
+}
+
+int x_set_doublebuffer(int page_height)
+{
+    VisiblePageOffs = 0;
+    HiddenPageOffs = static_cast<unsigned>(page_height) * XKIT_ROW_BYTES;
+    return page_height;
+}
+
+void x_put_pal_raw(const unsigned char *pal, int num_colors, int start_index)
+{
+    for (int i = 0; i < num_colors && start_index + i < 256; i++) {
+        if (start_index + i < 0)
+            continue;
+        for (int c = 0; c < 3; c++)
+            DacPalette[(start_index + i) * 3 + c] = pal[i * 3 + c] & 63;
+    }
+}
+
+void x_mouse_init() {}
+void x_hide_mouse() {}
+void x_mouse_remove() {}
+
+void x_text_mode()
+{
+    if (the_host)
+        the_host->text_mode();
+}
+
+void x_page_flip(int, int)
+{
+    unsigned t = HiddenPageOffs;
+    HiddenPageOffs = VisiblePageOffs;
+    VisiblePageOffs = t;
+    if (the_host)
+        the_host->page_flipped();
+}

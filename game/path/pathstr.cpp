@@ -1,0 +1,71 @@
+// Path strings: a 16-bit count of node bytes, low byte first, then the
+// route's squares as (x, y) byte pairs. Appending makes a new, longer copy
+// and leaves the old string as it was.
+#include "vorn.h"
+
+#include <cstring>
+
+namespace vorn {
+
+namespace {
+inline void set_length(path_type *path, unsigned int length)
+{
+    path[0] = static_cast<path_type>(length & 0xFF);
+    path[1] = static_cast<path_type>((length >> 8) & 0xFF);
+}
+}
+
+path_type *make_path(const path_type *path, int x, int y)
+{
+    if (path)
+        return add_to_pathnd(path, x, y);
+    path_type *fresh = static_cast<path_type *>(mymalloc(4));
+    if (!fresh)
+        error("Malloc error adding to path.");
+    set_length(fresh, 2);
+    fresh[2] = static_cast<path_type>(x);
+    fresh[3] = static_cast<path_type>(y);
+    return fresh;
+}
+
+path_type *add_to_pathnd(const path_type *path, int x, int y)
+{
+    unsigned int length = pathlength(path);
+    path_type *longer = static_cast<path_type *>(mymalloc(static_cast<long>(length) + 4));
+    if (!longer)
+        error("Malloc error in add_to_path.");
+    pathcopy(longer, path);
+    longer[2 + length] = static_cast<path_type>(x);
+    longer[3 + length] = static_cast<path_type>(y);
+    set_length(longer, length + 2);
+    return longer;
+}
+
+void getlastnode(const path_type *path, coords *lastnode)
+{
+    if (!path)
+        error("Empty path passed to lastnode.");
+    unsigned int length = pathlength(path);
+    lastnode->x = path[length];
+    lastnode->y = path[length + 1];
+}
+
+unsigned int pathlength(const path_type *path)
+{
+    return static_cast<unsigned int>(path[0]) | (static_cast<unsigned int>(path[1]) << 8);
+}
+
+path_type *pathcopy(path_type *dest, const path_type *source)
+{
+    unsigned int length = pathlength(source);
+    std::memcpy(dest + 2, source + 2, length);
+    set_length(dest, length);
+    return dest;
+}
+
+void freepath(path_type *path)
+{
+    myfree(path);
+}
+
+}

@@ -1,0 +1,73 @@
+// Facing towards a square, the scan for nearby units, and the computer
+// side's whole strategy.
+#include "vorn.h"
+
+namespace vorn {
+
+namespace {
+
+inline int sign(int v) { return (v > 0) - (v < 0); }
+
+// Rings 1 to 3 whole and the near part of ring 4, nearest ring first, each
+// ring from the square on the left going clockwise.
+constexpr signed char points[60][2] = {
+    {-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1},
+    {-2, 0}, {-2, -1}, {-2, -2}, {-1, -2}, {0, -2}, {1, -2}, {2, -2}, {2, -1},
+    {2, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}, {-1, 2}, {-2, 2}, {-2, 1},
+    {-3, 0}, {-3, -1}, {-3, -2}, {-3, -3}, {-2, -3}, {-1, -3}, {0, -3}, {1, -3},
+    {2, -3}, {3, -3}, {3, -2}, {3, -1}, {3, 0}, {3, 1}, {3, 2}, {3, 3},
+    {2, 3}, {1, 3}, {0, 3}, {-1, 3}, {-2, 3}, {-3, 3}, {-3, 2}, {-3, 1},
+    {-4, 0}, {-4, -1}, {-1, -4}, {0, -4}, {1, -4}, {4, -1}, {4, 0}, {4, 1},
+    {1, 4}, {0, 4}, {-1, 4}, {-4, 1},
+};
+
+// Facing by the signs of (unit - target): [x_direction + 1][y_direction + 1].
+constexpr int facing[3][3] = {
+    {5, 6, 7},  // target to the right: below, same row, above
+    {4, -1, 0}, // same column
+    {3, 2, 1},  // target to the left
+};
+
+}
+
+int direction(guy_type *ptr, int x, int y)
+{
+    ptr->x_direction = sign(ptr->x - x);
+    ptr->y_direction = sign(ptr->y - y);
+    int dir = facing[ptr->x_direction + 1][ptr->y_direction + 1];
+    // Its own square: the unit keeps facing the way it faces.
+    return dir < 0 ? ptr->dir : dir;
+}
+
+guy_type *checkcircle(guy_type *guy, unsigned int friends)
+{
+    for (const auto &p : points) {
+        int sx = guy->x + p[0];
+        int sy = guy->y + p[1];
+        if (sx < 0 || sx > 99 || sy < 0 || sy > 99)
+            continue;
+        guy_type *spot = guymap[sy * width + sx];
+        if (!spot)
+            continue;
+        if (friends ? spot->control == guy->control : spot->control != guy->control)
+            return spot;
+    }
+    return nullptr;
+}
+
+void ai()
+{
+    for (guy_type *g = guys; g; g = g->next) {
+        if (g->control != COMPUTER || g->foe || g->action != STAND)
+            continue;
+        guy_type *target = guys;
+        while (target && (target->control != PLAYER || target->action == DIE))
+            target = target->next;
+        if (target) {
+            g->foe = target;
+            g->set = FIGHT;
+        }
+    }
+}
+
+}

@@ -1,0 +1,55 @@
+#include "sim_support.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace scenario {
+
+const guy_line *pass_state::guy(int id) const
+{
+    for (const auto &g : guys)
+        if (g.id == id)
+            return &g;
+    return nullptr;
+}
+
+sim_run run_sim(const fixture::map_file &map, const std::string &script, const std::string &options)
+{
+    std::string dir = fixture::temp_dir();
+    fixture::write_data_dir(dir, map);
+    fixture::write_file(dir + "/input.txt", fixture::bytes(script.begin(), script.end()));
+    sim_run r;
+    auto result = fixture::run(fixture::sim_path() + " --data " + dir + " --input " + dir +
+                               "/input.txt --trace " + dir + "/trace.txt " + options);
+    r.status = result.status;
+    r.output = result.out;
+    std::ifstream in(dir + "/trace.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream w(line);
+        std::string kind;
+        w >> kind;
+        if (kind == "pass") {
+            pass_state p;
+            std::string word;
+            int n;
+            w >> p.pass >> word >> p.usercommand >> word >> p.aitog >> word >> n;
+            for (int i = 0, id; i < n && w >> id; i++)
+                p.selected.push_back(id);
+            r.passes.push_back(p);
+        } else if (kind == "guy" && !r.passes.empty()) {
+            guy_line g;
+            w >> g.id >> g.type >> g.control >> g.x >> g.y >> g.action >> g.set >> g.health >> g.foe >>
+                g.destx >> g.desty >> g.dist >> g.dir >> g.rotate >> g.frame >> g.xdir >> g.ydir >> g.path;
+            r.passes.back().guys.push_back(g);
+        } else if (kind == "shot" && !r.passes.empty()) {
+            shot_line s;
+            w >> s.type >> s.dir >> s.startx >> s.starty >> s.destx >> s.desty >> s.x >> s.y >> s.xinc >>
+                s.yinc;
+            r.passes.back().shots.push_back(s);
+        }
+    }
+    return r;
+}
+
+}

@@ -1,0 +1,156 @@
+// vorn-sim: runs the game headless, with scripted input, and writes what
+// happened: a state trace at every page flip and pictures of chosen passes.
+//
+//   vorn-sim [--data DIR] [--seed N] [--passes N] [--input FILE]
+//            [--trace FILE] [--shot PASS:FILE.png]...
+#include "script.h"
+#include "trace.h"
+
+#include "console.h"
+#include "host.h"
+#include "screenshot.h"
+#include "vorn.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+[[noreturn]] void usage_error(const std::string &why)
+{
+    std::fprintf(stderr, "vorn-sim: %s\n", why.c_str());
+    std::fprintf(stderr, "usage: vorn-sim [--data DIR] [--seed N] [--passes N] [--input FILE] "
+                         "[--trace FILE] [--shot PASS:FILE.png]...\n");
+    std::exit(2);
+}
+
+bool to_number(const char *s, long lo, long hi, long &out)
+{
+    char *end = nullptr;
+    errno = 0;
+    long v = std::strtol(s, &end, 10);
+    if (errno || end == s || *end != '\0' || v < lo || v > hi)
+        return false;
+    out = v;
+    return true;
+}
+
+struct shot_request {
+    long pass;
+    std::string file;
+};
+
+// The headless host: flips do not wait; after each flip the trace and the
+// pictures of that pass are written and the next pass's input is put in
+// place.
+class ScriptedHost : public display::Host {
+public:
+    std::FILE *trace = nullptr;
+    std::vector<sim::event> events;
+    std::vector<shot_request> shots;
+    long pass_limit = 0;    // 0: none
+
+    void page_flipped() override
+    {
+        long pass = flips++;
+        if (pass == 0)
+            sim::name_units();
+        if (trace)
+            sim::write_trace(trace, pass);
+        for (const auto &s : shots)
+            if (s.pass == pass && !display::save_visible_png(s.file.c_str())) {
+                std::fprintf(stderr, "vorn-sim: cannot write %s\n", s.file.c_str());
+                std::exit(2);
+            }
+        long next = pass + 1;
+        while (next_event < events.size() && events[next_event].pass <= next)
+            sim::apply(events[next_event++]);
+        if (pass_limit && next == pass_limit)
+            display::console_request_quit();
+    }
+
+private:
+    long flips = 0;
+    size_t next_event = 0;
+};
+
+}
+
+int main(int argc, char **argv)
+{
+    ScriptedHost host;
+    std::string data_dir, input_file, trace_file;
+    long seed = -1;
+    for (int i = 1; i < argc; i++) {
+        std::string opt = argv[i];
+        auto value = [&]() -> const char * {
+            if (i + 1 >= argc)
+                usage_error("missing value for " + opt);
+            return argv[++i];
+        };
+        long n;
+        if (opt == "--data") {
+            data_dir = value();
+        } else if (opt == "--seed") {
+            const char *v = value();
+            if (!to_number(v, 0, 4294967295L, n))
+                usage_error(std::string("bad --seed ") + v);
+            seed = n;
+        } else if (opt == "--passes") {
+            const char *v = value();
+            if (!to_number(v, 1, 2147483647L, n))
+                usage_error(std::string("bad --passes ") + v);
+            host.pass_limit = n;
+        } else if (opt == "--input") {
+            input_file = value();
+        } else if (opt == "--trace") {
+            trace_file = value();
+        } else if (opt == "--shot") {
+            std::string v = value();
+            size_t colon = v.find(':');
+            if (colon == std::string::npos || colon + 1 >= v.size() ||
+                !to_number(v.substr(0, colon).c_str(), 0, 2147483647L, n))
+                usage_error("bad --shot " + v + " (want PASS:FILE.png)");
+            host.shots.push_back({n, v.substr(colon + 1)});
+        } else {
+            usage_error("unknown argument " + opt);
+        }
+    }
+
+    if (!input_file.empty()) {
+        std::string problem;
+        if (!sim::read_script(input_file, host.events, problem))
+            usage_error(problem);
+        std::stable_sort(host.events.begin(), host.events.end(),
+                         [](const sim::event &a, const sim::event &b) { return a.pass < b.pass; });
+    }
+    if (!trace_file.empty()) {
+        host.trace = trace_file == "-" ? stdout : std::fopen(trace_file.c_str(), "w");
+        if (!host.trace)
+            usage_error("cannot write trace " + trace_file);
+    }
+    // The pictures are written after the change of directory: name them
+    // from where the runner was started.
+    char here[4096];
+    if (!data_dir.empty() && getcwd(here, sizeof here))
+        for (auto &shot : host.shots)
+            if (!shot.file.empty() && shot.file[0] != '/')
+                shot.file = std::string(here) + "/" + shot.file;
+    if (!data_dir.empty() && chdir(data_dir.c_str()) != 0)
+        usage_error("cannot change into " + data_dir + ": " + std::strerror(errno));
+
+    display::set_host(&host);
+    unsigned int s = seed >= 0 ? static_cast<unsigned int>(seed)
+                               : static_cast<unsigned int>(std::time(nullptr));
+    int status = vorn::vorn_main(s);
+    if (host.trace && host.trace != stdout)
+        std::fclose(host.trace);
+    return status;
+}

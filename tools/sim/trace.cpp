@@ -1,0 +1,55 @@
+#include "trace.h"
+
+#include "vorn.h"
+
+#include <unordered_map>
+
+namespace sim {
+
+namespace {
+std::unordered_map<const vorn::guy_type *, int> unit_ids;
+
+int id_of(const vorn::guy_type *g)
+{
+    if (!g)
+        return -1;
+    auto it = unit_ids.find(g);
+    return it == unit_ids.end() ? -1 : it->second;
+}
+}
+
+void name_units()
+{
+    unit_ids.clear();
+    for (const vorn::guy_type *g = vorn::guys; g; g = g->next)
+        unit_ids[g] = g->y * 100 + g->x;
+}
+
+void write_trace(std::FILE *out, long pass)
+{
+    using namespace vorn;
+    std::fprintf(out, "pass %ld usercommand %d aitog %d selected %d", pass, usercommand,
+                 AITOG ? 1 : 0, selected_guys);
+    for (int i = 0; i < selected_guys; i++)
+        std::fprintf(out, " %d", id_of(highlight[i]));
+    std::fputc('\n', out);
+    for (const guy_type *g = guys; g; g = g->next) {
+        std::fprintf(out, "guy %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d ",
+                     id_of(g), g->type, g->control, g->x, g->y, g->action, g->set, g->health,
+                     id_of(g->foe), g->destx, g->desty, g->dist, g->dir, g->rotate, g->frame,
+                     g->x_direction, g->y_direction);
+        if (!g->path) {
+            std::fputc('-', out);
+        } else {
+            unsigned int length = pathlength(g->path);
+            for (unsigned int k = 0; k < length; k += 2)
+                std::fprintf(out, "%s%d,%d", k ? ";" : "", g->path[2 + k], g->path[3 + k]);
+        }
+        std::fputc('\n', out);
+    }
+    for (const projectile_type *p = projectile; p; p = p->next)
+        std::fprintf(out, "shot %d %d %d %d %d %d %d %d %d %d\n", p->type, p->dir, p->startx,
+                     p->starty, p->destx, p->desty, p->x, p->y, p->xinc, p->yinc);
+}
+
+}
