@@ -45,6 +45,7 @@ bool to_number(const char *s, long lo, long hi, long &out)
 struct shot_request {
     long pass;
     std::string file;
+    bool written;
 };
 
 // The headless host: flips do not wait; after each flip the trace and the
@@ -64,11 +65,15 @@ public:
             sim::name_units();
         if (trace)
             sim::write_trace(trace, pass);
-        for (const auto &s : shots)
-            if (s.pass == pass && !display::save_visible_png(s.file.c_str())) {
+        for (auto &s : shots) {
+            if (s.pass != pass)
+                continue;
+            if (!display::save_visible_png(s.file.c_str())) {
                 std::fprintf(stderr, "vorn-sim: cannot write %s\n", s.file.c_str());
                 std::exit(2);
             }
+            s.written = true;
+        }
         long next = pass + 1;
         while (next_event < events.size() && events[next_event].pass <= next)
             sim::apply(events[next_event++]);
@@ -118,7 +123,7 @@ int main(int argc, char **argv)
             if (colon == std::string::npos || colon + 1 >= v.size() ||
                 !to_number(v.substr(0, colon).c_str(), 0, 2147483647L, n))
                 usage_error("bad --shot " + v + " (want PASS:FILE.png)");
-            host.shots.push_back({n, v.substr(colon + 1)});
+            host.shots.push_back({n, v.substr(colon + 1), false});
         } else {
             usage_error("unknown argument " + opt);
         }
@@ -152,5 +157,10 @@ int main(int argc, char **argv)
     int status = vorn::vorn_main(s);
     if (host.trace && host.trace != stdout)
         std::fclose(host.trace);
+    // A picture of a pass the battle never reached is not made; say so.
+    for (const auto &shot : host.shots)
+        if (!shot.written)
+            std::fprintf(stderr, "\nvorn-sim: the battle ended before pass %ld, %s not written\n",
+                         shot.pass, shot.file.c_str());
     return status;
 }
