@@ -1,52 +1,124 @@
 // The kit's drawing operations on planar video memory. Nothing is ever
 // written outside the 320 x 240 page addressed, whatever the coordinates:
-// pixels beyond the screen are dropped, as if transparent.
+// pixels beyond the screen are dropped, as if transparent, and so are pixels
+// that would fall past the end of a plane.
+//
+// Every operation first cuts its rectangle down to the screen (in 64-bit
+// arithmetic, so no coordinate can overflow), then works plane by plane: the
+// pixels of one plane in one row of a planar bitmap, or of a rectangle, are
+// consecutive bytes of one plane of video memory.
 #include "xkit.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
+typedef long long wide;
+
 int clip_left = 0, clip_top = 0, clip_right = XKIT_SCREEN_W - 1, clip_bottom = XKIT_SCREEN_H - 1;
 
+constexpr unsigned PAGE_BYTES = XKIT_ROW_BYTES * XKIT_SCREEN_H;
+
+// A page whose every row lies inside the planes; for any other offset the
+// pixels are checked one by one against the end of the plane.
+inline bool whole_page(unsigned page_offs)
+{
+    return static_cast<wide>(page_offs) + PAGE_BYTES <= XKIT_PLANE_SIZE;
+}
+
+// Where pixel (x, y) of the page lives, or null past the end of its plane.
+// (x, y) must be on the screen.
 inline unsigned char *pixel_at(int x, int y, unsigned page_offs)
 {
-    unsigned offs = page_offs + static_cast<unsigned>(y) * XKIT_ROW_BYTES + static_cast<unsigned>(x) / 4;
+    wide offs = static_cast<wide>(page_offs) + static_cast<wide>(y) * XKIT_ROW_BYTES + x / 4;
     if (offs >= XKIT_PLANE_SIZE)
         return nullptr;
     return &VideoPlanes[x & 3][offs];
 }
 
-inline bool on_screen(int x, int y)
+inline bool on_screen(wide x, wide y)
 {
     return x >= 0 && x < XKIT_SCREEN_W && y >= 0 && y < XKIT_SCREEN_H;
 }
 
-inline void plot(int x, int y, unsigned page_offs, unsigned char color)
+inline void plot(wide x, wide y, unsigned page_offs, unsigned char color)
 {
     if (!on_screen(x, y))
         return;
-    if (unsigned char *p = pixel_at(x, y, page_offs))
+    if (unsigned char *p = pixel_at(static_cast<int>(x), static_cast<int>(y), page_offs))
         *p = color;
 }
 
-// Draws a planar bitmap within the rectangle l..r, t..b (inclusive).
-void put_pbm(int x, int y, unsigned page_offs, const unsigned char *bm, bool masked,
+// Rounds a / b towards minus infinity (b > 0).
+inline wide floor_div(wide a, wide b)
+{
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// One 5-byte row of a 20-pixel-wide bitmap plane; the common case, unrolled.
+inline void copy_row5(unsigned char *d, const unsigned char *s, bool masked)
+{
+    if (!masked) {
+        std::memcpy(d, s, 5);
+        return;
+    }
+    for (int i = 0; i < 5; i++) {
+        unsigned char c = s[i];
+        d[i] = c ? c : d[i];
+    }
+}
+
+// Draws a planar bitmap with its top-left pixel at (x, y), only the part
+// inside the rectangle l..r, t..b (inclusive, already within the screen).
+void put_pbm(wide x, wide y, unsigned page_offs, const unsigned char *bm, bool masked,
              int l, int t, int r, int b)
 {
-    int cols = bm[0];
-    int rows = bm[1];
+    const int cols = bm[0];
+    const int rows = bm[1];
     const unsigned char *src = bm + 2;
+    if (cols == 0 || rows == 0 || l > r || t > b)
+        return;
+    // Rows of the bitmap that land inside t..b.
+    wide row0 = std::max<wide>(0, t - y);
+    wide row1 = std::min<wide>(rows - 1, b - y);
+    if (row0 > row1)
+        return;
+    const bool fast_page = whole_page(page_offs);
     for (int plane = 0; plane < 4; plane++) {
-        for (int row = 0; row < rows; row++) {
-            int py = y + row;
-            for (int col = 0; col < cols; col++) {
-                int px = x + col * 4 + plane;
-                unsigned char c = src[(plane * rows + row) * cols + col];
-                if (masked && c == 0)
-                    continue;
-                if (px < l || px > r || py < t || py > b)
-                    continue;
-                plot(px, py, page_offs, c);
+        // Bitmap column `col` of this plane is screen column x + plane + 4 col.
+        wide base = x + plane;
+        wide col0 = std::max<wide>(0, floor_div(l - base + 3, 4));
+        wide col1 = std::min<wide>(cols - 1, floor_div(r - base, 4));
+        if (col0 > col1)
+            continue;
+        const unsigned char *plane_src = src + plane * rows * cols;
+        int sx = static_cast<int>(base + 4 * col0);   // first screen column drawn
+        int n = static_cast<int>(col1 - col0 + 1);    // bytes per row
+        if (fast_page) {
+            unsigned char *dst = &VideoPlanes[sx & 3][page_offs + sx / 4];
+            const bool whole_row5 = n == 5;
+            for (wide row = row0; row <= row1; row++) {
+                const unsigned char *s = plane_src + row * cols + col0;
+                unsigned char *d = dst + (y + row) * XKIT_ROW_BYTES;
+                if (whole_row5) {
+                    copy_row5(d, s, masked);
+                } else if (!masked) {
+                    std::memcpy(d, s, static_cast<size_t>(n));
+                } else {
+                    for (int i = 0; i < n; i++)
+                        if (s[i])
+                            d[i] = s[i];
+                }
             }
+        } else {
+            for (wide row = row0; row <= row1; row++)
+                for (int i = 0; i < n; i++) {
+                    unsigned char c = plane_src[row * cols + col0 + i];
+                    if (masked && c == 0)
+                        continue;
+                    plot(sx + 4 * i, y + row, page_offs, c);
+                }
         }
     }
 }
@@ -63,10 +135,11 @@ unsigned char x_get_pix(int x, int y, unsigned page_offs)
 
 void x_set_cliprect(int left, int top, int right, int bottom)
 {
-    clip_left = left * 4;
-    clip_right = right * 4 + 3;
-    clip_top = top;
-    clip_bottom = bottom;
+    // Kept within the screen, so the clipped drawing never leaves it.
+    clip_left = static_cast<int>(std::clamp<wide>(static_cast<wide>(left) * 4, 0, XKIT_SCREEN_W));
+    clip_right = static_cast<int>(std::clamp<wide>(static_cast<wide>(right) * 4 + 3, -1, XKIT_SCREEN_W - 1));
+    clip_top = std::clamp(top, 0, XKIT_SCREEN_H);
+    clip_bottom = std::clamp(bottom, -1, XKIT_SCREEN_H - 1);
 }
 
 void x_put_pix(int x, int y, unsigned page_offs, int color)
@@ -76,20 +149,76 @@ void x_put_pix(int x, int y, unsigned page_offs, int color)
 
 void x_rect_fill(int x0, int y0, int x1, int y1, unsigned page_offs, int color)
 {
-    for (int y = y0; y <= y1; y++)
-        for (int x = x0; x <= x1; x++)
-            plot(x, y, page_offs, static_cast<unsigned char>(color));
+    const int l = std::max(x0, 0), r = std::min(x1, XKIT_SCREEN_W - 1);
+    const int t = std::max(y0, 0), b = std::min(y1, XKIT_SCREEN_H - 1);
+    if (l > r || t > b)
+        return;
+    const unsigned char c = static_cast<unsigned char>(color);
+    if (!whole_page(page_offs)) {
+        for (int y = t; y <= b; y++)
+            for (int x = l; x <= r; x++)
+                plot(x, y, page_offs, c);
+        return;
+    }
+    for (int plane = 0; plane < 4; plane++) {
+        // First and last column of this plane within l..r.
+        int first = l + ((plane - l) & 3);
+        int last = r - ((r - plane) & 3);
+        if (first > last)
+            continue;
+        size_t n = static_cast<size_t>((last - first) / 4 + 1);
+        unsigned char *d = &VideoPlanes[plane][page_offs + first / 4 + t * XKIT_ROW_BYTES];
+        for (int y = t; y <= b; y++, d += XKIT_ROW_BYTES)
+            std::memset(d, c, n);
+    }
 }
 
 void x_cp_vid_rect(int x0, int y0, int x1, int y1, int dx, int dy,
                    unsigned src_offs, unsigned dest_offs, int, int)
 {
-    for (int y = y0; y < y1; y++)
-        for (int x = x0; x < x1; x++) {
-            if (!on_screen(x, y))
-                continue;
-            plot(dx + (x - x0), dy + (y - y0), dest_offs, x_get_pix(x, y, src_offs));
-        }
+    // The source pixels that exist, then those of them whose destination is
+    // on the screen.
+    wide sl = std::max<wide>(x0, 0), sr = std::min<wide>(static_cast<wide>(x1) - 1, XKIT_SCREEN_W - 1);
+    wide st = std::max<wide>(y0, 0), sb = std::min<wide>(static_cast<wide>(y1) - 1, XKIT_SCREEN_H - 1);
+    const wide ox = static_cast<wide>(dx) - x0, oy = static_cast<wide>(dy) - y0;
+    sl = std::max<wide>(sl, -ox);
+    sr = std::min<wide>(sr, XKIT_SCREEN_W - 1 - ox);
+    st = std::max<wide>(st, -oy);
+    sb = std::min<wide>(sb, XKIT_SCREEN_H - 1 - oy);
+    if (sl > sr || st > sb)
+        return;
+    const int l = static_cast<int>(sl), r = static_cast<int>(sr);
+    const int t = static_cast<int>(st), b = static_cast<int>(sb);
+    const int mx = static_cast<int>(ox), my = static_cast<int>(oy);
+
+    // Areas of one page that overlap are copied as they were before the copy.
+    wide gap = static_cast<wide>(src_offs) - dest_offs;
+    bool may_overlap = gap < static_cast<wide>(PAGE_BYTES) && -gap < static_cast<wide>(PAGE_BYTES);
+    if (!whole_page(src_offs) || !whole_page(dest_offs) || may_overlap || (mx & 3) != 0) {
+        const int w = r - l + 1;
+        unsigned char *held = new unsigned char[static_cast<size_t>(w) * (b - t + 1)];
+        for (int y = t; y <= b; y++)
+            for (int x = l; x <= r; x++)
+                held[(y - t) * w + (x - l)] = x_get_pix(x, y, src_offs);
+        for (int y = t; y <= b; y++)
+            for (int x = l; x <= r; x++)
+                plot(x + mx, y + my, dest_offs, held[(y - t) * w + (x - l)]);
+        delete[] held;
+        return;
+    }
+    // Moved by whole 4-pixel columns: each plane's pixels of a row are one
+    // run of bytes, at the same plane in the destination.
+    for (int plane = 0; plane < 4; plane++) {
+        int first = l + ((plane - l) & 3);
+        int last = r - ((r - plane) & 3);
+        if (first > last)
+            continue;
+        size_t n = static_cast<size_t>((last - first) / 4 + 1);
+        const unsigned char *s = &VideoPlanes[plane][src_offs + first / 4 + t * XKIT_ROW_BYTES];
+        unsigned char *d = &VideoPlanes[plane][dest_offs + (first + mx) / 4 + (t + my) * XKIT_ROW_BYTES];
+        for (int y = t; y <= b; y++, s += XKIT_ROW_BYTES, d += XKIT_ROW_BYTES)
+            std::memcpy(d, s, n);
+    }
 }
 
 void x_put_pbm(int x, int y, unsigned page_offs, const unsigned char *bitmap)
