@@ -1,5 +1,6 @@
 #include "sim_support.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -13,6 +14,33 @@ const guy_line *pass_state::guy(int id) const
     return nullptr;
 }
 
+const pass_state *sim_run::at(long p) const
+{
+    for (const auto &state : passes)
+        if (state.pass == p)
+            return &state;
+    return nullptr;
+}
+
+int pointer_x(int col)
+{
+    return 88 + col * 20 + 10 - 4;
+}
+
+int pointer_y(int row)
+{
+    return 10 + row * 20 + 10 - 4;
+}
+
+std::string click_square(long pass, int col, int row)
+{
+    std::ostringstream s;
+    s << pass << " mouse " << pointer_x(col) << " " << pointer_y(row) << "\n"
+      << pass << " buttons 1\n"
+      << pass + 1 << " buttons 0\n";
+    return s.str();
+}
+
 sim_run run_sim(const fixture::map_file &map, const std::string &script, const std::string &options)
 {
     std::string dir = fixture::temp_dir();
@@ -23,7 +51,14 @@ sim_run run_sim(const fixture::map_file &map, const std::string &script, const s
                                "/input.txt --trace " + dir + "/trace.txt " + options);
     r.status = result.status;
     r.output = result.out;
-    std::ifstream in(dir + "/trace.txt");
+    std::ifstream file(dir + "/trace.txt", std::ios::binary);
+    std::ostringstream whole;
+    whole << file.rdbuf();
+    r.trace = whole.str();
+    file.close();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+    std::istringstream in(r.trace);
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream w(line);

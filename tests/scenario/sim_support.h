@@ -32,11 +32,23 @@ struct sim_run {
     int status = -1;
     std::string output;          // what the runner printed (count line, errors)
     std::vector<pass_state> passes;
+    std::string trace;           // the trace file as written
+    // The state after pass p, or null when the run ended before it.
+    const pass_state *at(long p) const;
 };
 
 // Writes the data folder with `map`, the script, runs vorn-sim with the
 // given extra options and reads the trace back.
 sim_run run_sim(const fixture::map_file &map, const std::string &script,
                 const std::string &options = "--seed 1");
+
+// Script lines for a press of button 1 with the hot spot in the middle of
+// map view square (col, row): the pointer moves there and the button goes
+// down before pass `pass`, and comes up again before the next pass.
+std::string click_square(long pass, int col, int row);
+// The pointer position that puts the hot spot in the middle of view square
+// (col, row).
+int pointer_x(int col);
+int pointer_y(int row);
 
 }
