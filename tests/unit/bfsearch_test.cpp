@@ -1,0 +1,206 @@
+// The greedy best-first search: which route it finds, ties included, and
+// when it finds none.
+#include "battle.h"
+#include "vorn.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Route = std::vector<std::pair<int, int>>;
+
+Route route_of(const vorn::path_type *p)
+{
+    Route r;
+    for (const vorn::coords &c : fixture::nodes(p))
+        r.emplace_back(c.x, c.y);
+    return r;
+}
+
+struct Other {
+    int x, y, type;
+    bool moving;    // has a route of its own
+};
+
+struct Case {
+    const char *name;
+    int sx, sy, ex, ey;
+    int action;                         // the searcher's current action
+    std::vector<std::pair<int, int>> objects;
+    std::vector<Other> others;
+    bool found;
+    Route route;
+};
+
+// The searcher is a player swordsman on the start square without a path.
+void run(const Case &c)
+{
+    SCOPED_TRACE(c.name);
+    fixture::fresh_battle();
+    for (auto [x, y] : c.objects)
+        fixture::put_object(x, y);
+    for (const Other &o : c.others) {
+        vorn::guy_type *g = fixture::place(o.x, o.y, o.type);
+        if (o.moving)
+            g->path = vorn::make_path(nullptr, o.x + 1, o.y);
+    }
+    vorn::guy_type *me = fixture::place(c.sx, c.sy, 0);
+    me->action = c.action;
+    vorn::path_type *p = vorn::bfsearch(c.sx, c.sy, c.ex, c.ey, me);
+    if (!c.found) {
+        EXPECT_EQ(p, nullptr);
+    } else {
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(route_of(p), c.route);
+    }
+    vorn::freepath(p);
+}
+
+std::vector<std::pair<int, int>> column(int x, int from, int to)
+{
+    std::vector<std::pair<int, int>> out;
+    for (int y = from; y <= to; y++)
+        out.emplace_back(x, y);
+    return out;
+}
+
+// Every square around (x, y) but the square itself.
+std::vector<std::pair<int, int>> ring(int x, int y)
+{
+    std::vector<std::pair<int, int>> out;
+    for (int dy = -1; dy <= 1; dy++)
+        for (int dx = -1; dx <= 1; dx++)
+            if (dx || dy)
+                out.emplace_back(x + dx, y + dy);
+    return out;
+}
+
+using vorn::CHASE;
+using vorn::WALK;
+
+TEST(BestFirstSearch, FirstExpansionTakesCandidatesByWeightNewestFirst)
+{
+    // From (10, 10) to (14, 10) the first expansion queues, from the head:
+    // east 9, south-east 10, north-east 10, south 17, north 17, west 25...
+    // Blocking the front runners shows who comes next.
+    const Case cases[] = {
+        {"east is lightest", 10, 10, 14, 10, WALK, {}, {}, true,
+         {{11, 10}, {12, 10}, {13, 10}, {14, 10}}},
+        {"south-east before north-east", 10, 10, 14, 10, WALK, {{11, 10}}, {}, true,
+         {{11, 11}, {12, 10}, {13, 10}, {14, 10}}},
+        {"south before north", 10, 10, 14, 10, WALK, {{11, 9}, {11, 10}, {11, 11}}, {}, true,
+         {{10, 11}, {11, 12}, {12, 11}, {13, 10}, {14, 10}}},
+    };
+    for (const Case &c : cases)
+        run(c);
+}
+
+TEST(BestFirstSearch, WorkedRoutes)
+{
+    const Case cases[] = {
+        {"straight down", 10, 10, 10, 20, WALK, {}, {}, true,
+         {{10, 11}, {10, 12}, {10, 13}, {10, 14}, {10, 15},
+          {10, 16}, {10, 17}, {10, 18}, {10, 19}, {10, 20}}},
+        {"diagonal", 10, 10, 13, 13, WALK, {}, {}, true, {{11, 11}, {12, 12}, {13, 13}}},
+        {"next to the start", 10, 10, 11, 9, WALK, {}, {}, true, {{11, 9}}},
+        {"diagonal step between two objects", 10, 10, 12, 12, WALK, {{11, 10}, {10, 11}}, {}, true,
+         {{11, 11}, {12, 12}}},
+        {"round a wall, north of it on the tie", 10, 10, 14, 10, WALK, column(12, 8, 12), {}, true,
+         {{11, 9}, {11, 8}, {12, 7}, {13, 8}, {14, 9}, {14, 10}}},
+        {"from the corner", 0, 0, 3, 0, WALK, {}, {}, true, {{1, 0}, {2, 0}, {3, 0}}},
+        {"to the far corner", 96, 99, 99, 99, WALK, {}, {}, true, {{97, 99}, {98, 99}, {99, 99}}},
+    };
+    for (const Case &c : cases)
+        run(c);
+}
+
+TEST(BestFirstSearch, OtherUnitsBlockByTheSearchersState)
+{
+    const Case cases[] = {
+        {"standing friend is walked round", 10, 10, 13, 10, WALK, {}, {{11, 10, 2, false}}, true,
+         {{11, 11}, {12, 10}, {13, 10}}},
+        {"moving friend counts as free", 10, 10, 13, 10, WALK, {}, {{11, 10, 2, true}}, true,
+         {{11, 10}, {12, 10}, {13, 10}}},
+        {"moving enemy still blocks", 10, 10, 13, 10, WALK, {}, {{11, 10, 1, true}}, true,
+         {{11, 11}, {12, 10}, {13, 10}}},
+        {"chaser ignores a standing friend", 10, 10, 13, 10, CHASE, {}, {{11, 10, 2, false}}, true,
+         {{11, 10}, {12, 10}, {13, 10}}},
+        {"enemy on the destination stops a walker", 10, 10, 13, 10, WALK, {}, {{13, 10, 1, false}}, false, {}},
+        {"a chaser's route ends on the enemy", 10, 10, 13, 10, CHASE, {}, {{13, 10, 1, false}}, true,
+         {{11, 10}, {12, 10}, {13, 10}}},
+        {"chaser plans through enemies", 10, 10, 13, 10, CHASE, {},
+         {{11, 10, 1, false}, {12, 10, 3, false}, {13, 10, 1, false}}, true,
+         {{11, 10}, {12, 10}, {13, 10}}},
+    };
+    for (const Case &c : cases)
+        run(c);
+}
+
+TEST(BestFirstSearch, NoRoute)
+{
+    auto walled_in = ring(50, 50);
+    const Case cases[] = {
+        {"destination on an object", 10, 10, 12, 12, WALK, {{12, 12}}, {}, false, {}},
+        {"destination left of the world", 0, 10, -1, 10, CHASE, {}, {}, false, {}},
+        {"destination right of the world", 99, 10, 100, 10, CHASE, {}, {}, false, {}},
+        {"destination above the world", 10, 0, 10, -1, CHASE, {}, {}, false, {}},
+        {"destination below the world", 10, 99, 10, 100, CHASE, {}, {}, false, {}},
+        {"destination walled in", 10, 10, 50, 50, WALK, walled_in, {}, false, {}},
+        {"start walled in", 50, 50, 10, 10, WALK, walled_in, {}, false, {}},
+        {"a walker's own square", 10, 10, 10, 10, WALK, {}, {}, false, {}},
+    };
+    for (const Case &c : cases)
+        run(c);
+}
+
+TEST(BestFirstSearch, AChaserAskedForItsOwnSquareGoesOutAndBack)
+{
+    run({"own square", 10, 10, 10, 10, CHASE, {}, {}, true, {{11, 10}, {10, 10}}});
+}
+
+TEST(BestFirstSearch, LooksAtTheCurrentActionNotTheOrderJustGiven)
+{
+    // A move order has written WALK into set while the unit still chases:
+    // the route ignores the units in the way.
+    fixture::fresh_battle();
+    fixture::place(11, 10, 1);
+    vorn::guy_type *me = fixture::place(10, 10, 0);
+    me->action = CHASE;
+    me->set = WALK;
+    vorn::path_type *p = vorn::bfsearch(10, 10, 13, 10, me);
+    EXPECT_EQ(route_of(p), (Route{{11, 10}, {12, 10}, {13, 10}}));
+    vorn::freepath(p);
+
+    me->action = WALK;
+    me->set = CHASE;
+    p = vorn::bfsearch(10, 10, 13, 10, me);
+    EXPECT_EQ(route_of(p), (Route{{11, 11}, {12, 10}, {13, 10}}));
+    vorn::freepath(p);
+}
+
+TEST(BestFirstSearch, NoUnitNoRoute)
+{
+    fixture::fresh_battle();
+    EXPECT_EQ(vorn::bfsearch(10, 10, 12, 10, nullptr), nullptr);
+}
+
+TEST(BestFirstSearch, EachSearchStartsWithNothingVisited)
+{
+    // The second search must not see the squares the first one queued.
+    fixture::fresh_battle();
+    vorn::guy_type *me = fixture::place(10, 10, 0);
+    me->action = WALK;
+    vorn::path_type *first = vorn::bfsearch(10, 10, 20, 10, me);
+    vorn::path_type *again = vorn::bfsearch(10, 10, 20, 10, me);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(route_of(first), route_of(again));
+    EXPECT_EQ(route_of(first).size(), 10u);
+    vorn::freepath(first);
+    vorn::freepath(again);
+}
+
+}

@@ -1,0 +1,163 @@
+// The search queue hands out the lightest candidate first and, among equal
+// weights, the one queued last.
+#include "vorn.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using vorn::path_type;
+using vorn::queue_head;
+
+// A candidate whose single node tells which one it is.
+path_type *tagged(int tag) { return vorn::make_path(nullptr, tag, 0); }
+
+// Empties the queue, returning the tags in the order they come out.
+std::vector<int> drain(queue_head *&q)
+{
+    std::vector<int> out;
+    while (!vorn::empty_queue(q)) {
+        path_type *p = nullptr;
+        q = vorn::delete_queue(q, &p);
+        out.push_back(p[2]);
+        vorn::freepath(p);
+    }
+    return out;
+}
+
+// The weights along the list from the head never decrease.
+bool sorted(const queue_head *q)
+{
+    for (const vorn::queue_body *b = q->head; b && b->next; b = b->next)
+        if (b->weight > b->next->weight)
+            return false;
+    return true;
+}
+
+TEST(SearchQueue, OrderByWeightNewestFirstAmongEquals)
+{
+    struct Case {
+        const char *name;
+        std::vector<int> weights;   // entry k gets tag k
+        std::vector<int> order;     // tags from the head
+    };
+    const Case cases[] = {
+        {"5 3 5 3", {5, 3, 5, 3}, {3, 1, 2, 0}},
+        {"single", {7}, {0}},
+        {"lighter than all goes first", {5, 6, 7, 1}, {3, 0, 1, 2}},
+        {"heavier than all goes last", {5, 6, 7, 9}, {0, 1, 2, 3}},
+        {"all equal come out newest first", {4, 4, 4, 4}, {3, 2, 1, 0}},
+        {"negative and zero weights", {0, -3, 2, -3, 0}, {3, 1, 4, 0, 2}},
+        {"between two runs", {1, 9, 1, 9, 5}, {2, 0, 4, 3, 1}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        queue_head *q = vorn::make_queue();
+        EXPECT_EQ(vorn::empty_queue(q), 1);
+        for (size_t k = 0; k < c.weights.size(); k++)
+            q = vorn::add_to_queue(q, tagged(static_cast<int>(k)), c.weights[k]);
+        EXPECT_EQ(vorn::empty_queue(q), 0);
+        EXPECT_TRUE(sorted(q));
+        EXPECT_EQ(drain(q), c.order);
+        EXPECT_EQ(vorn::empty_queue(q), 1);
+        vorn::freequeue(q);
+    }
+}
+
+TEST(SearchQueue, InsertionsBetweenRemovalsKeepTheOrder)
+{
+    // The search takes from the head while it adds: a run that was emptied
+    // and refilled, and new runs in front of the head, still sort right.
+    queue_head *q = vorn::make_queue();
+    q = vorn::add_to_queue(q, tagged(0), 5);
+    q = vorn::add_to_queue(q, tagged(1), 5);
+    q = vorn::add_to_queue(q, tagged(2), 8);
+    path_type *p = nullptr;
+    q = vorn::delete_queue(q, &p);      // 1
+    EXPECT_EQ(p[2], 1);
+    vorn::freepath(p);
+    q = vorn::delete_queue(q, &p);      // 0: the run of 5 is gone
+    EXPECT_EQ(p[2], 0);
+    vorn::freepath(p);
+    q = vorn::add_to_queue(q, tagged(3), 5);
+    q = vorn::add_to_queue(q, tagged(4), 8);
+    q = vorn::add_to_queue(q, tagged(5), 2);
+    q = vorn::add_to_queue(q, tagged(6), 5);
+    q = vorn::add_to_queue(q, tagged(7), 9);
+    EXPECT_TRUE(sorted(q));
+    EXPECT_EQ(drain(q), (std::vector<int>{5, 6, 3, 4, 2, 7}));
+    vorn::freequeue(q);
+}
+
+TEST(SearchQueue, ManyWeightsInAnyOrderComeOutSorted)
+{
+    queue_head *q = vorn::make_queue();
+    std::vector<int> weights;
+    for (int k = 0; k < 200; k++)
+        weights.push_back((k * 37) % 23);
+    for (int k = 0; k < 200; k++)
+        q = vorn::add_to_queue(q, vorn::make_path(nullptr, k % 200, k / 200), weights[k]);
+    EXPECT_TRUE(sorted(q));
+    int last_weight = -1, last_tag = 1000;
+    while (!vorn::empty_queue(q)) {
+        path_type *p = nullptr;
+        q = vorn::delete_queue(q, &p);
+        int tag = p[2];
+        int w = weights[tag];
+        ASSERT_GE(w, last_weight);
+        if (w == last_weight) {
+            ASSERT_LT(tag, last_tag);   // newest first within a weight
+        }
+        last_weight = w;
+        last_tag = tag;
+        vorn::freepath(p);
+    }
+    vorn::freequeue(q);
+}
+
+TEST(SearchQueue, DeleteHandsOverThePathAndEmptyGivesNull)
+{
+    queue_head *q = vorn::make_queue();
+    path_type *mine = tagged(42);
+    q = vorn::add_to_queue(q, mine, 3);
+    path_type *out = nullptr;
+    q = vorn::delete_queue(q, &out);
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(out, mine);            // the very block, untouched
+    EXPECT_EQ(out[2], 42);
+    EXPECT_EQ(vorn::empty_queue(q), 1);
+
+    // Nothing to take: null comes back and the path is left as it was.
+    path_type *sentinel = out;
+    EXPECT_EQ(vorn::delete_queue(q, &out), nullptr);
+    EXPECT_EQ(out, sentinel);
+
+    vorn::freepath(out);             // the caller owns it now
+    vorn::freequeue(q);
+}
+
+TEST(SearchQueue, FreeQueueFreesEveryEntryAndPath)
+{
+    // The sanitizer build's leak check fails the run if anything stays.
+    queue_head *q = vorn::make_queue();
+    q = vorn::add_to_queue(q, tagged(1), 4);
+    path_type *two = tagged(2);
+    q = vorn::add_to_queue(q, vorn::make_path(two, 3, 3), 1);
+    vorn::freepath(two);
+    q = vorn::add_to_queue(q, tagged(3), 9);
+    vorn::freequeue(q);
+
+    vorn::freequeue(vorn::make_queue());
+
+    // freebody walks a chain of its own, entries without a path included.
+    auto *a = static_cast<vorn::queue_body *>(vorn::mymalloc(sizeof(vorn::queue_body)));
+    auto *b = static_cast<vorn::queue_body *>(vorn::mymalloc(sizeof(vorn::queue_body)));
+    *a = {tagged(1), 1, b};
+    *b = {nullptr, 2, nullptr};
+    vorn::freebody(a);
+    vorn::freebody(nullptr);
+}
+
+}
