@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -60,6 +61,7 @@ public:
         vorn::usercommand = 0;
         if (!back_.empty() && chdir(back_.c_str()) != 0)
             ADD_FAILURE() << "cannot go back to " << back_;
+        std::filesystem::remove_all(dir_);
     }
     open_battle(const open_battle &) = delete;
     open_battle &operator=(const open_battle &) = delete;

@@ -291,7 +291,7 @@ TEST(MiniMap, EachPixelShowsTheDominantColourOfItsSquare)
     map.object(5, 0, 3);  // pixel (4, 0) samples column 5
     map.tile(97, 97, 0);  // pixel (69, 69)
     map.tile(98, 98, 1).tile(99, 99, 1).tile(98, 97, 1).tile(97, 98, 1);
-    open_battle battle(map);
+    open_battle battle(map, files);
     struct { int x, y, colour; const char *why; } pixels[] = {
         {11, 8, 3, "a tie of 7 and 3 goes to the lower colour"},
         {12, 8, 0, "colour 0 counts in tiles"},
