@@ -1,0 +1,306 @@
+// The window host on SDL2.
+#include "sdl_host.h"
+
+#include "console.h"
+#include "dos.h"
+#include "xkit.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace display {
+
+static_assert(SDL_SCANCODE_A == 0x04 && SDL_SCANCODE_UP == 0x52 && SDL_SCANCODE_KP_8 == 0x60 &&
+                  SDL_SCANCODE_LSHIFT == 0xE1 && SDL_SCANCODE_RSHIFT == 0xE5,
+              "the window system's scancodes are the USB keyboard usages");
+static_assert(SDL_NUM_SCANCODES <= 512, "one held key per scancode");
+
+namespace {
+constexpr const char *TITLE = "vorn";
+}
+
+SdlHost::~SdlHost()
+{
+    close();
+}
+
+bool SdlHost::open(std::string &why)
+{
+    if (!started) {
+        // The host paces the game by its own clock; the picture is scaled
+        // by whole factors, so nothing is smoothed.
+        SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            why = SDL_GetError();
+            return false;
+        }
+        started = true;
+    }
+    return window || create_window(why);
+}
+
+void SdlHost::close()
+{
+    destroy_window();
+    if (started) {
+        SDL_Quit();
+        started = false;
+    }
+}
+
+bool SdlHost::create_window(std::string &why)
+{
+    int scale = 3;
+    SDL_Rect desk;
+    if (SDL_GetDisplayUsableBounds(0, &desk) == 0)
+        scale = start_scale(desk.w, desk.h);
+    window = SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * scale,
+                              240 * scale, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    if (window)
+        renderer = SDL_CreateRenderer(window, -1, 0);
+    if (renderer)
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                    XKIT_SCREEN_W, XKIT_SCREEN_H);
+    if (!texture) {
+        why = SDL_GetError();
+        destroy_window();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window, XKIT_SCREEN_W, XKIT_SCREEN_H);
+    return true;
+}
+
+void SdlHost::destroy_window()
+{
+    if (window)
+        release_keys();
+    if (texture)
+        SDL_DestroyTexture(texture);
+    if (renderer)
+        SDL_DestroyRenderer(renderer);
+    if (window)
+        SDL_DestroyWindow(window);
+    texture = nullptr;
+    renderer = nullptr;
+    window = nullptr;
+    shown = false;
+    MouseButtonStatus = 0;
+}
+
+void SdlHost::graphics_mode()
+{
+    if (!started)
+        return;
+    std::string why;
+    if (!window && !create_window(why)) {
+        // The game cannot go on without a picture; nothing of it needs
+        // undoing yet, since the mode comes on before the mouse and the
+        // keyboard are taken over.
+        std::fprintf(stderr, "vorn: cannot open the window: %s\n", why.c_str());
+        std::exit(1);
+    }
+    SDL_ShowWindow(window);
+    SDL_RaiseWindow(window);
+    // The game draws its own pointer.
+    SDL_ShowCursor(SDL_DISABLE);
+    shown = true;
+    first_flip = true;
+    // Black until the first page comes.
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+}
+
+void SdlHost::text_mode()
+{
+    if (!shown)
+        return;
+    destroy_window();
+    // Let the window system see the window go before anything is printed.
+    SDL_PumpEvents();
+}
+
+void SdlHost::page_flipped()
+{
+    retrace.wait();
+    if (shown) {
+        show_page();
+        if (first_flip) {
+            first_flip = false;
+            // The game put its pointer in the middle of the screen; bring the
+            // system's pointer there too, if it is ours to move.
+            if (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) {
+                int wx, wy;
+                SDL_GetWindowSize(window, &wx, &wy);
+                Letterbox box = fit_picture(wx, wy);
+                SDL_WarpMouseInWindow(window, box.x + MouseX * box.scale + box.scale / 2,
+                                      box.y + MouseY * box.scale + box.scale / 2);
+            }
+        }
+    }
+    take_events();
+}
+
+void SdlHost::show_page()
+{
+    std::uint32_t colour[256];
+    for (int i = 0; i < 256; i++) {
+        unsigned char rgb[3];
+        dac_to_rgb(i, rgb);
+        colour[i] = 0xFF000000u | std::uint32_t(rgb[0]) << 16 | std::uint32_t(rgb[1]) << 8 | rgb[2];
+    }
+    read_visible_page(page);
+    void *pixels;
+    int pitch;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+        for (int y = 0; y < XKIT_SCREEN_H; y++) {
+            auto *row = reinterpret_cast<std::uint32_t *>(static_cast<unsigned char *>(pixels) + y * pitch);
+            const unsigned char *src = page + y * XKIT_SCREEN_W;
+            for (int x = 0; x < XKIT_SCREEN_W; x++)
+                row[x] = colour[src[x]];
+        }
+        SDL_UnlockTexture(texture);
+    }
+    int ow, oh;
+    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    Letterbox box = fit_picture(ow, oh);
+    SDL_Rect dest{box.x, box.y, box.w, box.h};
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, &dest);
+    SDL_RenderPresent(renderer);
+}
+
+void SdlHost::take_events()
+{
+    if (!started)
+        return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        handle(e);
+}
+
+void SdlHost::handle(const SDL_Event &e)
+{
+    switch (e.type) {
+    case SDL_QUIT:
+        console_request_quit();
+        break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: console_request_quit(); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: focus(true); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: focus(false); break;
+        default: break;
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        point_at(e.motion.x, e.motion.y);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        point_at(e.button.x, e.button.y);
+        int bit = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2 : 0;
+        if (e.type == SDL_MOUSEBUTTONDOWN)
+            MouseButtonStatus |= bit;
+        else
+            MouseButtonStatus &= ~bit;
+        break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        key(e.key.keysym.scancode, e.key.keysym.sym, e.type == SDL_KEYDOWN, e.key.repeat != 0,
+            (e.key.keysym.mod & KMOD_ALT) != 0);
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlHost::point_at(int wx, int wy)
+{
+    if (!window)
+        return;
+    int w, h;
+    SDL_GetWindowSize(window, &w, &h);
+    int gx, gy;
+    window_to_game(fit_picture(w, h), wx, wy, &gx, &gy);
+    MouseX = gx;
+    MouseY = gy;
+}
+
+void SdlHost::key(int usage, int keycode, bool down, bool repeat, bool alt)
+{
+    if (usage < 0 || usage >= 512)
+        return;
+    bool enter = usage == SDL_SCANCODE_RETURN || usage == SDL_SCANCODE_KP_ENTER;
+    if (down && enter && alt && !held[usage].code) {
+        // Alt+Enter belongs to the host, press, repeats and release.
+        if (!repeat && !host_key[usage])
+            toggle_full_screen();
+        host_key[usage] = true;
+        return;
+    }
+    if (host_key[usage]) {
+        if (!down)
+            host_key[usage] = false;
+        return;
+    }
+    if (down) {
+        if (!held[usage].code)
+            held[usage] = set1_key(usage, keycode);
+        send(held[usage], true);
+    } else {
+        Set1Key k = held[usage].code ? held[usage] : set1_key(usage, keycode);
+        held[usage] = {};
+        send(k, false);
+    }
+}
+
+void SdlHost::send(Set1Key k, bool down)
+{
+    unsigned char bytes[2];
+    int n = set1_bytes(k, down, bytes);
+    for (int i = 0; i < n; i++)
+        dos::keyboard_interrupt(bytes[i]);
+}
+
+// Keys still down when the window loses the keyboard come up, so that no
+// arrow goes on scrolling while the player is elsewhere.
+void SdlHost::release_keys()
+{
+    for (auto &k : held)
+        if (k.code) {
+            Set1Key up = k;
+            k = {};
+            send(up, false);
+        }
+    for (auto &h : host_key)
+        h = false;
+}
+
+void SdlHost::focus(bool gained)
+{
+    if (!window)
+        return;
+    // While the game has the keyboard the pointer stays in the window, so
+    // the edges that scroll the view can be reached.
+    SDL_SetWindowGrab(window, gained ? SDL_TRUE : SDL_FALSE);
+    if (!gained) {
+        release_keys();
+        MouseButtonStatus = 0;
+    }
+}
+
+void SdlHost::toggle_full_screen()
+{
+    bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+}

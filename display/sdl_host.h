@@ -1,0 +1,156 @@
+// The window host: shows the visible page in a window, keeps the game's
+// pace at 60 passes a second, and feeds the mouse, the keyboard and the
+// close button to the kit.
+//
+// The picture arithmetic and the pacing clock are plain functions here, so
+// the tests check them without a display.
+#pragma once
+
+#include "host.h"
+#include "scancodes.h"
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace display {
+
+// ---- Where the picture goes ---------------------------------------------
+
+// The 320 x 240 picture in a window: scaled by the largest whole factor that
+// fits (at least 1), centred, with black bars around it.
+struct Letterbox {
+    int scale;
+    int x, y;   // top-left of the picture in the window
+    int w, h;   // its size
+};
+
+inline Letterbox fit_picture(int window_w, int window_h)
+{
+    int sx = window_w / 320, sy = window_h / 240;
+    int s = sx < sy ? sx : sy;
+    if (s < 1)
+        s = 1;
+    return {s, (window_w - 320 * s) / 2, (window_h - 240 * s) / 2, 320 * s, 240 * s};
+}
+
+// The game pixel under a window point; points on the bars or outside give
+// the nearest edge pixel, so the edges that scroll the view stay reachable.
+inline void window_to_game(const Letterbox &box, int wx, int wy, int *gx, int *gy)
+{
+    auto pixel = [&](int w, int origin, int limit) {
+        int d = w - origin;
+        if (d < 0)
+            return 0;
+        int p = d / box.scale;
+        return p >= limit ? limit - 1 : p;
+    };
+    *gx = pixel(wx, box.x, 320);
+    *gy = pixel(wy, box.y, 240);
+}
+
+// The window's first scale: 3 (960 x 720), or less when the desktop is
+// smaller, but never below 1.
+inline int start_scale(int desktop_w, int desktop_h)
+{
+    int s = 3;
+    while (s > 1 && (320 * s > desktop_w || 240 * s > desktop_h))
+        s--;
+    return s;
+}
+
+// ---- The retrace -------------------------------------------------------
+
+// A steady 60 Hz retrace: tick k comes at t0 + k / 60 s. The tick after
+// `last` that a flip `elapsed_ns` after t0 waits for: the next one still to
+// come, so a late pass skips the ticks it missed and the following passes
+// keep their full length instead of hurrying.
+inline long long next_tick(long long elapsed_ns, long long last)
+{
+    // Tick k lies at k * 10^9 / 60 ns; the first tick later than elapsed_ns:
+    long long k = elapsed_ns * 60 / 1000000000LL + 1;
+    return k > last + 1 ? k : last + 1;
+}
+
+inline long long tick_ns(long long k)
+{
+    return k * 50000000LL / 3;   // k * 10^9 / 60, exact for whole ticks
+}
+
+class RetraceClock {
+public:
+    // The first call starts the clock and returns at once; every later one
+    // sleeps until the next tick.
+    void wait()
+    {
+        auto now = std::chrono::steady_clock::now();
+        if (!started) {
+            started = true;
+            t0 = now;
+            last = 0;
+            return;
+        }
+        long long elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(now - t0).count();
+        last = next_tick(elapsed, last);
+        std::this_thread::sleep_until(t0 + std::chrono::nanoseconds(tick_ns(last)));
+    }
+
+private:
+    bool started = false;
+    std::chrono::steady_clock::time_point t0;
+    long long last = 0;
+};
+
+// ---- The host ----------------------------------------------------------
+
+class SdlHost : public Host {
+public:
+    SdlHost() = default;
+    SdlHost(const SdlHost &) = delete;
+    SdlHost &operator=(const SdlHost &) = delete;
+    ~SdlHost() override;
+
+    // Starts the window system and prepares the window, still hidden.
+    // False, with the reason in `why`, when there is no display to show it.
+    bool open(std::string &why);
+    // Closes the window and stops the window system.
+    void close();
+
+    void graphics_mode() override;   // shows the window
+    void text_mode() override;       // closes it
+    void page_flipped() override;    // waits for the tick, shows, takes input
+
+private:
+    bool create_window(std::string &why);
+    void destroy_window();
+    void show_page();
+    void take_events();
+    void handle(const SDL_Event &e);
+    void point_at(int wx, int wy);
+    void key(int usage, int keycode, bool down, bool repeat, bool alt);
+    void send(Set1Key k, bool down);
+    void focus(bool gained);
+    void release_keys();
+    void toggle_full_screen();
+
+    bool started = false;
+    bool shown = false;
+    bool first_flip = true;
+    SDL_Window *window = nullptr;
+    SDL_Renderer *renderer = nullptr;
+    SDL_Texture *texture = nullptr;
+    RetraceClock retrace;
+    // The PC key sent when each usage went down, so that its release sends
+    // the same key even if the layout changed meanwhile; code 0 = up.
+    Set1Key held[512] = {};
+    // Usages whose press the host kept for itself (Alt+Enter).
+    bool host_key[512] = {};
+    unsigned char page[320 * 240];
+};
+
+}

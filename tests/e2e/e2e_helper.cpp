@@ -1,0 +1,211 @@
+// The window test's helper: writes the battle the test plays and reads the
+// screenshots it takes.
+//
+//   vorn-e2e data DIR
+//       Writes the data files: the standard sets, one player swordsman on
+//       square (1, 5), one computer swordsman far off on (90, 90), grass
+//       (tile 0) in the first view and the other tile (1) east of it.
+//   vorn-e2e look SHOT.ppm WX WY WW WH STATE
+//       Reads a screenshot of the whole screen with the game's window at
+//       (WX, WY), WW x WH, and tells whether the game shows STATE; exit 0
+//       if so, 1 if not (saying what it saw), 2 on a bad call. STATE is
+//       ready       the first frame: background, map view at (0, 0);
+//       selected    the swordsman on his square, with the selection marker;
+//       walking     the swordsman left his square along row 5, marker on him;
+//       scrolled    the view moved east: its right column shows tile 1.
+#include "fixtures.h"
+#include "sdl_host.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The battle.
+constexpr int UNIT_X = 1, UNIT_Y = 5;
+constexpr int VIEW_LEFT = 88, VIEW_TOP = 10, SQUARE = 20;
+constexpr int TILE_GRASS = 16, TILE_EAST = 17;   // colours of tiles 0 and 1
+constexpr int SWORDSMAN = 30;                    // colour of unit type 0
+constexpr int MARKER = 101;                      // selection marker, misc bitmap 1
+constexpr int BACKGROUND = 5;
+
+int write_data(const std::string &dir)
+{
+    fixture::map_file map;
+    for (int y = 0; y < 100; y++)
+        for (int x = 11; x < 100; x++)
+            map.tile(x, y, 1);
+    map.unit(UNIT_X, UNIT_Y, 1).unit(90, 90, 2);
+    fixture::write_data_dir(dir, map);
+    return 0;
+}
+
+struct rgb {
+    int r, g, b;
+    bool operator==(const rgb &o) const { return r == o.r && g == o.g && b == o.b; }
+};
+
+// Palette entry i of the fixture as the screen shows it.
+rgb colour_of(int i)
+{
+    static const fixture::bytes pal = fixture::palette_file();
+    auto eight = [](int v) { return (v * 255 + 31) / 63; };
+    return {eight(pal[i * 3]), eight(pal[i * 3 + 1]), eight(pal[i * 3 + 2])};
+}
+
+struct image {
+    int w = 0, h = 0;
+    std::vector<unsigned char> px;
+    rgb at(int x, int y) const
+    {
+        if (x < 0 || y < 0 || x >= w || y >= h)
+            return {-1, -1, -1};
+        const unsigned char *p = &px[(static_cast<size_t>(y) * w + x) * 3];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+bool read_ppm(const std::string &path, image &img)
+{
+    std::ifstream in(path, std::ios::binary);
+    // The header's four words may have comment lines between them.
+    auto word = [&in]() {
+        std::string w;
+        while (in >> w && w[0] == '#')
+            in.ignore(1 << 20, '\n');
+        return w;
+    };
+    std::string magic = word();
+    img.w = std::atoi(word().c_str());
+    img.h = std::atoi(word().c_str());
+    int maxval = std::atoi(word().c_str());
+    if (!in || magic != "P6" || maxval != 255 || img.w <= 0 || img.h <= 0 || img.w > 16384 || img.h > 16384)
+        return false;
+    in.get();
+    img.px.resize(static_cast<size_t>(img.w) * img.h * 3);
+    in.read(reinterpret_cast<char *>(img.px.data()), static_cast<std::streamsize>(img.px.size()));
+    return static_cast<size_t>(in.gcount()) == img.px.size();
+}
+
+// The game's picture inside the window.
+struct screen {
+    const image &shot;
+    int wx, wy;
+    display::Letterbox box;
+    // Game pixel (x, y): the middle of its block of window pixels.
+    rgb pixel(int x, int y) const
+    {
+        return shot.at(wx + box.x + x * box.scale + box.scale / 2,
+                       wy + box.y + y * box.scale + box.scale / 2);
+    }
+    bool is(int x, int y, int colour) const { return pixel(x, y) == colour_of(colour); }
+};
+
+struct bounds {
+    int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+    bool empty() const { return right < 0; }
+};
+
+// Where the colour shows in the map view.
+bounds find_in_view(const screen &s, int colour)
+{
+    bounds b;
+    for (int y = VIEW_TOP; y < VIEW_TOP + 11 * SQUARE; y++)
+        for (int x = VIEW_LEFT; x < VIEW_LEFT + 11 * SQUARE; x++)
+            if (s.is(x, y, colour)) {
+                b.left = std::min(b.left, x);
+                b.right = std::max(b.right, x);
+                b.top = std::min(b.top, y);
+                b.bottom = std::max(b.bottom, y);
+            }
+    return b;
+}
+
+std::string describe(const bounds &b)
+{
+    if (b.empty())
+        return "nowhere";
+    std::ostringstream o;
+    o << "x " << b.left << ".." << b.right << ", y " << b.top << ".." << b.bottom;
+    return o.str();
+}
+
+// The marker is a 20 x 2 bar over the top of the unit's sprite: the two rows
+// above the sprite's own colour, as wide as it.
+bool marker_on(const screen &s, const bounds &unit)
+{
+    for (int y = unit.top - 2; y < unit.top; y++)
+        for (int x = unit.left; x <= unit.right; x++)
+            if (!s.is(x, y, MARKER))
+                return false;
+    return true;
+}
+
+int look(const screen &s, const std::string &state)
+{
+    bounds unit = find_in_view(s, SWORDSMAN);
+    const int home_left = VIEW_LEFT + UNIT_X * SQUARE, home_top = VIEW_TOP + UNIT_Y * SQUARE;
+    std::cout << "swordsman: " << describe(unit) << "\n";
+    if (state == "ready") {
+        // Background, grass in the view's corners, the first view (its right
+        // column still grass).
+        bool ok = s.is(2, 238, BACKGROUND) && s.is(317, 2, BACKGROUND) && s.is(VIEW_LEFT + 1, VIEW_TOP + 1, TILE_GRASS) &&
+                  s.is(VIEW_LEFT + 218, VIEW_TOP + 218, TILE_GRASS) && s.is(VIEW_LEFT + 218, VIEW_TOP + 1, TILE_GRASS);
+        std::cout << (ok ? "first frame shown\n" : "no first frame yet\n");
+        return ok ? 0 : 1;
+    }
+    if (state == "selected") {
+        // On his square; the marker covers his top two rows.
+        bool home = !unit.empty() && unit.left == home_left && unit.right == home_left + 19 &&
+                    unit.bottom == home_top + 19 && unit.top == home_top + 2;
+        bool marked = home && marker_on(s, unit);
+        std::cout << (home ? "on his square" : "not on his square") << ", "
+                  << (marked ? "marked" : "not marked") << "\n";
+        return home && marked ? 0 : 1;
+    }
+    if (state == "walking") {
+        // Along row 5, east of his square, sprite whole, marker on him.
+        bool moved = !unit.empty() && unit.left > home_left && unit.right - unit.left == 19 &&
+                     unit.top == home_top + 2 && unit.bottom == home_top + 19;
+        bool gone = s.is(home_left + 1, home_top + 10, TILE_GRASS);
+        bool marked = moved && marker_on(s, unit);
+        std::cout << (moved ? "on his way" : "not on his way") << ", start square "
+                  << (gone ? "empty" : "not empty") << ", " << (marked ? "marked" : "not marked") << "\n";
+        return moved && gone && marked ? 0 : 1;
+    }
+    if (state == "scrolled") {
+        bool east = s.is(VIEW_LEFT + 218, VIEW_TOP + 1, TILE_EAST) && s.is(VIEW_LEFT + 218, VIEW_TOP + 218, TILE_EAST);
+        std::cout << (east ? "view moved east" : "view did not move east") << "\n";
+        return east ? 0 : 1;
+    }
+    std::cerr << "vorn-e2e: no state " << state << "\n";
+    return 2;
+}
+
+}
+
+int main(int argc, char **argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 2 && args[0] == "data")
+        return write_data(args[1]);
+    if (args.size() == 7 && args[0] == "look") {
+        image shot;
+        if (!read_ppm(args[1], shot)) {
+            std::cerr << "vorn-e2e: cannot read " << args[1] << "\n";
+            return 2;
+        }
+        int wx = std::atoi(args[2].c_str()), wy = std::atoi(args[3].c_str());
+        int ww = std::atoi(args[4].c_str()), wh = std::atoi(args[5].c_str());
+        screen s{shot, wx, wy, display::fit_picture(ww, wh)};
+        return look(s, args[6]);
+    }
+    std::cerr << "usage: vorn-e2e data DIR | look SHOT.ppm WX WY WW WH ready|selected|walking|scrolled\n";
+    return 2;
+}

@@ -1,0 +1,163 @@
+#!/usr/bin/env bash
+# Plays the game in its window on a virtual X display: selects the
+# swordsman, orders him to walk, checks the screen, scrolls the view with an
+# arrow key and ends the game with Esc.
+#
+#   play_test.sh VORN VORN_E2E
+#
+# Exits 0 when all went as it should, 1 on a fault, 77 when no virtual
+# display can be started here. Leaves its files in a directory it names.
+set -uo pipefail
+
+vorn=$1
+helper=$2
+work=$(mktemp -d "${TMPDIR:-/tmp}/vorn-e2e-XXXXXX")
+log=$work/test.log
+xvfb_pid=
+vorn_pid=
+
+say() { echo "play_test: $*" | tee -a "$log"; }
+fail() {
+    say "FAIL: $*"
+    say "files in $work"
+    exit 1
+}
+cleanup() {
+    [ -n "$vorn_pid" ] && kill "$vorn_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+}
+trap cleanup EXIT
+
+# Polls `cmd` every 0.1 s until it succeeds or `secs` seconds have passed.
+wait_for() {
+    local secs=$1
+    shift
+    local tries=$((secs * 10))
+    while [ $tries -gt 0 ]; do
+        "$@" >>"$log" 2>&1 && return 0
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+    return 1
+}
+
+for tool in Xvfb xdotool xwd /usr/bin/convert; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed (tools/deps.sh test installs it)"
+done
+
+# ---- A virtual display on a free number ---------------------------------
+# Up while the server answers; given up when it has exited.
+server_up() {
+    kill -0 "$xvfb_pid" 2>/dev/null || return 2
+    DISPLAY=$1 xdotool getmouselocation >/dev/null 2>&1
+}
+display=
+attempts=0
+for n in $(seq 90 140); do
+    [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] && continue
+    attempts=$((attempts + 1))
+    [ $attempts -gt 4 ] && break
+    Xvfb :$n -screen 0 1280x1024x24 -nolisten tcp >>"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 50); do
+        server_up :$n
+        case $? in
+            0) display=:$n; break 2 ;;
+            2) break ;;
+        esac
+        sleep 0.1
+    done
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=
+done
+if [ -z "$display" ]; then
+    echo "play_test: SKIP: Xvfb cannot start a virtual display here (see $work/xvfb.log)"
+    exit 77
+fi
+export DISPLAY=$display
+say "virtual display $DISPLAY"
+
+# ---- The game ------------------------------------------------------------
+mkdir "$work/data" && "$helper" data "$work/data" 2>>"$log" || fail "cannot write the data files"
+(
+    cd "$work/data" || exit
+    SDL_VIDEODRIVER=x11 "$vorn" >"$work/vorn.out" 2>"$work/vorn.err" &
+    echo $! >"$work/vorn.pid"
+    wait $!
+    echo $? >"$work/vorn.status"
+) &
+wait_for 5 test -s "$work/vorn.pid" || fail "the game did not start"
+vorn_pid=$(cat "$work/vorn.pid")
+
+window=
+find_window() { window=$(xdotool search --onlyvisible --name '^vorn$' | head -1) && [ -n "$window" ]; }
+wait_for 15 find_window || fail "the window did not open: $(cat "$work/vorn.err")"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+wx=$X wy=$Y ww=$WIDTH wh=$HEIGHT
+say "window $window at $wx,$wy, $ww x $wh"
+[ "$ww" -eq 960 ] && [ "$wh" -eq 720 ] || fail "the window is $ww x $wh, not 960 x 720"
+
+shots=0
+# Takes a screenshot and asks the helper whether the game shows a state.
+shows() {
+    shots=$((shots + 1))
+    local base=$work/shot-$1-$shots
+    xwd -root -silent >"$base.xwd" && /usr/bin/convert "xwd:$base.xwd" "$base.ppm" || return 1
+    rm -f "$base.xwd"
+    "$helper" look "$base.ppm" "$wx" "$wy" "$ww" "$wh" "$1"
+    local status=$?
+    # Keep a picture of what was seen, for people.
+    [ $status -eq 0 ] && /usr/bin/convert "$base.ppm" -crop "${ww}x${wh}+${wx}+${wy}" +repage "$base.png"
+    rm -f "$base.ppm"
+    return $status
+}
+# The window point over game pixel (x, y), at 3 window pixels a game pixel.
+at() { echo $((wx + 3 * $1 + 1)) $((wy + 3 * $2 + 1)); }
+press() {
+    xdotool mousedown 1
+    sleep 0.1
+    xdotool mouseup 1
+}
+
+wait_for 10 shows ready || fail "the first frame did not show"
+
+# The pointer over the window gives it the keyboard. The computer side
+# stands still for this test: I switches its target choice off.
+xdotool mousemove $(at 160 120)
+sleep 0.2
+xdotool key i
+
+# Select the swordsman on square (1, 5): the pointer's hot spot lies 4
+# pixels right of and below its position.
+xdotool mousemove $(at 114 116)
+press
+wait_for 5 shows selected || fail "the swordsman was not selected"
+
+# M, then a press on the empty square (10, 5), then the pointer out of his way.
+xdotool key m
+sleep 0.1
+xdotool mousemove $(at 290 116)
+press
+xdotool mousemove $(at 200 200)
+wait_for 5 shows walking || fail "the swordsman did not set out"
+
+# Hold Right: the view scrolls east while the key is down.
+xdotool keydown Right
+wait_for 5 shows scrolled
+scrolled=$?
+xdotool keyup Right
+[ $scrolled -eq 0 ] || fail "the view did not scroll while Right was held"
+
+# Esc ends the game: the window closes and the count line is printed.
+xdotool key Escape
+wait_for 10 test -s "$work/vorn.status" || fail "the game did not end on Esc"
+vorn_pid=
+status=$(cat "$work/vorn.status")
+out=$(cat "$work/vorn.out")
+[ $status -eq 0 ] || fail "the game ended with status $status: $out $(cat "$work/vorn.err")"
+[ "$out" = "Number of guys = 2" ] || fail "the game printed '$out', not 'Number of guys = 2'"
+
+say "passed; pictures in $work"
+exit 0
