@@ -47,7 +47,8 @@ sim_run run_sim(const fixture::map_file &map, const std::string &script, const s
     fixture::write_data_dir(dir, map);
     fixture::write_file(dir + "/input.txt", fixture::bytes(script.begin(), script.end()));
     sim_run r;
-    auto result = fixture::run(fixture::sim_path() + " --data " + dir + " --input " + dir +
+    // A battle that never ends fails its test instead of holding up the rest.
+    auto result = fixture::run("timeout 60 " + fixture::sim_path() + " --data " + dir + " --input " + dir +
                                "/input.txt --trace " + dir + "/trace.txt " + options);
     r.status = result.status;
     r.output = result.out;
