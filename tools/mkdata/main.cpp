@@ -1,0 +1,96 @@
+// vorn-mkdata: draws the game's default data set.
+//
+//   vorn-mkdata OUTDIR [--sheets DIR]
+//
+// writes glorm.pal, vorntil.dat, vornobj.dat, misc.dat, vornguys.dat,
+// vornmap.map and bkgrnd.pcx into OUTDIR; with --sheets, also enlarged PNG
+// pictures of every set, the map and the background into DIR.
+#include "art.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+int usage()
+{
+    std::fprintf(stderr, "usage: vorn-mkdata OUTDIR [--sheets DIR]\n");
+    return 2;
+}
+
+bool write(const std::string &dir, const char *name, const std::vector<uint8_t> &bytes)
+{
+    std::string path = dir + "/" + name;
+    if (mk::write_bytes(path, bytes))
+        return true;
+    std::fprintf(stderr, "vorn-mkdata: cannot write %s\n", path.c_str());
+    return false;
+}
+
+// The map as a picture: each square its tile's or object's middle pixel.
+std::vector<uint8_t> map_picture(const std::vector<uint8_t> &map, const mk::Set &tiles, const mk::Set &objects)
+{
+    std::vector<uint8_t> pixels(100 * 100 * 4);
+    for (int s = 0; s < 10000; s++) {
+        int x = s % 100, y = s / 100;
+        for (int k = 0; k < 4; k++) {
+            int px = k % 2 * 8 + 6, py = k / 2 * 8 + 6;
+            int c = tiles[map[s]].get(px, py);
+            if (map[10000 + s])
+                if (int o = objects[map[10000 + s] - 1].get(px, py))
+                    c = o;
+            if (map[20000 + s])
+                c = map[20000 + s] % 2 ? mk::C_WHITE : mk::C_YELLOW;
+            pixels[static_cast<size_t>(y * 2 + k / 2) * 200 + x * 2 + k % 2] = static_cast<uint8_t>(c);
+        }
+    }
+    return pixels;
+}
+
+}
+
+int main(int argc, char **argv)
+{
+    std::string out, sheets;
+    for (int i = 1; i < argc; i++) {
+        std::string a = argv[i];
+        if (a == "--sheets" && i + 1 < argc)
+            sheets = argv[++i];
+        else if (!a.empty() && a[0] != '-' && out.empty())
+            out = a;
+        else
+            return usage();
+    }
+    if (out.empty())
+        return usage();
+
+    mk::Set tiles = mk::make_tiles();
+    mk::Set objects = mk::make_objects();
+    mk::Set misc = mk::make_misc();
+    std::vector<mk::Set> units = mk::make_units();
+    std::vector<uint8_t> map = mk::make_map();
+    std::vector<uint8_t> background = mk::make_background();
+
+    bool ok = write(out, "glorm.pal", mk::palette_file()) && write(out, "vorntil.dat", mk::set_file(tiles)) &&
+              write(out, "vornobj.dat", mk::set_file(objects)) && write(out, "misc.dat", mk::set_file(misc)) &&
+              write(out, "vornguys.dat", mk::units_file(units)) && write(out, "vornmap.map", map) &&
+              write(out, "bkgrnd.pcx", mk::pcx_file(background, mk::palette_rgb8()));
+    if (!ok)
+        return 1;
+
+    if (!sheets.empty()) {
+        const int scale = 4;
+        ok = mk::write_sheet(sheets + "/tiles.png", tiles, 8, scale) &&
+             mk::write_sheet(sheets + "/objects.png", objects, 8, scale) &&
+             mk::write_sheet(sheets + "/misc.png", misc, 8, scale) &&
+             mk::write_picture(sheets + "/map.png", map_picture(map, tiles, objects), 200, 200, 3) &&
+             mk::write_picture(sheets + "/background.png", background, 320, 240, 3);
+        for (size_t k = 0; ok && k < units.size(); k++)
+            ok = mk::write_sheet(sheets + "/units" + std::to_string(k) + ".png", units[k], 10, scale);
+        if (!ok) {
+            std::fprintf(stderr, "vorn-mkdata: cannot write the sheets into %s\n", sheets.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
