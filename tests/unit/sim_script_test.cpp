@@ -1,0 +1,117 @@
+// The runner refuses what it cannot use: a bad option or a bad script line
+// ends it with status 2 and a message that names what was wrong.
+#include "fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+class SimScript : public ::testing::Test {
+protected:
+    void SetUp() override { dir = fixture::temp_dir(); }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+    fixture::run_result sim(const std::string &args)
+    {
+        return fixture::run("timeout 60 " + fixture::sim_path() + " " + args);
+    }
+    std::string script(const std::string &text)
+    {
+        std::string path = dir + "/input.txt";
+        fixture::write_file(path, fixture::bytes(text.begin(), text.end()));
+        return path;
+    }
+    std::string dir;
+};
+
+TEST_F(SimScript, BadOptions)
+{
+    struct {
+        std::string args, said;
+    } cases[] = {
+        {"--bogus", "unknown argument --bogus"},
+        {"--seed 1 extra", "unknown argument extra"},
+        {"--seed", "missing value for --seed"},
+        {"--trace", "missing value for --trace"},
+        {"--seed abc", "bad --seed abc"},
+        {"--seed -1", "bad --seed -1"},
+        {"--seed 4294967296", "bad --seed 4294967296"},
+        {"--passes 0", "bad --passes 0"},
+        {"--passes 3x", "bad --passes 3x"},
+        {"--shot 5", "bad --shot 5"},
+        {"--shot x:a.png", "bad --shot x:a.png"},
+        {"--shot 5:", "bad --shot 5:"},
+        {"--input /nonexistent/input.txt", "cannot read input script /nonexistent/input.txt"},
+        {"--data /nonexistent/data", "cannot change into /nonexistent/data"},
+        {"--trace /nonexistent/trace.txt", "cannot write trace /nonexistent/trace.txt"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args);
+        auto r = sim(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.out.find("vorn-sim: " + c.said), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("usage: vorn-sim"), std::string::npos) << r.out;
+    }
+}
+
+TEST_F(SimScript, BadLinesAreNamedByFileAndLine)
+{
+    struct {
+        std::string line, why;
+    } cases[] = {
+        {"0 mouse 1 1", "the pass must be a number from 1 on"},
+        {"x mouse 1 1", "the pass must be a number from 1 on"},
+        {"99999999999 type a", "the pass must be a number from 1 on"},
+        {"3", "missing event"},
+        {"3 mouse 1", "wrong number of arguments for mouse"},
+        {"3 buttons", "wrong number of arguments for buttons"},
+        {"3 type a b", "wrong number of arguments for type"},
+        {"3 mouse 321 0", "mouse wants X in 0..320 and Y in 0..240"},
+        {"3 mouse 0 -1", "mouse wants X in 0..320 and Y in 0..240"},
+        {"3 mouse 0 241", "mouse wants X in 0..320 and Y in 0..240"},
+        {"3 buttons -1", "buttons wants a number 0..65535"},
+        {"3 type ab", "type wants a printable character, esc or #NN"},
+        {"3 type #256", "type wants a printable character, esc or #NN"},
+        {"3 type #x", "type wants a printable character, esc or #NN"},
+        {"3 press ctrl", "unknown key (up down left right lshift rshift)"},
+        {"3 release Up", "unknown key (up down left right lshift rshift)"},
+        {"3 jump 1", "unknown event"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        // A comment and a blank line come first: the bad line is line 3.
+        std::string path = script("# the first two lines do not count\n\n" + c.line + "\n1 type a\n");
+        auto r = sim("--input " + path);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.out.find("vorn-sim: " + path + ":3: " + c.why + ": " + c.line + "\n"), std::string::npos)
+            << r.out;
+    }
+}
+
+TEST_F(SimScript, EveryKindOfGoodLineIsTaken)
+{
+    fixture::map_file map;
+    map.unit(5, 5, 1);   // no computer units: the battle ends after a pass
+    fixture::write_data_dir(dir, map);
+    std::string path = script("# all the events\n"
+                              "1 mouse 0 0\r\n"
+                              "1 mouse 320 240\n"
+                              "   \n"
+                              "1 buttons 65535\n"
+                              "1 buttons 0\n"
+                              "1 type a\n1 type #0\n1 type #255\n1 type esc\n1 type ~\n"
+                              "1 press up\n1 release down\n1 press left\n1 release right\n"
+                              "1 press lshift\n1 release rshift\n"
+                              "2147483647 type q\n");
+    auto r = sim("--data " + dir + " --seed 4294967295 --passes 2147483647 --input " + path);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, "Number of guys = 1");
+}
+
+}
