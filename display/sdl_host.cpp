@@ -40,6 +40,16 @@ bool SdlHost::open(std::string &why)
             return false;
         }
         started = true;
+        // Without a display SDL falls back on drivers that show nothing;
+        // those only when asked for by name (tests, measurements).
+        const char *driver = SDL_GetCurrentVideoDriver();
+        const char *asked = SDL_getenv("SDL_VIDEODRIVER");
+        bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+        if (invisible && !(asked && *asked)) {
+            why = "no X or Wayland display";
+            close();
+            return false;
+        }
     }
     return window || create_window(why);
 }
@@ -90,6 +100,7 @@ void SdlHost::destroy_window()
     window = nullptr;
     shown = false;
     MouseButtonStatus = 0;
+    pressed_now = late_release = 0;
 }
 
 void SdlHost::graphics_mode()
@@ -180,6 +191,11 @@ void SdlHost::take_events()
 {
     if (!started)
         return;
+    // A button pressed and released again within one pass counts as held
+    // for that pass, so that a quick tap is not lost between two looks.
+    MouseButtonStatus &= ~late_release;
+    late_release = 0;
+    pressed_now = 0;
     SDL_Event e;
     while (SDL_PollEvent(&e))
         handle(e);
@@ -206,10 +222,15 @@ void SdlHost::handle(const SDL_Event &e)
     case SDL_MOUSEBUTTONUP: {
         point_at(e.button.x, e.button.y);
         int bit = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2 : 0;
-        if (e.type == SDL_MOUSEBUTTONDOWN)
+        if (e.type == SDL_MOUSEBUTTONDOWN) {
             MouseButtonStatus |= bit;
-        else
+            pressed_now |= bit;
+            late_release &= ~bit;
+        } else if (pressed_now & bit) {
+            late_release |= bit;
+        } else {
             MouseButtonStatus &= ~bit;
+        }
         break;
     }
     case SDL_KEYDOWN:
@@ -294,6 +315,7 @@ void SdlHost::focus(bool gained)
     if (!gained) {
         release_keys();
         MouseButtonStatus = 0;
+        late_release = 0;
     }
 }
 

@@ -150,6 +150,10 @@ private:
     Set1Key held[512] = {};
     // Usages whose press the host kept for itself (Alt+Enter).
     bool host_key[512] = {};
+    // Buttons pressed in the events taken this pass, and those released
+    // again meanwhile, which come up at the next pass.
+    int pressed_now = 0;
+    int late_release = 0;
     unsigned char page[320 * 240];
 };
 

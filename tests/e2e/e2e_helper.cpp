@@ -13,8 +13,15 @@
 //       selected    the swordsman on his square, with the selection marker;
 //       walking     the swordsman left his square along row 5, marker on him;
 //       scrolled    the view moved east: its right column shows tile 1.
+//   vorn-e2e close WINDOW
+//       Asks the window to close, as a window manager's close button does
+//       (WM_DELETE_WINDOW); exit 3 where this helper was built without X.
 #include "fixtures.h"
 #include "sdl_host.h"
+
+#ifdef VORN_E2E_X11
+#include <X11/Xlib.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -188,6 +195,33 @@ int look(const screen &s, const std::string &state)
     return 2;
 }
 
+int close_window(const std::string &id)
+{
+#ifdef VORN_E2E_X11
+    Display *d = XOpenDisplay(nullptr);
+    if (!d) {
+        std::cerr << "vorn-e2e: no X display\n";
+        return 2;
+    }
+    Window w = std::strtoul(id.c_str(), nullptr, 0);
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, w, False, NoEventMask, &e);
+    XSync(d, False);
+    XCloseDisplay(d);
+    return 0;
+#else
+    (void)id;
+    std::cerr << "vorn-e2e: built without X, cannot close a window\n";
+    return 3;
+#endif
+}
+
 }
 
 int main(int argc, char **argv)
@@ -206,6 +240,9 @@ int main(int argc, char **argv)
         screen s{shot, wx, wy, display::fit_picture(ww, wh)};
         return look(s, args[6]);
     }
-    std::cerr << "usage: vorn-e2e data DIR | look SHOT.ppm WX WY WW WH ready|selected|walking|scrolled\n";
+    if (args.size() == 2 && args[0] == "close")
+        return close_window(args[1]);
+    std::cerr << "usage: vorn-e2e data DIR | look SHOT.ppm WX WY WW WH ready|selected|walking|scrolled"
+                 " | close WINDOW\n";
     return 2;
 }

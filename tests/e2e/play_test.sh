@@ -9,8 +9,8 @@
 # display can be started here. Leaves its files in a directory it names.
 set -uo pipefail
 
-vorn=$1
-helper=$2
+vorn=$(realpath "$1")
+helper=$(realpath "$2")
 work=$(mktemp -d "${TMPDIR:-/tmp}/vorn-e2e-XXXXXX")
 log=$work/test.log
 xvfb_pid=
@@ -81,29 +81,51 @@ say "virtual display $DISPLAY"
 
 # ---- The game ------------------------------------------------------------
 mkdir "$work/data" && "$helper" data "$work/data" 2>>"$log" || fail "cannot write the data files"
-(
-    cd "$work/data" || exit
-    SDL_VIDEODRIVER=x11 "$vorn" >"$work/vorn.out" 2>"$work/vorn.err" &
-    echo $! >"$work/vorn.pid"
-    wait $!
-    echo $? >"$work/vorn.status"
-) &
-wait_for 5 test -s "$work/vorn.pid" || fail "the game did not start"
-vorn_pid=$(cat "$work/vorn.pid")
 
+run=0
 window=
+# Starts the game in the data folder and waits for its window.
+start_game() {
+    run=$((run + 1))
+    game=$work/run$run
+    (
+        cd "$work/data" || exit
+        SDL_VIDEODRIVER=x11 "$vorn" >"$game.out" 2>"$game.err" &
+        echo $! >"$game.pid"
+        wait $!
+        echo $? >"$game.status"
+    ) &
+    wait_for 5 test -s "$game.pid" || fail "the game did not start"
+    vorn_pid=$(cat "$game.pid")
+    window=
+    wait_for 15 window_or_end
+    [ -n "$window" ] || fail "the window did not open: $(cat "$game.out" "$game.err")"
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    wx=$X wy=$Y ww=$WIDTH wh=$HEIGHT
+    say "run $run: window $window at $wx,$wy, $ww x $wh"
+    [ "$ww" -eq 960 ] && [ "$wh" -eq 720 ] || fail "the window is $ww x $wh, not 960 x 720"
+    wait_for 10 shows ready || fail "the first frame did not show"
+}
 find_window() { window=$(xdotool search --onlyvisible --name '^vorn$' | head -1) && [ -n "$window" ]; }
-wait_for 15 find_window || fail "the window did not open: $(cat "$work/vorn.err")"
-eval "$(xdotool getwindowgeometry --shell "$window")"
-wx=$X wy=$Y ww=$WIDTH wh=$HEIGHT
-say "window $window at $wx,$wy, $ww x $wh"
-[ "$ww" -eq 960 ] && [ "$wh" -eq 720 ] || fail "the window is $ww x $wh, not 960 x 720"
+window_or_end() { find_window || test -s "$game.status"; }
+# Waits for the game to end by itself; then it must have printed the count
+# line and ended with status 0, and its window must be gone.
+game_ends() {
+    wait_for 10 test -s "$game.status" || fail "the game did not end $1"
+    vorn_pid=
+    local status out
+    status=$(cat "$game.status")
+    out=$(cat "$game.out")
+    [ "$status" -eq 0 ] || fail "the game ended $1 with status $status: $out $(cat "$game.err")"
+    [ "$out" = "Number of guys = 2" ] || fail "the game ended $1 printing '$out', not 'Number of guys = 2'"
+    ! find_window || fail "the window stayed open after the game ended $1"
+}
 
 shots=0
 # Takes a screenshot and asks the helper whether the game shows a state.
 shows() {
     shots=$((shots + 1))
-    local base=$work/shot-$1-$shots
+    local base=$work/shot-$shots-$1
     xwd -root -silent >"$base.xwd" && /usr/bin/convert "xwd:$base.xwd" "$base.ppm" || return 1
     rm -f "$base.xwd"
     "$helper" look "$base.ppm" "$wx" "$wy" "$ww" "$wh" "$1"
@@ -115,13 +137,9 @@ shows() {
 }
 # The window point over game pixel (x, y), at 3 window pixels a game pixel.
 at() { echo $((wx + 3 * $1 + 1)) $((wy + 3 * $2 + 1)); }
-press() {
-    xdotool mousedown 1
-    sleep 0.1
-    xdotool mouseup 1
-}
 
-wait_for 10 shows ready || fail "the first frame did not show"
+# ---- Select, order, scroll, Esc -----------------------------------------
+start_game
 
 # The pointer over the window gives it the keyboard. The computer side
 # stands still for this test: I switches its target choice off.
@@ -130,16 +148,19 @@ sleep 0.2
 xdotool key i
 
 # Select the swordsman on square (1, 5): the pointer's hot spot lies 4
-# pixels right of and below its position.
+# pixels right of and below its position. A press held over a few passes.
 xdotool mousemove $(at 114 116)
-press
+xdotool mousedown 1
+sleep 0.1
+xdotool mouseup 1
 wait_for 5 shows selected || fail "the swordsman was not selected"
 
-# M, then a press on the empty square (10, 5), then the pointer out of his way.
+# M, then a click on the empty square (10, 5), then the pointer out of his
+# way. The click's press and release come together, within one pass.
 xdotool key m
 sleep 0.1
 xdotool mousemove $(at 290 116)
-press
+xdotool click 1
 xdotool mousemove $(at 200 200)
 wait_for 5 shows walking || fail "the swordsman did not set out"
 
@@ -150,14 +171,18 @@ scrolled=$?
 xdotool keyup Right
 [ $scrolled -eq 0 ] || fail "the view did not scroll while Right was held"
 
-# Esc ends the game: the window closes and the count line is printed.
+# Esc ends the game.
 xdotool key Escape
-wait_for 10 test -s "$work/vorn.status" || fail "the game did not end on Esc"
-vorn_pid=
-status=$(cat "$work/vorn.status")
-out=$(cat "$work/vorn.out")
-[ $status -eq 0 ] || fail "the game ended with status $status: $out $(cat "$work/vorn.err")"
-[ "$out" = "Number of guys = 2" ] || fail "the game printed '$out', not 'Number of guys = 2'"
+game_ends "on Esc"
+
+# ---- The close button ---------------------------------------------------
+start_game
+"$helper" close "$window" >>"$log" 2>&1
+case $? in
+    0) game_ends "on closing its window" ;;
+    3) say "the helper cannot close windows here; closing not tried" ;;
+    *) fail "cannot ask the window to close" ;;
+esac
 
 say "passed; pictures in $work"
 exit 0
