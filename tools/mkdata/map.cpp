@@ -265,7 +265,7 @@ void player(World &w)
     for (int y = 0; y <= 12; y++)
         for (int x = 0; x <= 12; x++)
             w.object[w.at(x, y)] = 0;
-    const int sword[][2] = {{11, 3}, {10, 4}, {9, 5}, {8, 6}, {7, 7}, {6, 8}, {5, 9}, {4, 10}};
+    const int sword[][2] = {{10, 3}, {10, 4}, {9, 5}, {8, 6}, {7, 7}, {6, 8}, {5, 9}, {4, 10}};
     const int bow[][2] = {{9, 2}, {8, 3}, {7, 4}, {6, 5}, {5, 6}, {4, 7}, {3, 8}};
     const int staff[][2] = {{6, 2}, {5, 3}, {4, 4}, {3, 5}, {2, 6}};
     for (const auto &p : sword) w.unit[w.at(p[0], p[1])] = 1;

@@ -155,7 +155,7 @@ Bitmap bolt(int d)
     Bitmap b;
     int sx = STEP[d][0], sy = STEP[d][1];
     int px = -sy, py = sx;
-    int cx = 10, cy = 10;
+    int cx = 10 + sx, cy = 10 + sy;
     for (int k = -4; k <= 2; k++) {
         int x = cx + sx * k, y = cy + sy * k;
         b.set(x, y, MAGIC[k >= 0 ? 7 : 4 + (k + 4) / 2]);
