@@ -149,6 +149,23 @@ TEST(Clicks, HeldButtonSelectsOnce)
     EXPECT_EQ(state(r, 8).selected, std::vector<int>{204});
 }
 
+TEST(Clicks, APressStaysUsedUpWhileAnArrowIsHeld)
+{
+    // The button comes up and goes down again while the view scrolls: the
+    // loop does not look at the button then, so the second press counts
+    // only after a release seen with no arrow held.
+    fixture::map_file map;
+    map.unit(2, 2, 1).unit(3, 2, 1).unit(90, 90, 2);
+    std::string script = ai_off + pointer_on(2, 2, 2) + line(2, "buttons 1") + line(3, "press right") +
+                         line(4, "buttons 0") + pointer_on(5, 0, 2) + line(5, "buttons 1") +
+                         line(6, "release right") + line(8, "buttons 0") + line(9, "buttons 1");
+    auto r = run_sim(map, script, passes(10));
+    ASSERT_EQ(r.status, 0) << r.output;
+    for (long p = 2; p <= 8; p++)
+        EXPECT_EQ(state(r, p).selected, std::vector<int>{202}) << "pass " << p;
+    EXPECT_EQ(state(r, 9).selected, std::vector<int>{203});
+}
+
 // Where the view is, as the click-to-square mapping shows it: each case moves
 // the view, then presses on a view square; the unit selected tells which
 // world square lay there.

@@ -114,4 +114,13 @@ TEST_F(SimScript, EveryKindOfGoodLineIsTaken)
     EXPECT_EQ(r.out, "Number of guys = 1");
 }
 
+TEST_F(SimScript, TheGamesOwnFailureKeepsItsStatus)
+{
+    fixture::write_data_dir(dir, fixture::map_file());
+    std::filesystem::remove(dir + "/vornmap.map");
+    auto r = sim("--data " + dir + " --seed 1");
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.out, "Error opening map file.\n");
+}
+
 }
