@@ -86,8 +86,8 @@ void ground(World &w)
             int bare = smooth(x, y, 10, 100, 1002);
             int flowers = smooth(x, y, 5, 100, 1003);
             int t;
-            if (bare > 190)
-                t = bare > 215 ? tile::EARTH : tile::GRAVEL;
+            if (bare > 205)
+                t = bare > 222 ? tile::EARTH : tile::GRAVEL;
             else if (lush > 165)
                 t = tile::LUSH;
             else if (flowers > 200)
@@ -95,7 +95,7 @@ void ground(World &w)
             else
                 t = tile::GRASS1 + pick(4, x, y, 1004);
             // A little earth scattered through the grass.
-            if (t != tile::EARTH && pick(60, x, y, 1005) == 0)
+            if (t != tile::EARTH && pick(90, x, y, 1005) == 0)
                 t = tile::EARTH;
             w.tile[w.at(x, y)] = static_cast<uint8_t>(t);
         }

@@ -216,8 +216,8 @@ Set make_misc()
     m[11] = from_text(SIGHT, {".#o", {0, C_YELLOW, OUTLINE}});
     m[20] = view_frame();
     for (int d = 0; d < 8; d++) {
-        m[21 + d] = arrow(d, LINEN[5], BLUE[4]);
-        m[29 + d] = arrow(d, CRIMSON[4], SOOT[1]);
+        m[21 + d] = arrow(d, BLUE[6], BLUE[3]);
+        m[29 + d] = arrow(d, CRIMSON[5], CRIMSON[2]);
         m[37 + d] = bolt(d);
         m[45 + d] = fireball(d);
     }
