@@ -10,6 +10,7 @@
 #include "xkit.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -56,16 +57,110 @@ inline wide floor_div(wide a, wide b)
     return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
 
-// One 5-byte row of a 20-pixel-wide bitmap plane; the common case, unrolled.
-inline void copy_row5(unsigned char *d, const unsigned char *s, bool masked)
+// Short runs of bytes, as the rows of the panel's cells, the mini-map and
+// the pointer's square are, copied and filled without a library call.
+inline void copy_run(unsigned char *d, const unsigned char *s, size_t n)
 {
-    if (!masked) {
+    if (n >= 4 && n <= 8) {
+        std::uint32_t a, b;
+        std::memcpy(&a, s, 4);
+        std::memcpy(&b, s + n - 4, 4);
+        std::memcpy(d, &a, 4);
+        std::memcpy(d + n - 4, &b, 4);
+    } else if (n > 8 && n <= 16) {
+        std::uint64_t a, b;
+        std::memcpy(&a, s, 8);
+        std::memcpy(&b, s + n - 8, 8);
+        std::memcpy(d, &a, 8);
+        std::memcpy(d + n - 8, &b, 8);
+    } else if (n < 4) {
+        for (size_t i = 0; i < n; i++)
+            d[i] = s[i];
+    } else {
+        std::memcpy(d, s, n);
+    }
+}
+
+inline void fill_run(unsigned char *d, unsigned char c, size_t n)
+{
+    if (n >= 4 && n <= 8) {
+        std::uint32_t w = 0x01010101u * c;
+        std::memcpy(d, &w, 4);
+        std::memcpy(d + n - 4, &w, 4);
+    } else if (n < 4) {
+        for (size_t i = 0; i < n; i++)
+            d[i] = c;
+    } else {
+        std::memset(d, c, n);
+    }
+}
+
+// 0xFF in every byte of w that is not 0, 0 in the others, without a branch.
+inline std::uint32_t nonzero_bytes(std::uint32_t w)
+{
+    std::uint32_t high = (((w & 0x7F7F7F7Fu) + 0x7F7F7F7Fu) | w) & 0x80808080u;
+    return (high >> 7) * 0xFFu;
+}
+
+// One 5-byte row of a plane of a 20-pixel-wide bitmap, the common case:
+// four bytes at once, then the fifth.
+template <bool Masked>
+inline void row5(unsigned char *d, const unsigned char *s)
+{
+    if (!Masked) {
         std::memcpy(d, s, 5);
         return;
     }
-    for (int i = 0; i < 5; i++) {
-        unsigned char c = s[i];
-        d[i] = c ? c : d[i];
+    std::uint32_t sw, dw;
+    std::memcpy(&sw, s, 4);
+    std::memcpy(&dw, d, 4);
+    dw = (dw & ~nonzero_bytes(sw)) | sw;
+    std::memcpy(d, &dw, 4);
+    if (s[4])
+        d[4] = s[4];
+}
+
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+constexpr bool LITTLE_ENDIAN_WORDS = true;
+#else
+constexpr bool LITTLE_ENDIAN_WORDS = false;
+#endif
+
+// The same row as one 8-byte word, for rows with 3 more bytes after them
+// both in the bitmap and in the page row: those 3 bytes are written back as
+// they were.
+inline void masked_row5_wide(unsigned char *d, const unsigned char *s)
+{
+    std::uint64_t sw, dw;
+    std::memcpy(&sw, s, 8);
+    std::memcpy(&dw, d, 8);
+    sw &= 0xFFFFFFFFFFull;
+    std::uint64_t high = (((sw & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | sw) & 0x8080808080808080ull;
+    dw = (dw & ~((high >> 7) * 0xFFu)) | sw;
+    std::memcpy(d, &dw, 8);
+}
+
+// A 20 x 20 bitmap wholly on a page that lies wholly in the planes: each of
+// its planes is 20 rows of 5 bytes in one plane of video memory.
+template <bool Masked>
+void put_whole20(int x, int y, unsigned page_offs, const unsigned char *src)
+{
+    for (int plane = 0; plane < 4; plane++, src += 100) {
+        int sx = x + plane;
+        unsigned char *d = &VideoPlanes[sx & 3][page_offs + static_cast<unsigned>(y) * XKIT_ROW_BYTES + sx / 4];
+        const unsigned char *s = src;
+        if (Masked && LITTLE_ENDIAN_WORDS && sx / 4 + 8 <= static_cast<int>(XKIT_ROW_BYTES)) {
+            // The last row of the last plane ends the bitmap.
+            int wide_rows = plane == 3 ? 19 : 20;
+            int row = 0;
+            for (; row < wide_rows; row++, s += 5, d += XKIT_ROW_BYTES)
+                masked_row5_wide(d, s);
+            if (row < 20)
+                row5<true>(d, s);
+            continue;
+        }
+        for (int row = 0; row < 20; row++, s += 5, d += XKIT_ROW_BYTES)
+            row5<Masked>(d, s);
     }
 }
 
@@ -79,12 +174,19 @@ void put_pbm(wide x, wide y, unsigned page_offs, const unsigned char *bm, bool m
     const unsigned char *src = bm + 2;
     if (cols == 0 || rows == 0 || l > r || t > b)
         return;
+    const bool fast_page = whole_page(page_offs);
+    if (cols == 5 && rows == 20 && fast_page && x >= l && x + 19 <= r && y >= t && y + 19 <= b) {
+        if (masked)
+            put_whole20<true>(static_cast<int>(x), static_cast<int>(y), page_offs, src);
+        else
+            put_whole20<false>(static_cast<int>(x), static_cast<int>(y), page_offs, src);
+        return;
+    }
     // Rows of the bitmap that land inside t..b.
     wide row0 = std::max<wide>(0, t - y);
     wide row1 = std::min<wide>(rows - 1, b - y);
     if (row0 > row1)
         return;
-    const bool fast_page = whole_page(page_offs);
     for (int plane = 0; plane < 4; plane++) {
         // Bitmap column `col` of this plane is screen column x + plane + 4 col.
         wide base = x + plane;
@@ -97,13 +199,10 @@ void put_pbm(wide x, wide y, unsigned page_offs, const unsigned char *bm, bool m
         int n = static_cast<int>(col1 - col0 + 1);    // bytes per row
         if (fast_page) {
             unsigned char *dst = &VideoPlanes[sx & 3][page_offs + sx / 4];
-            const bool whole_row5 = n == 5;
             for (wide row = row0; row <= row1; row++) {
                 const unsigned char *s = plane_src + row * cols + col0;
                 unsigned char *d = dst + (y + row) * XKIT_ROW_BYTES;
-                if (whole_row5) {
-                    copy_row5(d, s, masked);
-                } else if (!masked) {
+                if (!masked) {
                     std::memcpy(d, s, static_cast<size_t>(n));
                 } else {
                     for (int i = 0; i < n; i++)
@@ -169,7 +268,7 @@ void x_rect_fill(int x0, int y0, int x1, int y1, unsigned page_offs, int color)
         size_t n = static_cast<size_t>((last - first) / 4 + 1);
         unsigned char *d = &VideoPlanes[plane][page_offs + first / 4 + t * XKIT_ROW_BYTES];
         for (int y = t; y <= b; y++, d += XKIT_ROW_BYTES)
-            std::memset(d, c, n);
+            fill_run(d, c, n);
     }
 }
 
@@ -217,7 +316,7 @@ void x_cp_vid_rect(int x0, int y0, int x1, int y1, int dx, int dy,
         const unsigned char *s = &VideoPlanes[plane][src_offs + first / 4 + t * XKIT_ROW_BYTES];
         unsigned char *d = &VideoPlanes[plane][dest_offs + (first + mx) / 4 + (t + my) * XKIT_ROW_BYTES];
         for (int y = t; y <= b; y++, s += XKIT_ROW_BYTES, d += XKIT_ROW_BYTES)
-            std::memcpy(d, s, n);
+            copy_run(d, s, n);
     }
 }
 
