@@ -1,0 +1,103 @@
+// vorn-pacing: runs the game, untouched, in the window host for a number of
+// passes and prints how long the passes took, from page flip to page flip.
+// The game should keep the old display's 60 Hz whatever the screen does.
+//
+//   vorn-pacing [--passes N] [--seed N]
+//
+// Run it in a folder of data files. Where there is no screen, set
+// SDL_VIDEODRIVER=dummy (or use a virtual X display).
+#include "console.h"
+#include "sdl_host.h"
+#include "vorn.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+
+// The window host with a stopwatch on its page flips; ends the game once
+// enough passes have been timed.
+class TimedHost : public display::Host {
+public:
+    TimedHost(display::SdlHost &host, long passes) : host(host), passes(passes) {}
+    void graphics_mode() override { host.graphics_mode(); }
+    void text_mode() override { host.text_mode(); }
+    void page_flipped() override
+    {
+        host.page_flipped();
+        flips.push_back(clock_type::now());
+        // The flip of the battle's first frame starts the clock; then one
+        // flip a pass.
+        if (static_cast<long>(flips.size()) == passes + 1)
+            display::console_request_quit();
+    }
+    std::vector<clock_type::time_point> flips;
+
+private:
+    display::SdlHost &host;
+    long passes;
+};
+
+long number(const char *s)
+{
+    char *end = nullptr;
+    long v = std::strtol(s, &end, 10);
+    if (!*s || *end || v < 1 || v > 1000000) {
+        std::fprintf(stderr, "vorn-pacing: bad number %s\n", s);
+        std::exit(2);
+    }
+    return v;
+}
+
+}
+
+int main(int argc, char **argv)
+{
+    long passes = 600, seed = 1;
+    for (int i = 1; i < argc; i++) {
+        if (i + 1 < argc && std::strcmp(argv[i], "--passes") == 0)
+            passes = number(argv[++i]);
+        else if (i + 1 < argc && std::strcmp(argv[i], "--seed") == 0)
+            seed = number(argv[++i]);
+        else {
+            std::fprintf(stderr, "usage: vorn-pacing [--passes N] [--seed N]\n");
+            return 2;
+        }
+    }
+    display::SdlHost window;
+    std::string why;
+    if (!window.open(why)) {
+        std::fprintf(stderr, "vorn-pacing: no display to open a window on (%s)\n", why.c_str());
+        return 1;
+    }
+    TimedHost timed(window, passes);
+    display::set_host(&timed);
+    vorn::vorn_main(static_cast<unsigned int>(seed));
+    std::printf("\n");
+    display::set_host(nullptr);
+    window.close();
+
+    // Periods between the flips after the first frame's.
+    std::vector<double> ms;
+    for (size_t i = 2; i < timed.flips.size(); i++)
+        ms.push_back(std::chrono::duration<double, std::milli>(timed.flips[i] - timed.flips[i - 1]).count());
+    if (ms.empty()) {
+        std::printf("vorn-pacing: the battle ended before a pass was timed\n");
+        return 1;
+    }
+    double mean = std::chrono::duration<double, std::milli>(timed.flips.back() - timed.flips[1]).count() / ms.size();
+    const double want = 1000.0 / 60.0;
+    long long late = std::count_if(ms.begin(), ms.end(), [&](double p) { return p > want * 1.5; });
+    std::printf("passes timed %zu\nmean period %.4f ms (%+.3f %% against %.4f ms)\nshortest %.3f ms, longest %.3f ms, "
+                "%lld longer than 1.5 ticks\n",
+                ms.size(), mean, (mean - want) / want * 100.0, want, *std::min_element(ms.begin(), ms.end()),
+                *std::max_element(ms.begin(), ms.end()), late);
+    return 0;
+}
