@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -154,6 +155,47 @@ TEST(BestFirstSearch, NoRoute)
     };
     for (const Case &c : cases)
         run(c);
+}
+
+TEST(BestFirstSearch, RoutesAlongTheEdgesStayInsideTheWorld)
+{
+    // A wall from the edge inwards, and a start and a destination on the
+    // edge either side of it: the way round must not leave the world, nor
+    // wrap from one side of a row to the other.
+    struct Case {
+        const char *name;
+        int sx, sy, ex, ey;
+        int wall_x0, wall_y0, wall_dx, wall_dy;   // eleven squares from (x0, y0)
+    };
+    const Case cases[] = {
+        {"left edge", 0, 10, 0, 20, 0, 15, 1, 0},
+        {"right edge", 99, 10, 99, 20, 99, 15, -1, 0},
+        {"top edge", 10, 0, 20, 0, 15, 0, 0, 1},
+        {"bottom edge", 10, 99, 20, 99, 15, 99, 0, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fixture::fresh_battle();
+        for (int k = 0; k < 11; k++)
+            fixture::put_object(c.wall_x0 + k * c.wall_dx, c.wall_y0 + k * c.wall_dy);
+        vorn::guy_type *me = fixture::place(c.sx, c.sy, 0);
+        me->action = WALK;
+        vorn::path_type *p = vorn::bfsearch(c.sx, c.sy, c.ex, c.ey, me);
+        Route r = route_of(p);
+        ASSERT_FALSE(r.empty());
+        EXPECT_EQ(r.back(), std::make_pair(c.ex, c.ey));
+        int x = c.sx, y = c.sy;
+        for (auto [nx, ny] : r) {
+            ASSERT_LE(std::abs(nx - x), 1) << nx << "," << ny;
+            ASSERT_LE(std::abs(ny - y), 1) << nx << "," << ny;
+            ASSERT_EQ(vorn::objmap[ny * 100 + nx], 0) << nx << "," << ny;
+            x = nx;
+            y = ny;
+        }
+        // Round the end of the wall, eleven squares out.
+        EXPECT_GT(r.size(), 20u);
+        vorn::freepath(p);
+    }
 }
 
 TEST(BestFirstSearch, AChaserAskedForItsOwnSquareGoesOutAndBack)

@@ -51,6 +51,8 @@ TEST(SearchQueue, OrderByWeightNewestFirstAmongEquals)
         {"all equal come out newest first", {4, 4, 4, 4}, {3, 2, 1, 0}},
         {"negative and zero weights", {0, -3, 2, -3, 0}, {3, 1, 4, 0, 2}},
         {"between two runs", {1, 9, 1, 9, 5}, {2, 0, 4, 3, 1}},
+        // The route search's weights lie in 0..19602; others sort as well.
+        {"beyond the grid's distances", {30000, 5, 19602, 19603, 30000, -7, 0}, {5, 6, 1, 2, 3, 4, 0}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -91,29 +93,71 @@ TEST(SearchQueue, InsertionsBetweenRemovalsKeepTheOrder)
     vorn::freequeue(q);
 }
 
-TEST(SearchQueue, ManyWeightsInAnyOrderComeOutSorted)
+TEST(SearchQueue, TwoQueuesAtOnceKeepTheirOwnOrder)
 {
+    queue_head *a = vorn::make_queue();
+    queue_head *b = vorn::make_queue();
+    a = vorn::add_to_queue(a, tagged(0), 7);
+    b = vorn::add_to_queue(b, tagged(1), 3);
+    a = vorn::add_to_queue(a, tagged(2), 2);
+    b = vorn::add_to_queue(b, tagged(3), 9);
+    a = vorn::add_to_queue(a, tagged(4), 7);
+    b = vorn::add_to_queue(b, tagged(5), 3);
+    EXPECT_EQ(drain(a), (std::vector<int>{2, 4, 0}));
+    vorn::freequeue(a);
+    queue_head *c = vorn::make_queue();
+    c = vorn::add_to_queue(c, tagged(6), 1);
+    EXPECT_EQ(drain(b), (std::vector<int>{5, 1, 3}));
+    EXPECT_EQ(drain(c), (std::vector<int>{6}));
+    vorn::freequeue(b);
+    vorn::freequeue(c);
+}
+
+TEST(SearchQueue, MixedAddsAndDeletesMatchASortedModel)
+{
+    // Weights spread over the whole range of the search's distances, some
+    // repeated, some outside it, with deletions in between; each delete must
+    // give the lightest entry, the newest among equals.
+    struct Waiting {
+        int weight, tag;
+    };
+    std::vector<Waiting> model;     // in queue order
     queue_head *q = vorn::make_queue();
-    std::vector<int> weights;
-    for (int k = 0; k < 200; k++)
-        weights.push_back((k * 37) % 23);
-    for (int k = 0; k < 200; k++)
-        q = vorn::add_to_queue(q, vorn::make_path(nullptr, k % 200, k / 200), weights[k]);
-    EXPECT_TRUE(sorted(q));
-    int last_weight = -1, last_tag = 1000;
-    while (!vorn::empty_queue(q)) {
-        path_type *p = nullptr;
-        q = vorn::delete_queue(q, &p);
-        int tag = p[2];
-        int w = weights[tag];
-        ASSERT_GE(w, last_weight);
-        if (w == last_weight) {
-            ASSERT_LT(tag, last_tag);   // newest first within a weight
+    unsigned r = 12345;
+    auto next = [&r](unsigned n) {
+        r = r * 1103515245u + 12345u;
+        return (r >> 8) % n;
+    };
+    int tag = 0;
+    for (int op = 0; op < 4000; op++) {
+        if (model.empty() || next(3) != 0) {
+            int weight;
+            switch (next(4)) {
+            case 0: weight = static_cast<int>(next(8)); break;              // crowded
+            case 1: weight = 19602 - static_cast<int>(next(64 * 3)); break; // the top words
+            case 2: weight = static_cast<int>(next(20000)) - 200; break;    // a few outside
+            default: weight = static_cast<int>(next(19603)); break;
+            }
+            size_t at = 0;
+            while (at < model.size() && model[at].weight < weight)
+                at++;
+            model.insert(model.begin() + static_cast<long>(at), {weight, tag});
+            q = vorn::add_to_queue(q, vorn::make_path(nullptr, tag & 0xFF, tag >> 8), weight);
+            tag++;
+        } else {
+            path_type *p = nullptr;
+            q = vorn::delete_queue(q, &p);
+            ASSERT_NE(p, nullptr);
+            ASSERT_EQ(p[2] | (p[3] << 8), model.front().tag) << "at operation " << op;
+            model.erase(model.begin());
+            vorn::freepath(p);
         }
-        last_weight = w;
-        last_tag = tag;
-        vorn::freepath(p);
     }
+    EXPECT_TRUE(sorted(q));
+    std::vector<int> rest;
+    for (const Waiting &w : model)
+        rest.push_back(w.tag & 0xFF);
+    EXPECT_EQ(drain(q), rest);
     vorn::freequeue(q);
 }
 
