@@ -12,6 +12,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -57,41 +60,47 @@ inline wide floor_div(wide a, wide b)
     return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
 
-// Short runs of bytes, as the rows of the panel's cells, the mini-map and
-// the pointer's square are, copied and filled without a library call.
-inline void copy_run(unsigned char *d, const unsigned char *s, size_t n)
+// Runs of n bytes in `rows` rows 80 bytes apart, as a plane of a panel cell,
+// of the mini-map or of the pointer's square is: copied and filled with two
+// overlapping words per row where that covers the run, the size chosen once.
+template <typename W>
+inline void copy_rows_by(unsigned char *d, const unsigned char *s, size_t n, int rows)
 {
-    if (n >= 4 && n <= 8) {
-        std::uint32_t a, b;
-        std::memcpy(&a, s, 4);
-        std::memcpy(&b, s + n - 4, 4);
-        std::memcpy(d, &a, 4);
-        std::memcpy(d + n - 4, &b, 4);
-    } else if (n > 8 && n <= 16) {
-        std::uint64_t a, b;
-        std::memcpy(&a, s, 8);
-        std::memcpy(&b, s + n - 8, 8);
-        std::memcpy(d, &a, 8);
-        std::memcpy(d + n - 8, &b, 8);
-    } else if (n < 4) {
-        for (size_t i = 0; i < n; i++)
-            d[i] = s[i];
-    } else {
-        std::memcpy(d, s, n);
+    for (int y = 0; y < rows; y++, s += XKIT_ROW_BYTES, d += XKIT_ROW_BYTES) {
+        W a, b;
+        std::memcpy(&a, s, sizeof(W));
+        std::memcpy(&b, s + n - sizeof(W), sizeof(W));
+        std::memcpy(d, &a, sizeof(W));
+        std::memcpy(d + n - sizeof(W), &b, sizeof(W));
     }
 }
 
-inline void fill_run(unsigned char *d, unsigned char c, size_t n)
+void copy_rows(unsigned char *d, const unsigned char *s, size_t n, int rows)
+{
+    if (n >= 4 && n <= 8) {
+        copy_rows_by<std::uint32_t>(d, s, n, rows);
+    } else if (n > 8 && n <= 16) {
+        copy_rows_by<std::uint64_t>(d, s, n, rows);
+    } else if (n > 16 && n <= 32) {
+        copy_rows_by<std::uint64_t>(d, s, 16, rows);
+        copy_rows_by<std::uint64_t>(d + n - 16, s + n - 16, 16, rows);
+    } else {
+        for (int y = 0; y < rows; y++, s += XKIT_ROW_BYTES, d += XKIT_ROW_BYTES)
+            std::memcpy(d, s, n);
+    }
+}
+
+void fill_rows(unsigned char *d, unsigned char c, size_t n, int rows)
 {
     if (n >= 4 && n <= 8) {
         std::uint32_t w = 0x01010101u * c;
-        std::memcpy(d, &w, 4);
-        std::memcpy(d + n - 4, &w, 4);
-    } else if (n < 4) {
-        for (size_t i = 0; i < n; i++)
-            d[i] = c;
+        for (int y = 0; y < rows; y++, d += XKIT_ROW_BYTES) {
+            std::memcpy(d, &w, 4);
+            std::memcpy(d + n - 4, &w, 4);
+        }
     } else {
-        std::memset(d, c, n);
+        for (int y = 0; y < rows; y++, d += XKIT_ROW_BYTES)
+            std::memset(d, c, n);
     }
 }
 
@@ -131,6 +140,13 @@ constexpr bool LITTLE_ENDIAN_WORDS = false;
 // they were.
 inline void masked_row5_wide(unsigned char *d, const unsigned char *s)
 {
+#if defined(__SSE2__)
+    const __m128i five = _mm_set_epi32(0, 0, 0xFF, -1);
+    __m128i sw = _mm_and_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(s)), five);
+    __m128i dw = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(d));
+    __m128i clear = _mm_cmpeq_epi8(sw, _mm_setzero_si128());
+    _mm_storel_epi64(reinterpret_cast<__m128i *>(d), _mm_or_si128(_mm_and_si128(clear, dw), sw));
+#else
     std::uint64_t sw, dw;
     std::memcpy(&sw, s, 8);
     std::memcpy(&dw, d, 8);
@@ -138,6 +154,7 @@ inline void masked_row5_wide(unsigned char *d, const unsigned char *s)
     std::uint64_t high = (((sw & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | sw) & 0x8080808080808080ull;
     dw = (dw & ~((high >> 7) * 0xFFu)) | sw;
     std::memcpy(d, &dw, 8);
+#endif
 }
 
 // A 20 x 20 bitmap wholly on a page that lies wholly in the planes: each of
@@ -267,8 +284,7 @@ void x_rect_fill(int x0, int y0, int x1, int y1, unsigned page_offs, int color)
             continue;
         size_t n = static_cast<size_t>((last - first) / 4 + 1);
         unsigned char *d = &VideoPlanes[plane][page_offs + first / 4 + t * XKIT_ROW_BYTES];
-        for (int y = t; y <= b; y++, d += XKIT_ROW_BYTES)
-            fill_run(d, c, n);
+        fill_rows(d, c, n, b - t + 1);
     }
 }
 
@@ -315,8 +331,7 @@ void x_cp_vid_rect(int x0, int y0, int x1, int y1, int dx, int dy,
         size_t n = static_cast<size_t>((last - first) / 4 + 1);
         const unsigned char *s = &VideoPlanes[plane][src_offs + first / 4 + t * XKIT_ROW_BYTES];
         unsigned char *d = &VideoPlanes[plane][dest_offs + (first + mx) / 4 + (t + my) * XKIT_ROW_BYTES];
-        for (int y = t; y <= b; y++, s += XKIT_ROW_BYTES, d += XKIT_ROW_BYTES)
-            copy_run(d, s, n);
+        copy_rows(d, s, n, b - t + 1);
     }
 }
 
