@@ -136,9 +136,12 @@ void SdlHost::text_mode()
     SDL_PumpEvents();
 }
 
+// The tick to wait for is fixed when the flip comes, before the picture
+// goes out: where the system holds a present back until the monitor's own
+// retrace, that time counts as part of the wait, not as a late pass.
 void SdlHost::page_flipped()
 {
-    retrace.wait();
+    retrace.flip();
     if (shown) {
         show_page();
         if (first_flip) {
@@ -154,6 +157,7 @@ void SdlHost::page_flipped()
             }
         }
     }
+    retrace.wait();
     take_events();
 }
 

@@ -84,25 +84,27 @@ inline long long tick_ns(long long k)
 
 class RetraceClock {
 public:
-    // The first call starts the clock and returns at once; every later one
-    // sleeps until the next tick.
-    void wait()
+    // A page flip: fixes the tick it waits for, the next one after now. The
+    // first flip starts the clock and waits for nothing.
+    void flip()
     {
         auto now = std::chrono::steady_clock::now();
         if (!started) {
             started = true;
-            t0 = now;
+            t0 = target = now;
             last = 0;
             return;
         }
         long long elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(now - t0).count();
         last = next_tick(elapsed, last);
-        std::this_thread::sleep_until(t0 + std::chrono::nanoseconds(tick_ns(last)));
+        target = t0 + std::chrono::nanoseconds(tick_ns(last));
     }
+    // Sleeps until that tick; at once if it has already come.
+    void wait() const { std::this_thread::sleep_until(target); }
 
 private:
     bool started = false;
-    std::chrono::steady_clock::time_point t0;
+    std::chrono::steady_clock::time_point t0, target;
     long long last = 0;
 };
 
@@ -123,7 +125,7 @@ public:
 
     void graphics_mode() override;   // shows the window
     void text_mode() override;       // closes it
-    void page_flipped() override;    // waits for the tick, shows, takes input
+    void page_flipped() override;    // shows, waits for the tick, takes input
 
 private:
     bool create_window(std::string &why);

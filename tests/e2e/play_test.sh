@@ -6,7 +6,8 @@
 #   play_test.sh VORN VORN_E2E
 #
 # Exits 0 when all went as it should, 1 on a fault, 77 when no virtual
-# display can be started here. Leaves its files in a directory it names.
+# display can be started here. On a fault, or with VORN_E2E_KEEP set, it
+# leaves its screenshots and logs in a directory it names.
 set -uo pipefail
 
 vorn=$(realpath "$1")
@@ -84,12 +85,12 @@ mkdir "$work/data" && "$helper" data "$work/data" 2>>"$log" || fail "cannot writ
 
 run=0
 window=
-# Starts the game in the data folder and waits for its window.
-start_game() {
+# Starts the game in a data folder.
+launch() {
     run=$((run + 1))
     game=$work/run$run
     (
-        cd "$work/data" || exit
+        cd "$1" || exit
         SDL_VIDEODRIVER=x11 "$vorn" >"$game.out" 2>"$game.err" &
         echo $! >"$game.pid"
         wait $!
@@ -97,6 +98,10 @@ start_game() {
     ) &
     wait_for 5 test -s "$game.pid" || fail "the game did not start"
     vorn_pid=$(cat "$game.pid")
+}
+# Starts the game in the test's data folder and waits for its first frame.
+start_game() {
+    launch "$work/data"
     window=
     wait_for 15 window_or_end
     [ -n "$window" ] || fail "the window did not open: $(cat "$game.out" "$game.err")"
@@ -184,5 +189,22 @@ case $? in
     *) fail "cannot ask the window to close" ;;
 esac
 
-say "passed; pictures in $work"
+# ---- A fatal error ---------------------------------------------------------
+# Without its map the game stops once the window is open: the window closes,
+# the message goes to the terminal, status 255.
+mkdir "$work/nomap" && cp "$work/data"/* "$work/nomap" && rm "$work/nomap/vornmap.map"
+launch "$work/nomap"
+wait_for 10 test -s "$game.status" || fail "the game did not stop without its map"
+vorn_pid=
+[ "$(cat "$game.status")" -eq 255 ] || fail "without its map the game ended with status $(cat "$game.status")"
+[ "$(cat "$game.out")" = "Error opening map file." ] || fail "without its map the game printed '$(cat "$game.out")'"
+! find_window || fail "the window stayed open after the fatal error"
+
+say "passed"
+# The pictures stay for a look when asked for.
+if [ -n "${VORN_E2E_KEEP:-}" ]; then
+    say "pictures in $work"
+else
+    rm -rf "$work"
+fi
 exit 0
