@@ -48,31 +48,22 @@ for tool in Xvfb xdotool xwd /usr/bin/convert; do
 done
 
 # ---- A virtual display on a free number ---------------------------------
-# Up while the server answers; given up when it has exited.
-server_up() {
-    kill -0 "$xvfb_pid" 2>/dev/null || return 2
-    DISPLAY=$1 xdotool getmouselocation >/dev/null 2>&1
-}
+# The server picks the number itself and names it on a descriptor, so that
+# test runs side by side never share a display.
 display=
-attempts=0
-for n in $(seq 90 140); do
-    [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] && continue
-    attempts=$((attempts + 1))
-    [ $attempts -gt 4 ] && break
-    Xvfb :$n -screen 0 1280x1024x24 -nolisten tcp >>"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 50); do
-        server_up :$n
-        case $? in
-            0) display=:$n; break 2 ;;
-            2) break ;;
-        esac
-        sleep 0.1
-    done
-    kill "$xvfb_pid" 2>/dev/null
-    wait "$xvfb_pid" 2>/dev/null
-    xvfb_pid=
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    if [ -s "$work/display" ]; then
+        display=:$(head -1 "$work/display")
+        break
+    fi
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
 done
+if [ -n "$display" ] && ! wait_for 5 env DISPLAY="$display" xdotool getmouselocation; then
+    display=
+fi
 if [ -z "$display" ]; then
     echo "play_test: SKIP: Xvfb cannot start a virtual display here (see $work/xvfb.log)"
     exit 77
