@@ -1,0 +1,88 @@
+// Pictures of passes saved by vorn-sim --shot, read back with libpng: the
+// visible page of that pass, in the game's palette scaled to 8 bits.
+#include "fixtures.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct picture {
+    bool ok = false;
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;   // 3 bytes a pixel, row by row
+    bool paletted = false;
+};
+
+picture read_png(const std::string &path)
+{
+    picture p;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return p;
+    p.paletted = (image.format & PNG_FORMAT_FLAG_COLORMAP) != 0;
+    image.format = PNG_FORMAT_RGB;
+    p.width = static_cast<int>(image.width);
+    p.height = static_cast<int>(image.height);
+    p.rgb.resize(PNG_IMAGE_SIZE(image));
+    p.ok = png_image_finish_read(&image, nullptr, p.rgb.data(), 0, nullptr) != 0;
+    return p;
+}
+
+// Colour i of the fixture palette, (i mod 64, (i / 4) mod 64, 63 - i mod 64),
+// as the picture must show it.
+std::vector<int> fixture_rgb(int i)
+{
+    auto eight = [](int v) { return (v * 255 + 31) / 63; };
+    return {eight(i % 64), eight((i / 4) % 64), eight(63 - i % 64)};
+}
+
+std::vector<int> at(const picture &p, int x, int y)
+{
+    size_t o = (static_cast<size_t>(y) * p.width + x) * 3;
+    return {p.rgb[o], p.rgb[o + 1], p.rgb[o + 2]};
+}
+
+TEST(Shot, SavesTheVisiblePageOfEachPassAskedFor)
+{
+    std::string dir = fixture::temp_dir();
+    fixture::map_file map;
+    map.tile(0, 0, 1).unit(3, 3, 1).unit(50, 50, 1).unit(90, 90, 2);
+    fixture::write_data_dir(dir, map);
+    auto r = fixture::run("timeout 60 " + fixture::sim_path() + " --data " + dir + " --seed 1 --passes 8 --shot 0:" +
+                          dir + "/first.png --shot 5:" + dir + "/fifth.png");
+    ASSERT_EQ(r.status, 0) << r.out;
+
+    picture first = read_png(dir + "/first.png");
+    ASSERT_TRUE(first.ok);
+    EXPECT_TRUE(first.paletted);
+    ASSERT_EQ(first.width, 320);
+    ASSERT_EQ(first.height, 240);
+    struct { int x, y, colour; } first_frame[] = {
+        {0, 0, 5}, {319, 239, 5}, {88, 10, 17}, {107, 29, 17}, {108, 10, 16}, {307, 229, 16},
+        {150, 75, 16},   // units appear from the first pass on
+        {11, 8, 17}, {12, 8, 16}, {80, 77, 16},
+    };
+    for (auto p : first_frame)
+        EXPECT_EQ(at(first, p.x, p.y), fixture_rgb(p.colour)) << "pass 0 at " << p.x << "," << p.y;
+
+    picture fifth = read_png(dir + "/fifth.png");
+    ASSERT_TRUE(fifth.ok);
+    struct { int x, y, colour; } fifth_frame[] = {
+        {150, 75, 30},               // the player's unit on square (3, 3)
+        {160, 120, 100}, {167, 127, 100}, {168, 127, 16},   // the pointer where the game put it
+        {11, 8, 120},                // the view's frame on the mini-map
+        {46, 43, 4},                 // the dot of the unit on square (50, 50)
+        {0, 0, 5},
+    };
+    for (auto p : fifth_frame)
+        EXPECT_EQ(at(fifth, p.x, p.y), fixture_rgb(p.colour)) << "pass 5 at " << p.x << "," << p.y;
+    std::filesystem::remove_all(dir);
+}
+
+}
