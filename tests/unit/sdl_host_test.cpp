@@ -22,7 +22,7 @@ enum usage : int {
     U_KP_6 = 0x5E, U_KP_8 = 0x60, U_LSHIFT = 0xE1, U_RCTRL = 0xE4, U_RSHIFT = 0xE5,
 };
 // A key that means no character: the window system's keycode for it.
-int special(int u) { return u | (1 << 30); }
+int named_key(int u) { return u | (1 << 30); }
 
 std::vector<int> bytes(int u, int keycode, bool down)
 {
@@ -47,31 +47,31 @@ TEST(HostKeys, SendTheirPcScanCodes)
         {"Enter", U_ENTER, 13, {0x1C}, {0x9C}},
         {"Backspace", U_BACKSPACE, 8, {0x0E}, {0x8E}},
         {"Space", U_SPACE, ' ', {0x39}, {0xB9}},
-        {"F1", U_F1, special(U_F1), {0x3B}, {0xBB}},
-        {"F12", U_F12, special(U_F12), {0x58}, {0xD8}},
+        {"F1", U_F1, named_key(U_F1), {0x3B}, {0xBB}},
+        {"F12", U_F12, named_key(U_F12), {0x58}, {0xD8}},
         // The arrows of both blocks give the same codes, without a prefix.
-        {"Up", U_UP, special(U_UP), {0x48}, {0xC8}},
-        {"Down", U_DOWN, special(U_DOWN), {0x50}, {0xD0}},
-        {"Left", U_LEFT, special(U_LEFT), {0x4B}, {0xCB}},
-        {"Right", U_RIGHT, special(U_RIGHT), {0x4D}, {0xCD}},
-        {"keypad 8", U_KP_8, special(U_KP_8), {0x48}, {0xC8}},
-        {"keypad 2", U_KP_2, special(U_KP_2), {0x50}, {0xD0}},
-        {"keypad 4", U_KP_4, special(U_KP_4), {0x4B}, {0xCB}},
-        {"keypad 6", U_KP_6, special(U_KP_6), {0x4D}, {0xCD}},
-        {"Left Shift", U_LSHIFT, special(U_LSHIFT), {0x2A}, {0xAA}},
-        {"Right Shift", U_RSHIFT, special(U_RSHIFT), {0x36}, {0xB6}},
+        {"Up", U_UP, named_key(U_UP), {0x48}, {0xC8}},
+        {"Down", U_DOWN, named_key(U_DOWN), {0x50}, {0xD0}},
+        {"Left", U_LEFT, named_key(U_LEFT), {0x4B}, {0xCB}},
+        {"Right", U_RIGHT, named_key(U_RIGHT), {0x4D}, {0xCD}},
+        {"keypad 8", U_KP_8, named_key(U_KP_8), {0x48}, {0xC8}},
+        {"keypad 2", U_KP_2, named_key(U_KP_2), {0x50}, {0xD0}},
+        {"keypad 4", U_KP_4, named_key(U_KP_4), {0x4B}, {0xCB}},
+        {"keypad 6", U_KP_6, named_key(U_KP_6), {0x4D}, {0xCD}},
+        {"Left Shift", U_LSHIFT, named_key(U_LSHIFT), {0x2A}, {0xAA}},
+        {"Right Shift", U_RSHIFT, named_key(U_RSHIFT), {0x36}, {0xB6}},
         // The enhanced keyboard's extra keys come after the prefix.
-        {"keypad Enter", U_KP_ENTER, special(U_KP_ENTER), {0xE0, 0x1C}, {0xE0, 0x9C}},
-        {"Right Ctrl", U_RCTRL, special(U_RCTRL), {0xE0, 0x1D}, {0xE0, 0x9D}},
-        {"Insert", U_INSERT, special(U_INSERT), {0xE0, 0x52}, {0xE0, 0xD2}},
-        {"Delete", U_DELETE, special(U_DELETE), {0xE0, 0x53}, {0xE0, 0xD3}},
+        {"keypad Enter", U_KP_ENTER, named_key(U_KP_ENTER), {0xE0, 0x1C}, {0xE0, 0x9C}},
+        {"Right Ctrl", U_RCTRL, named_key(U_RCTRL), {0xE0, 0x1D}, {0xE0, 0x9D}},
+        {"Insert", U_INSERT, named_key(U_INSERT), {0xE0, 0x52}, {0xE0, 0xD2}},
+        {"Delete", U_DELETE, named_key(U_DELETE), {0xE0, 0x53}, {0xE0, 0xD3}},
         // Letters follow the player's layout: the key that types a on a
         // French keyboard sits where Q is, m where the semicolon is.
         {"a in another layout", U_Q, 'a', {0x1E}, {0x9E}},
         {"m in another layout", U_SEMICOLON, 'm', {0x32}, {0xB2}},
         {"semicolon", U_SEMICOLON, ';', {0x27}, {0xA7}},
         // Keys the PC keyboard had no single code for send nothing.
-        {"Pause", U_PAUSE, special(U_PAUSE), {}, {}},
+        {"Pause", U_PAUSE, named_key(U_PAUSE), {}, {}},
         {"no key", 0, 0, {}, {}},
         {"beyond the keyboard page", 0x200, 0, {}, {}},
         {"negative", -1, 0, {}, {}},
@@ -93,20 +93,20 @@ TEST(HostKeys, ArrowsScrollAndLettersStillType)
         for (int b : bytes(u, keycode, down))
             dos::keyboard_interrupt(static_cast<unsigned char>(b));
     };
-    key(U_RIGHT, special(U_RIGHT), true);
-    key(U_RIGHT, special(U_RIGHT), true);   // the repeat
+    key(U_RIGHT, named_key(U_RIGHT), true);
+    key(U_RIGHT, named_key(U_RIGHT), true);   // the repeat
     EXPECT_EQ(vorn::keys[3], 1);
-    key(U_LSHIFT, special(U_LSHIFT), true);
+    key(U_LSHIFT, named_key(U_LSHIFT), true);
     EXPECT_EQ(vorn::keys[4], 1);
-    key(U_RIGHT, special(U_RIGHT), false);
-    key(U_LSHIFT, special(U_LSHIFT), false);
+    key(U_RIGHT, named_key(U_RIGHT), false);
+    key(U_LSHIFT, named_key(U_LSHIFT), false);
     EXPECT_EQ(vorn::keys[3], 0);
     EXPECT_EQ(vorn::keys[4], 0);
     // After an arrow and an extended key, letters and Esc type as ever.
-    key(U_KP_ENTER, special(U_KP_ENTER), true);
-    key(U_KP_ENTER, special(U_KP_ENTER), false);
-    key(U_UP, special(U_UP), true);
-    key(U_UP, special(U_UP), false);
+    key(U_KP_ENTER, named_key(U_KP_ENTER), true);
+    key(U_KP_ENTER, named_key(U_KP_ENTER), false);
+    key(U_UP, named_key(U_UP), true);
+    key(U_UP, named_key(U_UP), false);
     key(U_M, 'm', true);
     key(U_M, 'm', false);
     key(U_ESC, 27, true);
