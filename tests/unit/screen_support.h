@@ -35,6 +35,13 @@ public:
             back_ = here;
         if (chdir(dir_.c_str()) != 0)
             ADD_FAILURE() << "cannot enter " << dir_;
+        // What the in-memory battle holds would be lost to openrt: free it.
+        vorn::free_guys(vorn::guys);
+        vorn::guys = nullptr;
+        vorn::free_shot(vorn::projectile);
+        vorn::projectile = nullptr;
+        vorn::myfree(vorn::guy_attributes);
+        vorn::guy_attributes = nullptr;
         saved_tiles_ = vorn::tilemap;
         saved_objects_ = vorn::objmap;
         saved_units_ = vorn::guymap;
