@@ -1,6 +1,9 @@
 #include "fixtures.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -175,6 +178,29 @@ bytes read_file(const std::string &path)
     return bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+namespace {
+// The folders made by this process, removed when it ends. A death test's
+// child shares the list but must leave its parent's folders alone.
+struct temp_dirs {
+    pid_t owner = getpid();
+    std::vector<std::string> made;
+    ~temp_dirs()
+    {
+        if (getpid() != owner)
+            return;
+        for (const auto &dir : made) {
+            std::error_code ignored;
+            std::filesystem::remove_all(dir, ignored);
+        }
+    }
+};
+temp_dirs &made_dirs()
+{
+    static temp_dirs dirs;
+    return dirs;
+}
+}
+
 std::string temp_dir()
 {
     const char *base = std::getenv("TMPDIR");
@@ -183,6 +209,7 @@ std::string temp_dir()
     buf.push_back('\0');
     if (!mkdtemp(buf.data()))
         throw std::runtime_error("cannot make a temporary directory");
+    made_dirs().made.push_back(buf.data());
     return buf.data();
 }
 
