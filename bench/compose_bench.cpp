@@ -17,20 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// <build>/data next to <build>/bench/this program, if the build drew it.
-fs::path default_data()
-{
-    std::error_code ec;
-    fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        return {};
-    fs::path data = self.parent_path().parent_path() / "data";
-    for (const char *name : {"glorm.pal", "vorntil.dat", "vornobj.dat", "misc.dat", "vornguys.dat", "bkgrnd.pcx"})
-        if (!fs::exists(data / name))
-            return {};
-    return data;
-}
-
 int declared_count(const fs::path &set)
 {
     fixture::bytes b = fixture::read_file(set.string());
@@ -63,7 +49,7 @@ struct battle_scene {
     {
         back = fs::current_path();
         dir = fixture::temp_dir();
-        fs::path data = default_data();
+        fs::path data = fixture::default_data_dir();
         if (!data.empty()) {
             for (const auto &f : fs::directory_iterator(data))
                 fs::copy_file(f.path(), dir / f.path().filename(), fs::copy_options::overwrite_existing);

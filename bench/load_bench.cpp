@@ -13,20 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path default_data()
-{
-    std::error_code ec;
-    fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        return {};
-    fs::path data = self.parent_path().parent_path() / "data";
-    for (const char *name : {"glorm.pal", "vorntil.dat", "vornobj.dat", "misc.dat", "vornguys.dat", "bkgrnd.pcx",
-                             "vornmap.map"})
-        if (!fs::exists(data / name))
-            return {};
-    return data;
-}
-
 // 16 tiles, 20 objects, 53 misc pieces, 6 unit types of 130 sprites, a map
 // using them all with 60 units, and a background of short runs.
 void write_fixture_data(const fs::path &dir)
@@ -54,18 +40,26 @@ void write_fixture_data(const fs::path &dir)
     fixture::write_file((dir / "bkgrnd.pcx").string(), fixture::pcx_file(background));
 }
 
-void BM_OpenGameAndBattle(benchmark::State &state)
+// A folder of its own with the data to load, made the current directory;
+// true when it holds the default data set.
+bool enter_data_folder(fs::path &dir)
 {
-    fs::path back = fs::current_path();
-    fs::path dir = fixture::temp_dir();
-    fs::path data = default_data();
+    dir = fixture::temp_dir();
+    fs::path data = fixture::default_data_dir();
     if (!data.empty())
         for (const auto &f : fs::directory_iterator(data))
             fs::copy_file(f.path(), dir / f.path().filename(), fs::copy_options::overwrite_existing);
     else
         write_fixture_data(dir);
     fs::current_path(dir);
-    state.SetLabel(data.empty() ? "fixture data" : "default data");
+    return !data.empty();
+}
+
+void BM_OpenGameAndBattle(benchmark::State &state)
+{
+    fs::path back = fs::current_path();
+    fs::path dir;
+    state.SetLabel(enter_data_folder(dir) ? "default data" : "fixture data");
     for (auto _ : state) {
         vorn::opengame();
         vorn::openrt();
@@ -83,14 +77,8 @@ BENCHMARK(BM_OpenGameAndBattle)->Unit(benchmark::kMillisecond);
 void BM_OpenAndCloseEverything(benchmark::State &state)
 {
     fs::path back = fs::current_path();
-    fs::path dir = fixture::temp_dir();
-    fs::path data = default_data();
-    if (!data.empty())
-        for (const auto &f : fs::directory_iterator(data))
-            fs::copy_file(f.path(), dir / f.path().filename(), fs::copy_options::overwrite_existing);
-    else
-        write_fixture_data(dir);
-    fs::current_path(dir);
+    fs::path dir;
+    enter_data_folder(dir);
     for (auto _ : state) {
         vorn::opengame();
         vorn::openrt();

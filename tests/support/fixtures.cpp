@@ -244,4 +244,14 @@ std::string sim_path()
     return VORN_SIM_PATH;
 }
 
+std::string default_data_dir()
+{
+    const std::string dir = VORN_BUILD_DATA_DIR;
+    for (const char *name : {"glorm.pal", "vorntil.dat", "vornobj.dat", "misc.dat", "vornguys.dat",
+                             "bkgrnd.pcx", "vornmap.map"})
+        if (!std::filesystem::exists(dir + "/" + name))
+            return "";
+    return dir;
+}
+
 }
