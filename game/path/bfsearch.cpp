@@ -41,52 +41,6 @@ int oknode(const coords *node, const unsigned char *visited, const guy_type *guy
     return 1;
 }
 
-namespace {
-
-inline void set_length(path_type *path, unsigned int length)
-{
-    path[0] = static_cast<path_type>(length & 0xFF);
-    path[1] = static_cast<path_type>((length >> 8) & 0xFF);
-}
-
-// oknode's rules, for a square inside the search bounds: not yet queued, no
-// object, and no unit that blocks this searcher.
-inline unsigned passable(int s, bool chasing, int control)
-{
-    unsigned ok = (visited_nodes[s] | objmap[s]) == 0;
-    if (const guy_type *mapguy = guymap[s])
-        ok &= chasing || (mapguy->control == control && mapguy->path);
-    return ok;
-}
-
-// The neighbours in the order they are taken: north, south, west, east,
-// north-west, north-east, south-west, south-east.
-constexpr int step_x[8] = {0, 0, -1, 1, -1, 1, -1, 1};
-constexpr int step_y[8] = {-1, 1, 0, 0, -1, -1, 1, 1};
-constexpr int step_s[8] = {-100, 100, -1, 1, -101, -99, 99, 101};
-
-// Bit k set: neighbour k of (x, y) may be stepped onto. Well inside the
-// bounds no neighbour needs the bounds test, and the eight are tested
-// without a branch each.
-inline unsigned open_neighbours(int x, int y, bool chasing, int control)
-{
-    unsigned mask = 0;
-    const int s = y * 100 + x;
-    if (x > minx && x < maxx && y > miny && y < maxy) {
-        for (int k = 0; k < 8; k++)
-            mask |= passable(s + step_s[k], chasing, control) << k;
-        return mask;
-    }
-    for (int k = 0; k < 8; k++) {
-        const int nx = x + step_x[k], ny = y + step_y[k];
-        if (nx >= minx && nx <= maxx && ny >= miny && ny <= maxy)
-            mask |= passable(ny * 100 + nx, chasing, control) << k;
-    }
-    return mask;
-}
-
-}
-
 path_type *bfsearch(int startx, int starty, int endx, int endy, guy_type *guyptr)
 {
     if (!guyptr)
@@ -96,8 +50,6 @@ path_type *bfsearch(int startx, int starty, int endx, int endy, guy_type *guyptr
     if (!oknode(&end, visited_nodes, guyptr))
         return nullptr;
 
-    const bool chasing = guyptr->action == CHASE;
-    const int control = guyptr->control;
     path_type *result = nullptr;
     queue_head *queue = make_queue();
     path_type *start = make_path(nullptr, startx, starty);
@@ -108,43 +60,48 @@ path_type *bfsearch(int startx, int starty, int endx, int endy, guy_type *guyptr
         queue = delete_queue(queue, &taken);
         coords lastnode;
         getlastnode(taken, &lastnode);
-        const unsigned int length = pathlength(taken);
-        // Marking one neighbour cannot change the test of another, so all
-        // eight are tested first and the open ones taken in order.
-        for (unsigned open = open_neighbours(lastnode.x, lastnode.y, chasing, control); open;
-             open &= open - 1) {
-            const int k = __builtin_ctz(open);
-            const int nx = lastnode.x + step_x[k];
-            const int ny = lastnode.y + step_y[k];
-            if (nx == endx && ny == endy) {
-                // The route found, made at once without the start square:
-                // the taken path from its second node on, then this square.
-                result = static_cast<path_type *>(mymalloc(static_cast<long>(length) + 2));
-                if (!result)
-                    error("Malloc error while stripping start node.\n");
-                set_length(result, length);
-                std::memcpy(result + 2, taken + 4, length - 2);
-                result[length] = static_cast<path_type>(nx);
-                result[length + 1] = static_cast<path_type>(ny);
+        int x = lastnode.x, y = lastnode.y;
+        const coords neighbours[8] = {
+            {x, y - 1},     // north
+            {x, y + 1},     // south
+            {x - 1, y},     // west
+            {x + 1, y},     // east
+            {x - 1, y - 1}, // north-west
+            {x + 1, y - 1}, // north-east
+            {x - 1, y + 1}, // south-west
+            {x + 1, y + 1}, // south-east
+        };
+        for (const coords &n : neighbours) {
+            if (!oknode(&n, visited_nodes, guyptr))
+                continue;
+            path_type *longer = make_path(taken, n.x, n.y);
+            if (n.x == endx && n.y == endy) {
+                result = longer;
                 continue;
             }
-            // The taken path plus this square, in a block of its own.
-            path_type *longer = static_cast<path_type *>(mymalloc(static_cast<long>(length) + 4));
-            if (!longer)
-                error("Malloc error in add_to_path.");
-            std::memcpy(longer, taken, length + 2);
-            longer[length + 2] = static_cast<path_type>(nx);
-            longer[length + 3] = static_cast<path_type>(ny);
-            set_length(longer, length + 2);
-            visited_nodes[ny * 100 + nx] = 1;
-            queue = add_to_queue(queue, longer, distance(nx, ny, endx, endy));
+            visited_nodes[n.y * 100 + n.x] = 1;
+            // The weight of the longer path: the distance from its new end.
+            queue = add_to_queue(queue, longer, distance(n.x, n.y, endx, endy));
         }
         freepath(taken);
         if (result)
             break;
     }
     freequeue(queue);
-    return result;
+    if (!result)
+        return nullptr;
+
+    // The route starts with the first square to step to.
+    unsigned int length = pathlength(result);
+    path_type *route = static_cast<path_type *>(mymalloc(length));
+    if (!route)
+        error("Malloc error while stripping start node.\n");
+    unsigned int stripped = length - 2;
+    route[0] = static_cast<path_type>(stripped & 0xFF);
+    route[1] = static_cast<path_type>((stripped >> 8) & 0xFF);
+    std::memcpy(route + 2, result + 4, stripped);
+    freepath(result);
+    return route;
 }
 
 }
