@@ -2,6 +2,7 @@
 // mini-map, the map view, 100 units (15 of them selected, some walking), 10
 // projectiles and the pointer, on the default data set when the build has
 // drawn it (<build>/data), else on fixture sets of the same size.
+#include "battle.h"
 #include "fixtures.h"
 #include "vorn.h"
 
@@ -127,14 +128,7 @@ void BM_ComposePass(benchmark::State &state)
     for (vorn::guy_type *g = vorn::guys; g; g = g->next)
         units_in_view += g->x >= mapx - 1 && g->x <= mapx + 11 && g->y >= mapy - 1 && g->y <= mapy + 11;
     for (auto _ : state) {
-        vorn::erasemouse();
-        vorn::drawstatpanel();
-        vorn::drawdithmap();
-        vorn::drawscreen(mapx, mapy, HiddenPageOffs);
-        vorn::drawguys(mapx, mapy, HiddenPageOffs);
-        vorn::drawprojectiles(mapx, mapy, HiddenPageOffs);
-        vorn::drawmouse(mapx, mapy);
-        x_page_flip(0, 0);
+        fixture::draw_pass(mapx, mapy);
         benchmark::DoNotOptimize(VideoPlanes[0][VisiblePageOffs]);
     }
     state.counters["units_in_view"] = units_in_view;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -263,6 +264,17 @@ void x_put_pix(int x, int y, unsigned page_offs, int color)
     plot(x, y, page_offs, static_cast<unsigned char>(color));
 }
 
+namespace {
+// The pixels of columns l..r that lie in `plane`: the first of them in
+// `first`, their number returned (each one byte of the plane's row).
+size_t plane_columns(int l, int r, int plane, int &first)
+{
+    first = l + ((plane - l) & 3);
+    int last = r - ((r - plane) & 3);
+    return first > last ? 0 : static_cast<size_t>((last - first) / 4 + 1);
+}
+}
+
 void x_rect_fill(int x0, int y0, int x1, int y1, unsigned page_offs, int color)
 {
     const int l = std::max(x0, 0), r = std::min(x1, XKIT_SCREEN_W - 1);
@@ -277,12 +289,10 @@ void x_rect_fill(int x0, int y0, int x1, int y1, unsigned page_offs, int color)
         return;
     }
     for (int plane = 0; plane < 4; plane++) {
-        // First and last column of this plane within l..r.
-        int first = l + ((plane - l) & 3);
-        int last = r - ((r - plane) & 3);
-        if (first > last)
+        int first;
+        size_t n = plane_columns(l, r, plane, first);
+        if (n == 0)
             continue;
-        size_t n = static_cast<size_t>((last - first) / 4 + 1);
         unsigned char *d = &VideoPlanes[plane][page_offs + first / 4 + t * XKIT_ROW_BYTES];
         fill_rows(d, c, n, b - t + 1);
     }
@@ -311,24 +321,22 @@ void x_cp_vid_rect(int x0, int y0, int x1, int y1, int dx, int dy,
     bool may_overlap = gap < static_cast<wide>(PAGE_BYTES) && -gap < static_cast<wide>(PAGE_BYTES);
     if (!whole_page(src_offs) || !whole_page(dest_offs) || may_overlap || (mx & 3) != 0) {
         const int w = r - l + 1;
-        unsigned char *held = new unsigned char[static_cast<size_t>(w) * (b - t + 1)];
+        std::vector<unsigned char> held(static_cast<size_t>(w) * (b - t + 1));
         for (int y = t; y <= b; y++)
             for (int x = l; x <= r; x++)
                 held[(y - t) * w + (x - l)] = x_get_pix(x, y, src_offs);
         for (int y = t; y <= b; y++)
             for (int x = l; x <= r; x++)
                 plot(x + mx, y + my, dest_offs, held[(y - t) * w + (x - l)]);
-        delete[] held;
         return;
     }
     // Moved by whole 4-pixel columns: each plane's pixels of a row are one
     // run of bytes, at the same plane in the destination.
     for (int plane = 0; plane < 4; plane++) {
-        int first = l + ((plane - l) & 3);
-        int last = r - ((r - plane) & 3);
-        if (first > last)
+        int first;
+        size_t n = plane_columns(l, r, plane, first);
+        if (n == 0)
             continue;
-        size_t n = static_cast<size_t>((last - first) / 4 + 1);
         const unsigned char *s = &VideoPlanes[plane][src_offs + first / 4 + t * XKIT_ROW_BYTES];
         unsigned char *d = &VideoPlanes[plane][dest_offs + (first + mx) / 4 + (t + my) * XKIT_ROW_BYTES];
         copy_rows(d, s, n, b - t + 1);

@@ -50,6 +50,18 @@ void put_object(int x, int y, unsigned char code)
     vorn::objmap[y * 100 + x] = code;
 }
 
+void draw_pass(int mapx, int mapy)
+{
+    vorn::erasemouse();
+    vorn::drawstatpanel();
+    vorn::drawdithmap();
+    vorn::drawscreen(mapx, mapy, HiddenPageOffs);
+    vorn::drawguys(mapx, mapy, HiddenPageOffs);
+    vorn::drawprojectiles(mapx, mapy, HiddenPageOffs);
+    vorn::drawmouse(mapx, mapy);
+    x_page_flip(0, 0);
+}
+
 std::vector<vorn::coords> nodes(const vorn::path_type *path)
 {
     std::vector<vorn::coords> out;

@@ -14,6 +14,9 @@ void fresh_battle();
 // A unit of type `type` (0..5) on (x, y), as the map loader would make it.
 vorn::guy_type *place(int x, int y, int type);
 void put_object(int x, int y, unsigned char code = 1);
+// The drawing of one pass of the real-time loop, in its order, then the
+// flip: what the screen shows afterwards is the page at VisiblePageOffs.
+void draw_pass(int mapx, int mapy);
 // The nodes of a path as (x, y) pairs, node 0 first.
 std::vector<vorn::coords> nodes(const vorn::path_type *path);
 

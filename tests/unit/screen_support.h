@@ -3,6 +3,7 @@
 // the screen shows.
 #pragma once
 
+#include "battle.h"
 #include "fixtures.h"
 #include "vorn.h"
 
@@ -80,19 +81,7 @@ private:
     vorn::guy_type **saved_units_;
 };
 
-// The drawing of one pass of the real-time loop, in its order, then the
-// flip: what the screen shows afterwards is the page at VisiblePageOffs.
-inline void draw_pass(int mapx, int mapy)
-{
-    vorn::erasemouse();
-    vorn::drawstatpanel();
-    vorn::drawdithmap();
-    vorn::drawscreen(mapx, mapy, HiddenPageOffs);
-    vorn::drawguys(mapx, mapy, HiddenPageOffs);
-    vorn::drawprojectiles(mapx, mapy, HiddenPageOffs);
-    vorn::drawmouse(mapx, mapy);
-    x_page_flip(0, 0);
-}
+using fixture::draw_pass;
 
 inline unsigned char shown(int x, int y) { return x_get_pix(x, y, VisiblePageOffs); }
 
