@@ -1,7 +1,7 @@
 // The keyboard trap: keeps the held state of a list of keys and swallows
 // their scan codes; every other code goes on to the previous handler, so the
 // rest of the keyboard still types into the console.
-#include "vorn.h"
+#include "keyboard/keyboard.h"
 #include "dos.h"
 
 namespace vorn {

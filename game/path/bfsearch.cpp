@@ -1,7 +1,12 @@
 // The greedy best-first search: every candidate route is weighed only by the
 // squared distance from its end to the destination, and the lightest is
 // extended next. On open ground it runs straight at the destination.
-#include "vorn.h"
+#include "path/path.h"
+
+#include "core/core.h"
+#include "path/queue.h"
+#include "units/units.h"
+#include "world/world.h"
 
 #include <cstring>
 
@@ -29,7 +34,7 @@ int oknode(const coords *node, const unsigned char *visited, const guy_type *guy
 {
     if (node->x < minx || node->x > maxx || node->y < miny || node->y > maxy)
         return 0;
-    int s = node->y * 100 + node->x;
+    int s = node->y * WORLD_SIZE + node->x;
     if (visited[s])
         return 0;
     if (objmap[s])
@@ -79,7 +84,7 @@ path_type *bfsearch(int startx, int starty, int endx, int endy, guy_type *guyptr
                 result = longer;
                 continue;
             }
-            visited_nodes[n.y * 100 + n.x] = 1;
+            visited_nodes[n.y * WORLD_SIZE + n.x] = 1;
             // The weight of the longer path: the distance from its new end.
             queue = add_to_queue(queue, longer, distance(n.x, n.y, endx, endy));
         }
@@ -96,10 +101,7 @@ path_type *bfsearch(int startx, int starty, int endx, int endy, guy_type *guyptr
     path_type *route = static_cast<path_type *>(mymalloc(length));
     if (!route)
         error("Malloc error while stripping start node.\n");
-    unsigned int stripped = length - 2;
-    route[0] = static_cast<path_type>(stripped & 0xFF);
-    route[1] = static_cast<path_type>((stripped >> 8) & 0xFF);
-    std::memcpy(route + 2, result + 4, stripped);
+    pathcopyfrom(route, result, 1);
     freepath(result);
     return route;
 }

@@ -1,18 +1,18 @@
 // Path strings: a 16-bit count of node bytes, low byte first, then the
 // route's squares as (x, y) byte pairs. Appending makes a new, longer copy
 // and leaves the old string as it was.
-#include "vorn.h"
+#include "path/path.h"
+
+#include "core/core.h"
 
 #include <cstring>
 
 namespace vorn {
 
-namespace {
-inline void set_length(path_type *path, unsigned int length)
+void setpathlength(path_type *path, unsigned int length)
 {
     path[0] = static_cast<path_type>(length & 0xFF);
     path[1] = static_cast<path_type>((length >> 8) & 0xFF);
-}
 }
 
 path_type *make_path(const path_type *path, int x, int y)
@@ -22,7 +22,7 @@ path_type *make_path(const path_type *path, int x, int y)
     path_type *fresh = static_cast<path_type *>(mymalloc(4));
     if (!fresh)
         error("Malloc error adding to path.");
-    set_length(fresh, 2);
+    setpathlength(fresh, 2);
     fresh[2] = static_cast<path_type>(x);
     fresh[3] = static_cast<path_type>(y);
     return fresh;
@@ -37,7 +37,7 @@ path_type *add_to_pathnd(const path_type *path, int x, int y)
     pathcopy(longer, path);
     longer[2 + length] = static_cast<path_type>(x);
     longer[3 + length] = static_cast<path_type>(y);
-    set_length(longer, length + 2);
+    setpathlength(longer, length + 2);
     return longer;
 }
 
@@ -55,11 +55,39 @@ unsigned int pathlength(const path_type *path)
     return static_cast<unsigned int>(path[0]) | (static_cast<unsigned int>(path[1]) << 8);
 }
 
+unsigned int pathnodes(const path_type *path)
+{
+    return pathlength(path) / 2;
+}
+
+coords pathnode(const path_type *path, unsigned int i)
+{
+    return {path[2 + 2 * i], path[3 + 2 * i]};
+}
+
+bool pathhasnext(const path_type *path, int dist)
+{
+    return dist >= 0 && static_cast<unsigned int>(dist) + 2 <= pathlength(path);
+}
+
+coords nextnode(const path_type *path, int dist)
+{
+    return {path[2 + dist], path[3 + dist]};
+}
+
 path_type *pathcopy(path_type *dest, const path_type *source)
 {
     unsigned int length = pathlength(source);
     std::memcpy(dest + 2, source + 2, length);
-    set_length(dest, length);
+    setpathlength(dest, length);
+    return dest;
+}
+
+path_type *pathcopyfrom(path_type *dest, const path_type *source, unsigned int first)
+{
+    unsigned int length = pathlength(source) - 2 * first;
+    std::memcpy(dest + 2, source + 2 + 2 * first, length);
+    setpathlength(dest, length);
     return dest;
 }
 

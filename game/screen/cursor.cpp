@@ -1,6 +1,10 @@
 // The mouse pointer, whose picture tells where the view is about to scroll
 // and whether a unit lies under it, and the view's frame on the mini-map.
-#include "vorn.h"
+#include "screen/screen.h"
+
+#include "screen/layout.h"
+#include "world/world.h"
+#include "xkit.h"
 
 namespace vorn {
 
@@ -11,18 +15,18 @@ namespace {
 int pointer_picture(int mapx, int mapy)
 {
     int X = MouseX, Y = MouseY;
-    if (X == 0 && Y == 0) return 10;
-    if (X == 0 && Y > 232) return 8;
-    if (X > 312 && Y == 0) return 4;
-    if (X > 312 && Y > 232) return 6;
-    if (X == 0) return 9;
-    if (X > 312) return 5;
-    if (Y == 0) return 3;
-    if (Y > 232) return 7;
-    if (X >= 88 && X <= 307 && Y >= 10 && Y <= 229 &&
-        guymap[(mapy + (Y - 10) / 20) * width + mapx + (X - 88) / 20])
-        return 11;
-    return 0;
+    if (X == 0 && Y == 0) return MISC_SCROLL_UP_LEFT;
+    if (X == 0 && Y > SCROLL_BOTTOM) return MISC_SCROLL_DOWN_LEFT;
+    if (X > SCROLL_RIGHT && Y == 0) return MISC_SCROLL_UP_RIGHT;
+    if (X > SCROLL_RIGHT && Y > SCROLL_BOTTOM) return MISC_SCROLL_DOWN_RIGHT;
+    if (X == 0) return MISC_SCROLL_LEFT;
+    if (X > SCROLL_RIGHT) return MISC_SCROLL_RIGHT;
+    if (Y == 0) return MISC_SCROLL_UP;
+    if (Y > SCROLL_BOTTOM) return MISC_SCROLL_DOWN;
+    // Over a unit: the pointer's own position counts here, not its hot spot.
+    if (in_view(X, Y) && guymap[view_row(Y, mapy) * width + view_col(X, mapx)])
+        return MISC_POINTER_ON_UNIT;
+    return MISC_POINTER;
 }
 
 }
@@ -30,11 +34,11 @@ int pointer_picture(int mapx, int mapy)
 void drawmouse(int mapx, int mapy)
 {
     int n = mousedat.n = mousedat.n == 0 ? 1 : 0;
-    mousedat.x[n] = MouseX > 312 ? 312 : MouseX;
-    mousedat.y[n] = MouseY > 232 ? 232 : MouseY;
+    mousedat.x[n] = MouseX > SCROLL_RIGHT ? SCROLL_RIGHT : MouseX;
+    mousedat.y[n] = MouseY > SCROLL_BOTTOM ? SCROLL_BOTTOM : MouseY;
     int draw = pointer_picture(mapx, mapy);
-    x_put_masked_pbm(mousedat.x[n], mousedat.y[n], HiddenPageOffs, miscdata + draw * BITMAP_BYTES);
-    x_put_masked_pbm(mapx * 70 / 100 + 11, mapy * 70 / 100 + 8, HiddenPageOffs, miscdata + 20 * BITMAP_BYTES);
+    x_put_masked_pbm(mousedat.x[n], mousedat.y[n], HiddenPageOffs, bitmap(miscdata, draw));
+    x_put_masked_pbm(minimap_x(mapx), minimap_y(mapy), HiddenPageOffs, bitmap(miscdata, MISC_VIEW_FRAME));
 }
 
 void erasemouse()
@@ -42,7 +46,7 @@ void erasemouse()
     // The page being drawn now showed the pointer two passes ago.
     int k = mousedat.n == 0 ? 1 : 0;
     int x = mousedat.x[k], y = mousedat.y[k];
-    x_cp_vid_rect(x, y, x + 8, y + 8, x, y, SAVED_FRAME, HiddenPageOffs, 320, 320);
+    x_cp_vid_rect(x, y, x + POINTER_SIZE, y + POINTER_SIZE, x, y, SAVED_FRAME, HiddenPageOffs, 320, 320);
 }
 
 }

@@ -1,6 +1,12 @@
 // The player's side of the game: mouse presses become selections, orders
 // and jumps of the view; letter keys choose the order.
-#include "vorn.h"
+#include "screen/screen.h"
+
+#include "keyboard/keyboard.h"
+#include "path/path.h"
+#include "screen/layout.h"
+#include "world/world.h"
+#include "xkit.h"
 
 #include <cctype>
 
@@ -8,43 +14,43 @@ namespace vorn {
 
 int mousehit;
 int usercommand;
-int AITOG = 65535;
+int AITOG = AITOG_ON;
 
 void checkmouse(int *mapx, int *mapy)
 {
     // The press acts at the hot spot, the middle of the 8 x 8 pointer.
-    int hx = MouseX + 4;
-    int hy = MouseY + 4;
-    if (hx >= 88 && hx <= 307 && hy >= 10 && hy <= 229) {
+    int hx = MouseX + HOT_SPOT;
+    int hy = MouseY + HOT_SPOT;
+    if (in_view(hx, hy)) {
         mousehit = 1;
-        int x = *mapx + (hx - 88) / 20;
-        int y = *mapy + (hy - 10) / 20;
+        int x = view_col(hx, *mapx);
+        int y = view_row(hy, *mapy);
         guy_type *u = guymap[y * width + x];
-        if (usercommand == 0) {
-            if (keys[4])
+        if (usercommand == NO_ORDER) {
+            if (keys[HELD_LSHIFT])
                 selectgroup(u);
             else
                 selectguy(u);
         } else {
             for (int i = 0; i < selected_guys; i++)
                 docommand(highlight[i], x, y);
-            usercommand = 0;
+            usercommand = NO_ORDER;
         }
-    } else if (hx >= 11 && hx < 80 && hy >= 8 && hy < 77) {
+    } else if (on_minimap(hx, hy)) {
         // The square under the hot spot becomes the view's top-left.
-        int vx = (hx - 11) * 100 / 70;
-        int vy = (hy - 8) * 100 / 70;
-        *mapx = vx > 89 ? 89 : vx;
-        *mapy = vy > 89 ? 89 : vy;
+        int vx = minimap_col(hx);
+        int vy = minimap_row(hy);
+        *mapx = vx > LAST_VIEW_SQUARE ? LAST_VIEW_SQUARE : vx;
+        *mapy = vy > LAST_VIEW_SQUARE ? LAST_VIEW_SQUARE : vy;
     }
 }
 
 void docommand(guy_type *guy, int x, int y)
 {
-    if (!guy || guy->action == DIE || (usercommand != 1 && usercommand != 2))
+    if (!guy || guy->action == DIE || (usercommand != MOVE_ORDER && usercommand != ATTACK_ORDER))
         return;
     guy_type *t = guymap[y * width + x];
-    if (t && usercommand == 1)
+    if (t && usercommand == MOVE_ORDER)
         return;     // nobody is sent onto an occupied square
     if (t == guy)
         return;
@@ -63,16 +69,16 @@ void docommand(guy_type *guy, int x, int y)
     guy->destx = x;
     guy->desty = y;
     guy->foe = nullptr;
-    guy->set = usercommand == 1 ? WALK : CHASE;
+    guy->set = usercommand == MOVE_ORDER ? WALK : CHASE;
     guy->path = bfsearch(guy->x, guy->y, x, y, guy);
 }
 
 void checkkeys(int key)
 {
     switch (std::toupper(key)) {
-    case 'A': usercommand = 2; break;
-    case 'M': usercommand = 1; break;
-    case 'I': AITOG = AITOG ? 0 : 65535; break;
+    case 'A': usercommand = ATTACK_ORDER; break;
+    case 'M': usercommand = MOVE_ORDER; break;
+    case 'I': AITOG = AITOG ? 0 : AITOG_ON; break;
     default: break;
     }
 }

@@ -1,21 +1,29 @@
 // The background picture: a 320 x 240 PCX file, run-length encoded, one
 // byte a pixel, drawn in the game's palette (the file's own is not used).
-#include "vorn.h"
+#include "screen/screen.h"
 
+#include "core/core.h"
+#include "world/formats.h"
+#include "xkit.h"
+
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace vorn {
 
 namespace {
-constexpr long PCX_HEADER_BYTES = 128;
-constexpr long PCX_PALETTE_BYTES = 768;
-constexpr int PICTURE_PIXELS = 320 * 240;
 
-short le16(const unsigned char *p)
-{
-    return static_cast<short>(p[0] | (p[1] << 8));
-}
+using namespace format;
+
+struct pcx_struct {
+    pcx_header header;
+    unsigned char *cimage;
+    unsigned char palette[PCX_PALETTE_BYTES];
+};
+
+constexpr int PICTURE_PIXELS = PICTURE_W * PICTURE_H;
+
 }
 
 void draw_pcx(const char *filename, unsigned int Pagebase)
@@ -28,13 +36,13 @@ void draw_pcx(const char *filename, unsigned int Pagebase)
     if (std::fread(raw, 1, sizeof raw, fp) != sizeof raw)
         fatal_raw("Error reading pcx header.\n");
     std::memcpy(&pcx.header, raw, sizeof raw);
-    pcx.header.xmin = le16(raw + 4);
-    pcx.header.ymin = le16(raw + 6);
-    pcx.header.xmax = le16(raw + 8);
-    pcx.header.ymax = le16(raw + 10);
+    pcx.header.xmin = get16s(raw + PCX_XMIN);
+    pcx.header.ymin = get16s(raw + PCX_YMIN);
+    pcx.header.xmax = get16s(raw + PCX_XMAX);
+    pcx.header.ymax = get16s(raw + PCX_YMAX);
     int picture_width = pcx.header.xmax - pcx.header.xmin + 1;
     int picture_height = pcx.header.ymax - pcx.header.ymin + 1;
-    if (picture_width != 320 || picture_height != 240)
+    if (picture_width != PICTURE_W || picture_height != PICTURE_H)
         fatal_raw("Wrong size PCX.\n");
 
     std::fseek(fp, 0, SEEK_END);
@@ -60,13 +68,13 @@ void draw_pcx(const char *filename, unsigned int Pagebase)
     long i = 0;
     auto put = [&](unsigned char colour) {
         if (drawn < PICTURE_PIXELS)
-            x_put_pix(drawn % 320, drawn / 320, Pagebase, colour);
+            x_put_pix(drawn % PICTURE_W, drawn / PICTURE_W, Pagebase, colour);
         drawn++;
     };
     while (i < size - 1 && drawn < PICTURE_PIXELS) {
         unsigned char c = pcx.cimage[i];
-        if (c > 192) {
-            for (int n = c - 192; n > 0; n--)
+        if (c > PCX_RUN) {
+            for (int n = c - PCX_RUN; n > 0; n--)
                 put(pcx.cimage[i + 1]);
             i += 2;
         } else {

@@ -1,39 +1,68 @@
 // The entry sequence and the real-time loop. One pass is one display frame:
 // the page flip waits for the retrace, and every duration in the game is
 // counted in passes.
-#include "vorn.h"
+#include "shell/shell.h"
+
 #include "console.h"
+#include "core/core.h"
+#include "keyboard/keyboard.h"
+#include "screen/layout.h"
+#include "screen/screen.h"
+#include "units/units.h"
+#include "world/world.h"
+#include "xkit.h"
+
+#include <cstdio>
 
 namespace vorn {
 
+void runpass(int mapx, int mapy, bool step)
+{
+    erasemouse();
+    drawstatpanel();
+    drawdithmap();
+    drawscreen(mapx, mapy, HiddenPageOffs);
+    drawguys(mapx, mapy, HiddenPageOffs);
+    drawprojectiles(mapx, mapy, HiddenPageOffs);
+    if (step) {
+        advance_guys();
+        if (AITOG)
+            ai();
+        advanceprojectiles();
+    }
+    drawmouse(mapx, mapy);
+    x_page_flip(0, 0);
+}
+
 int drive()
 {
+    const int last_col = width - VIEW_SQUARES, last_row = height - VIEW_SQUARES;
     int key = 0, mapx = 0, mapy = 0, win = 0;
     while (key != 27) {
         // Edge scrolling by the mouse.
         if (MouseX == 0 && mapx > 0)
             mapx--;
-        else if (MouseX > 312 && mapx < width - 11)
+        else if (MouseX > SCROLL_RIGHT && mapx < last_col)
             mapx++;
-        if (MouseY > 232 && mapy < height - 11)
+        if (MouseY > SCROLL_BOTTOM && mapy < last_row)
             mapy++;
         else if (MouseY == 0 && mapy > 0)
             mapy--;
 
         // Scrolling by the arrow keys; while one is held, clicks wait.
-        if (keys[0] || keys[1] || keys[2] || keys[3]) {
-            if (keys[2]) {
+        if (keys[HELD_UP] || keys[HELD_DOWN] || keys[HELD_LEFT] || keys[HELD_RIGHT]) {
+            if (keys[HELD_LEFT]) {
                 if (mapx > 0)
                     mapx--;
-            } else if (keys[3]) {
-                if (mapx < width - 11)
+            } else if (keys[HELD_RIGHT]) {
+                if (mapx < last_col)
                     mapx++;
             }
-            if (keys[0]) {
+            if (keys[HELD_UP]) {
                 if (mapy > 0)
                     mapy--;
-            } else if (keys[1]) {
-                if (mapy < height - 11)
+            } else if (keys[HELD_DOWN]) {
+                if (mapy < last_row)
                     mapy++;
             }
         } else {
@@ -48,18 +77,7 @@ int drive()
             checkkeys(key);
         }
 
-        erasemouse();
-        drawstatpanel();
-        drawdithmap();
-        drawscreen(mapx, mapy, HiddenPageOffs);
-        drawguys(mapx, mapy, HiddenPageOffs);
-        drawprojectiles(mapx, mapy, HiddenPageOffs);
-        advance_guys();
-        if (AITOG)
-            ai();
-        advanceprojectiles();
-        drawmouse(mapx, mapy);
-        x_page_flip(0, 0);
+        runpass(mapx, mapy, true);
         win = checkwinner();
         if (win)
             return win;

@@ -1,27 +1,22 @@
-// Opening and closing the game (display, mouse, keyboard, world storage) and
-// a battle (graphic sets, unit types, map and units, first frame).
-#include "vorn.h"
+// Opening and closing the game: the palette, the display with its two pages,
+// the mouse, the keyboard trap and the world's storage.
+#include "shell/shell.h"
+
+#include "core/core.h"
+#include "keyboard/keyboard.h"
+#include "screen/layout.h"
+#include "screen/screen.h"
+#include "world/formats.h"
+#include "world/world.h"
+#include "xkit.h"
+
+#include <cstdio>
 
 namespace vorn {
 
-char tilefilename[13] = "vorntil.dat";
-char objectfilename[13] = "vornobj.dat";
-char misctilefilename[13] = "misc.dat";
-char personfilename[13] = "vornguys.dat";
-char rtbackground[13] = "bkgrnd.pcx";
-
-char keyarray[5][2] = {
-    {0x48, static_cast<char>(0xC8)},  // up
-    {0x50, static_cast<char>(0xD0)},  // down
-    {0x4B, static_cast<char>(0xCB)},  // left
-    {0x4D, static_cast<char>(0xCD)},  // right
-    {0x2A, static_cast<char>(0xAA)},  // left shift
-};
-char keys[5];
-
 void opengame()
 {
-    unsigned char palette[768];
+    unsigned char palette[format::PALETTE_BYTES];
     std::FILE *fp = std::fopen("glorm.pal", "rb");
     if (!fp)
         error("Error opening glorm.pal.");
@@ -30,61 +25,29 @@ void opengame()
     std::fclose(fp);
 
     x_set_mode(1, 320);
-    x_set_doublebuffer(240);
-    x_put_pal_raw(palette, 256, 0);
-    x_set_cliprect(22, 10, 76, 229);
+    x_set_doublebuffer(PAGE_ROWS);
+    x_put_pal_raw(palette, format::PALETTE_COLOURS, 0);
+    // The clipped drawing keeps to the map view; left and right in 4-pixel
+    // columns.
+    x_set_cliprect(VIEW_LEFT / 4, VIEW_TOP, VIEW_RIGHT / 4, VIEW_BOTTOM);
     x_mouse_init();
     x_hide_mouse();
     mousedat = mouse{{0, 0}, {0, 0}, 0};
-    apTrapKeys(5, keyarray, keys);
+    apTrapKeys(TRAPPED_KEYS, keyarray, keys);
     init_maps();
 }
 
-void closegame()
+void restore_system()
 {
-    free_maps();
     apReleaseKeys();
     x_mouse_remove();
     x_text_mode();
 }
 
-void openrt()
+void closegame()
 {
-    nguys = pguys = cguys = 0;
-    loadtiles(tilefilename, &tiledata, &totaltiles);
-    loadtiles(objectfilename, &objdata, &totalobjects);
-    loadtiles(misctilefilename, &miscdata, &totalmisc);
-    if (totalmisc < MISC_BITMAPS_NEEDED)
-        fatal_raw("Error too few bitmaps in misc file.\n");
-    loadguys(personfilename);
-    initselection();
-    init_guyattr();
-    load_maps("vornmap.map");
-    projectile = nullptr;
-    draw_pcx(rtbackground, HiddenPageOffs);
-    drawscreen(0, 0, HiddenPageOffs);
-    loaddithmap();
-    copy_page(SAVED_FRAME, HiddenPageOffs);
-    x_page_flip(0, 0);
-    copy_page(HiddenPageOffs, VisiblePageOffs);
-}
-
-void free_tiles()
-{
-    myfree(tiledata);
-    myfree(objdata);
-    myfree(miscdata);
-}
-
-void closert()
-{
-    free_tiles();
-    myfree(guy_attributes);
-    free_guys(guys);
-    free_shot(projectile);
-    for (int i = 0; i < guytypes; i++)
-        myfree(guydata[i]);
-    myfree(guydata);
+    free_maps();
+    restore_system();
 }
 
 }

@@ -1,5 +1,9 @@
 // What a unit does in its turn: stand and watch, walk, fight, chase, strike.
-#include "vorn.h"
+#include "units/units.h"
+
+#include "core/core.h"
+#include "path/path.h"
+#include "world/world.h"
 
 namespace vorn {
 
@@ -27,15 +31,15 @@ void stand_down(guy_type *g)
 // A route read to its end has no next square.
 bool path_walked(const guy_type *g)
 {
-    return static_cast<unsigned>(g->dist) + 2 > pathlength(g->path);
+    return !pathhasnext(g->path, g->dist);
 }
 
 // One step along the path: turn towards the next square and move onto it if
 // it is free. Returns the unit that holds the square, or null after a move.
 guy_type *step(guy_type *g)
 {
-    int nx = g->path[2 + g->dist];
-    int ny = g->path[3 + g->dist];
+    coords next = nextnode(g->path, g->dist);
+    int nx = next.x, ny = next.y;
     g->dir = direction(g, nx, ny);
     guy_type *occupant = guymap[ny * width + nx];
     if (occupant)
@@ -71,7 +75,7 @@ void plan(guy_type *g)
 
 void stand(guy_type *ptr)
 {
-    if (guy_type *enemy = checkcircle(ptr, 0)) {
+    if (guy_type *enemy = checkcircle(ptr, ENEMIES)) {
         ptr->foe = enemy;
         ptr->action = FIGHT;
         ptr->set = FIGHT;

@@ -1,6 +1,10 @@
 // The unit list: creation, a turn for every unit each pass, removal after
 // the death animation, and the winner.
-#include "vorn.h"
+#include "units/units.h"
+
+#include "core/core.h"
+#include "path/path.h"
+#include "world/world.h"
 
 namespace vorn {
 

@@ -1,7 +1,10 @@
 // Projectiles: the visible shots of the ranged units. They fly about ten
 // pixels a pass from the shooter's square to the target's and vanish there;
 // the damage was dealt when the shot was fired.
-#include "vorn.h"
+#include "units/units.h"
+
+#include "core/core.h"
+#include "screen/layout.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -17,13 +20,10 @@ void addprojectile(int type, int startx, int starty, int destx, int desty)
         error("Malloc error adding to projectile list.");
     int dx = destx - startx;
     int dy = desty - starty;
-
-    guy_type aguy{};
-    aguy.x = startx;
-    aguy.y = starty;
-    shot->dir = direction(&aguy, destx, desty);
-    shot->destx = dx * 20;
-    shot->desty = dy * 20;
+    // A shot at its own square flies facing up, and goes nowhere.
+    shot->dir = heading(startx, starty, destx, desty, 0);
+    shot->destx = dx * SQUARE_PIXELS;
+    shot->desty = dy * SQUARE_PIXELS;
     shot->startx = startx;
     shot->starty = starty;
     shot->type = type;

@@ -1,6 +1,8 @@
 // Facing towards a square, the scan for nearby units, and the computer
 // side's whole strategy.
-#include "vorn.h"
+#include "units/units.h"
+
+#include "world/world.h"
 
 namespace vorn {
 
@@ -30,13 +32,18 @@ constexpr int facing[3][3] = {
 
 }
 
+int heading(int fromx, int fromy, int tox, int toy, int same)
+{
+    int dir = facing[sign(fromx - tox) + 1][sign(fromy - toy) + 1];
+    return dir < 0 ? same : dir;
+}
+
 int direction(guy_type *ptr, int x, int y)
 {
     ptr->x_direction = sign(ptr->x - x);
     ptr->y_direction = sign(ptr->y - y);
-    int dir = facing[ptr->x_direction + 1][ptr->y_direction + 1];
     // Its own square: the unit keeps facing the way it faces.
-    return dir < 0 ? ptr->dir : dir;
+    return heading(ptr->x, ptr->y, x, y, ptr->dir);
 }
 
 guy_type *checkcircle(guy_type *guy, unsigned int friends)
@@ -44,7 +51,7 @@ guy_type *checkcircle(guy_type *guy, unsigned int friends)
     for (const auto &p : points) {
         int sx = guy->x + p[0];
         int sy = guy->y + p[1];
-        if (sx < 0 || sx > 99 || sy < 0 || sy > 99)
+        if (sx < 0 || sx >= WORLD_SIZE || sy < 0 || sy >= WORLD_SIZE)
             continue;
         guy_type *spot = guymap[sy * width + sx];
         if (!spot)

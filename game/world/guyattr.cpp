@@ -1,5 +1,8 @@
 // The unit type table: side, full health, reach and projectile of each type.
-#include "vorn.h"
+#include "world/world.h"
+
+#include "core/core.h"
+#include "units/units.h"
 
 namespace vorn {
 

@@ -1,5 +1,11 @@
 // The world's three layers and the map file that fills them.
-#include "vorn.h"
+#include "world/world.h"
+
+#include "core/core.h"
+#include "units/units.h"
+#include "world/formats.h"
+
+#include <cstdio>
 
 namespace vorn {
 
@@ -7,7 +13,6 @@ int width, height, memsize;
 unsigned char *tilemap;
 unsigned char *objmap;
 guy_type **guymap;
-int minx = 0, miny = 0, maxx = 99, maxy = 99;
 
 void init_maps()
 {
@@ -32,6 +37,8 @@ void load_maps(const char *filename)
         debug("Filename = [%s]", filename);
         error("Error opening map file.");
     }
+    // The layers follow each other in the file: tiles, objects, units.
+    static_assert(format::MAP_LAYER_BYTES == WORLD_SQUARES, "a map layer holds the world");
     if (std::fread(tilemap, 1, memsize, fp) != static_cast<size_t>(memsize))
         error("Error reading tile map file.");
     if (std::fread(objmap, 1, memsize, fp) != static_cast<size_t>(memsize))

@@ -1,6 +1,10 @@
 // The graphic sets: tiles, objects, the miscellaneous pieces and one sprite
 // block per unit type, read from their files and turned into planar bitmaps.
-#include "vorn.h"
+#include "world/world.h"
+
+#include "core/core.h"
+#include "world/formats.h"
+#include "xkit.h"
 
 namespace vorn {
 
@@ -11,6 +15,8 @@ int totaltiles, totalobjects, totalmisc, totalguys;
 
 namespace {
 
+using namespace format;
+
 struct set_messages {
     const char *first_bitmap;
     const char *later_bitmap;
@@ -18,10 +24,10 @@ struct set_messages {
 
 bool read_count(std::FILE *fp, int *count)
 {
-    unsigned char b[2];
-    if (std::fread(b, 1, 2, fp) != 2)
+    unsigned char b[SET_COUNT_BYTES];
+    if (std::fread(b, 1, sizeof b, fp) != sizeof b)
         return false;
-    *count = static_cast<short>(b[0] | (b[1] << 8));
+    *count = get16s(b);
     return true;
 }
 
@@ -39,10 +45,11 @@ unsigned int read_set(std::FILE *fp, unsigned char **array, int *number, const s
     *array = static_cast<unsigned char *>(mymalloc(static_cast<long>(count) * BITMAP_BYTES));
     if (!*array)
         fatal_raw("Error allocating obj memory.\n");
+    // The kit's linear bitmap: width, height, then the pixels row by row.
     unsigned char linear[2 + DISK_BITMAP_BYTES];
     unsigned char planar[BITMAP_BYTES];
-    linear[0] = 20;
-    linear[1] = 20;
+    linear[0] = BITMAP_SIDE;
+    linear[1] = BITMAP_SIDE;
     for (int i = 0; i < count; i++) {
         if (std::fread(linear + 2, 1, DISK_BITMAP_BYTES, fp) != DISK_BITMAP_BYTES)
             fatal_raw(i == 0 ? msg.first_bitmap : msg.later_bitmap);
@@ -81,20 +88,20 @@ void loadguys(const char *filename)
     std::FILE *fp = std::fopen(filename, "rb");
     if (!fp)
         error("Error opening guy file.");
-    unsigned char b[2];
-    if (std::fread(b, 1, 2, fp) != 2)
+    unsigned char b[format::GUY_TYPES_BYTES];
+    if (std::fread(b, 1, sizeof b, fp) != sizeof b)
         error("Error reading guy file.");
-    guytypes = b[0];
+    guytypes = b[0];    // the high byte does not count
     // The type table always describes six types, and the map units of each
     // need a sprite block.
-    if (guytypes < DEFINED_GUY_TYPES)
+    if (guytypes < format::MIN_GUY_TYPES)
         error("Error too few guy types in guy file.");
     guydata = static_cast<unsigned char **>(mymalloc(static_cast<long>(guytypes) * sizeof(unsigned char *)));
     if (!guydata)
         error("Error allocating some guy memory.");
     for (int k = 0; k < guytypes; k++) {
         readtiles(fp, &guydata[k], &totalguys);
-        if (totalguys < GUY_BITMAPS_NEEDED)
+        if (totalguys < format::GUY_BITMAPS_NEEDED)
             fatal_raw("Error too few bitmaps in guy file.\n");
     }
     std::fclose(fp);

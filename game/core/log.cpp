@@ -1,37 +1,14 @@
-// The fatal exit, the diagnostic log and the allocation wrappers.
-#include "vorn.h"
+// The diagnostic log: one line appended to "debug.log" per call, the file
+// opened and closed around it, so each line is on disk when the call returns.
+#include "core/core.h"
 
 #include <cstdarg>
-#include <cstdlib>
+#include <cstdio>
 
 namespace vorn {
 
 namespace {
 constexpr int LOG_LINE_BYTES = 1024;
-
-// Undo what the game set up, so the terminal is usable again.
-void shut_down()
-{
-    apReleaseKeys();
-    x_mouse_remove();
-    x_text_mode();
-}
-}
-
-void error(const char *message)
-{
-    shut_down();
-    std::printf("%s\n", message);
-    std::fflush(stdout);
-    std::exit(255);
-}
-
-void fatal_raw(const char *message)
-{
-    shut_down();
-    std::fputs(message, stdout);
-    std::fflush(stdout);
-    std::exit(255);
 }
 
 int debug(const char *msg, ...)
@@ -59,18 +36,6 @@ int debug(const char *msg, ...)
     std::fclose(log);
     myfree(line);
     return produced;
-}
-
-void *mymalloc(long size)
-{
-    if (size < 0)
-        return nullptr;
-    return std::malloc(static_cast<size_t>(size));
-}
-
-void myfree(void *p)
-{
-    std::free(p);
 }
 
 }

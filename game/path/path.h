@@ -1,0 +1,43 @@
+// Path finding: routes as path strings, and the greedy best-first search
+// that makes them.
+#pragma once
+
+namespace vorn {
+
+struct guy_type;
+
+// ---- Path strings (path/pathstr.cpp) ------------------------------------
+
+// A route as one block: a 16-bit count of node bytes, low byte first, then
+// the squares as (x, y) byte pairs. Read it only through these operations.
+typedef unsigned char path_type;
+
+struct coords {
+    int x, y;
+};
+
+path_type *make_path(const path_type *path, int x, int y);
+path_type *add_to_pathnd(const path_type *path, int x, int y);
+void getlastnode(const path_type *path, coords *lastnode);
+unsigned int pathlength(const path_type *path);    // node bytes: twice the nodes
+path_type *pathcopy(path_type *dest, const path_type *source);
+void freepath(path_type *path);
+
+void setpathlength(path_type *path, unsigned int length);
+// Copies the nodes of `source` from node `first` on; `dest` must have room.
+path_type *pathcopyfrom(path_type *dest, const path_type *source, unsigned int first);
+unsigned int pathnodes(const path_type *path);
+coords pathnode(const path_type *path, unsigned int i);
+// A walker keeps its place in a route as the byte offset `dist` of its next
+// node: 0 for a fresh route, 2 more for every square walked.
+bool pathhasnext(const path_type *path, int dist);
+coords nextnode(const path_type *path, int dist);
+
+// ---- Best-first search (path/bfsearch.cpp) ------------------------------
+
+path_type *bfsearch(int startx, int starty, int endx, int endy, guy_type *guyptr);
+int oknode(const coords *node, const unsigned char *visited_nodes, const guy_type *guyptr);
+int distance(int startx, int starty, int endx, int endy);
+int weight_path(const path_type *path, int endx, int endy);
+
+}

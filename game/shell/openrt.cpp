@@ -1,0 +1,69 @@
+// Opening and closing a battle: the graphic sets, the unit types, the map
+// with its units, and the first frame, kept as the saved frame.
+#include "shell/shell.h"
+
+#include "core/core.h"
+#include "screen/layout.h"
+#include "screen/screen.h"
+#include "units/units.h"
+#include "world/formats.h"
+#include "world/world.h"
+#include "xkit.h"
+
+namespace vorn {
+
+char tilefilename[13] = "vorntil.dat";
+char objectfilename[13] = "vornobj.dat";
+char misctilefilename[13] = "misc.dat";
+char personfilename[13] = "vornguys.dat";
+char rtbackground[13] = "bkgrnd.pcx";
+
+void reset_battle()
+{
+    nguys = pguys = cguys = 0;
+    guys = nullptr;
+    projectile = nullptr;
+    initselection();
+    usercommand = NO_ORDER;
+    mousehit = 0;
+    AITOG = AITOG_ON;
+}
+
+void openrt()
+{
+    reset_battle();
+    loadtiles(tilefilename, &tiledata, &totaltiles);
+    loadtiles(objectfilename, &objdata, &totalobjects);
+    loadtiles(misctilefilename, &miscdata, &totalmisc);
+    if (totalmisc < format::MISC_BITMAPS_NEEDED)
+        fatal_raw("Error too few bitmaps in misc file.\n");
+    loadguys(personfilename);
+    init_guyattr();
+    load_maps("vornmap.map");
+    draw_pcx(rtbackground, HiddenPageOffs);
+    drawscreen(0, 0, HiddenPageOffs);
+    loaddithmap();
+    copy_page(SAVED_FRAME, HiddenPageOffs);
+    x_page_flip(0, 0);
+    copy_page(HiddenPageOffs, VisiblePageOffs);
+}
+
+void free_tiles()
+{
+    myfree(tiledata);
+    myfree(objdata);
+    myfree(miscdata);
+}
+
+void closert()
+{
+    free_tiles();
+    myfree(guy_attributes);
+    free_guys(guys);
+    free_shot(projectile);
+    for (int i = 0; i < guytypes; i++)
+        myfree(guydata[i]);
+    myfree(guydata);
+}
+
+}

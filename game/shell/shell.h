@@ -1,0 +1,35 @@
+// The game shell: the entry sequence, opening and closing the game and a
+// battle, and the real-time loop with its pass.
+#pragma once
+
+namespace vorn {
+
+// The data files of a battle, by their bare names (the map file's name is
+// written where it is loaded).
+extern char tilefilename[13], objectfilename[13], misctilefilename[13];
+extern char personfilename[13], rtbackground[13];
+
+void opengame();
+void closegame();
+void openrt();
+void closert();
+void free_tiles();
+
+// Hands the keyboard, the mouse and the screen back to the system: the end
+// of closegame, and of the fatal exit.
+void restore_system();
+// Empties the battle: no units, projectiles or selection, no order waiting,
+// the computer side switched on. A battle opens from here.
+void reset_battle();
+
+// One pass on the screen: the panel, the mini-map, the view with its units
+// and projectiles, then the pointer, and the flip. With `step`, the units
+// and projectiles take their step (and the computer side picks targets)
+// after they are drawn and before the pointer, so the screen shows them as
+// they stood before it.
+void runpass(int mapx, int mapy, bool step);
+int drive();
+// The whole run of the game: what the entry point does, seeded with seed.
+int vorn_main(unsigned int seed);
+
+}
