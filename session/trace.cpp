@@ -41,9 +41,10 @@ void write_trace(std::FILE *out, long pass)
         if (!g->path) {
             std::fputc('-', out);
         } else {
-            unsigned int length = pathlength(g->path);
-            for (unsigned int k = 0; k < length; k += 2)
-                std::fprintf(out, "%s%d,%d", k ? ";" : "", g->path[2 + k], g->path[3 + k]);
+            for (unsigned int k = 0; k < pathnodes(g->path); k++) {
+                coords node = pathnode(g->path, k);
+                std::fprintf(out, "%s%d,%d", k ? ";" : "", node.x, node.y);
+            }
         }
         std::fputc('\n', out);
     }

@@ -20,9 +20,7 @@ void fresh_battle()
         free_shot(projectile);
         myfree(guy_attributes);
     }
-    guys = nullptr;
-    projectile = nullptr;
-    nguys = pguys = cguys = 0;
+    reset_battle();
     std::memset(tilemap, 0, memsize);
     std::memset(objmap, 0, memsize);
     for (int i = 0; i < memsize; i++)
@@ -31,10 +29,6 @@ void fresh_battle()
     totaltiles = 2;
     totalobjects = 2;
     init_guyattr();
-    initselection();
-    usercommand = 0;
-    mousehit = 0;
-    AITOG = 65535;
     for (char &k : keys)
         k = 0;
 }
@@ -52,14 +46,7 @@ void put_object(int x, int y, unsigned char code)
 
 void draw_pass(int mapx, int mapy)
 {
-    vorn::erasemouse();
-    vorn::drawstatpanel();
-    vorn::drawdithmap();
-    vorn::drawscreen(mapx, mapy, HiddenPageOffs);
-    vorn::drawguys(mapx, mapy, HiddenPageOffs);
-    vorn::drawprojectiles(mapx, mapy, HiddenPageOffs);
-    vorn::drawmouse(mapx, mapy);
-    x_page_flip(0, 0);
+    vorn::runpass(mapx, mapy, false);
 }
 
 std::vector<vorn::coords> nodes(const vorn::path_type *path)
@@ -67,9 +54,8 @@ std::vector<vorn::coords> nodes(const vorn::path_type *path)
     std::vector<vorn::coords> out;
     if (!path)
         return out;
-    unsigned length = vorn::pathlength(path);
-    for (unsigned k = 0; k < length; k += 2)
-        out.push_back({path[2 + k], path[3 + k]});
+    for (unsigned k = 0; k < vorn::pathnodes(path); k++)
+        out.push_back(vorn::pathnode(path, k));
     return out;
 }
 

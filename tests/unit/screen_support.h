@@ -49,7 +49,6 @@ public:
         MouseX = 160;
         MouseY = 120;
         MouseButtonStatus = 0;
-        vorn::usercommand = 0;
         vorn::opengame();
         vorn::openrt();
     }
@@ -57,16 +56,13 @@ public:
     {
         vorn::closert();
         vorn::closegame();
-        vorn::guys = nullptr;
-        vorn::projectile = nullptr;
+        vorn::reset_battle();
         vorn::guy_attributes = nullptr;
         vorn::guydata = nullptr;
         vorn::tiledata = vorn::objdata = vorn::miscdata = nullptr;
-        vorn::initselection();
         vorn::tilemap = saved_tiles_;
         vorn::objmap = saved_objects_;
         vorn::guymap = saved_units_;
-        vorn::usercommand = 0;
         if (!back_.empty() && chdir(back_.c_str()) != 0)
             ADD_FAILURE() << "cannot go back to " << back_;
         std::filesystem::remove_all(dir_);
