@@ -17,6 +17,7 @@ char objectfilename[13] = "vornobj.dat";
 char misctilefilename[13] = "misc.dat";
 char personfilename[13] = "vornguys.dat";
 char rtbackground[13] = "bkgrnd.pcx";
+const char *mapfilename = "vornmap.map";
 
 void reset_battle()
 {
@@ -39,7 +40,7 @@ void openrt()
         fatal_raw("Error too few bitmaps in misc file.\n");
     loadguys(personfilename);
     init_guyattr();
-    load_maps("vornmap.map");
+    load_maps(mapfilename);
     draw_pcx(rtbackground, HiddenPageOffs);
     drawscreen(0, 0, HiddenPageOffs);
     loaddithmap();

@@ -4,10 +4,11 @@
 
 namespace vorn {
 
-// The data files of a battle, by their bare names (the map file's name is
-// written where it is loaded).
+// The data files of a battle, by their bare names.
 extern char tilefilename[13], objectfilename[13], misctilefilename[13];
 extern char personfilename[13], rtbackground[13];
+// The map file a battle opens: "vornmap.map" unless a host names another.
+extern const char *mapfilename;
 
 void opengame();
 void closegame();

@@ -3,6 +3,7 @@
 //
 //   vorn-sim [--data DIR] [--seed N] [--passes N] [--input FILE]
 //            [--trace FILE] [--shot PASS:FILE.png]...
+#include "playback.h"
 #include "script.h"
 #include "trace.h"
 
@@ -11,7 +12,6 @@
 #include "screenshot.h"
 #include "vorn.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -54,7 +54,7 @@ struct shot_request {
 class ScriptedHost : public display::Host {
 public:
     std::FILE *trace = nullptr;
-    std::vector<sim::event> events;
+    sim::Playback input;
     std::vector<shot_request> shots;
     long pass_limit = 0;    // 0: none
 
@@ -74,16 +74,13 @@ public:
             }
             s.written = true;
         }
-        long next = pass + 1;
-        while (next_event < events.size() && events[next_event].pass <= next)
-            sim::apply(events[next_event++]);
-        if (pass_limit && next == pass_limit)
+        input.after_flip(pass);
+        if (pass_limit && pass + 1 == pass_limit)
             display::console_request_quit();
     }
 
 private:
     long flips = 0;
-    size_t next_event = 0;
 };
 
 }
@@ -131,10 +128,10 @@ int main(int argc, char **argv)
 
     if (!input_file.empty()) {
         std::string problem;
-        if (!sim::read_script(input_file, host.events, problem))
+        std::vector<sim::event> events;
+        if (!sim::read_script(input_file, events, problem))
             usage_error(problem);
-        std::stable_sort(host.events.begin(), host.events.end(),
-                         [](const sim::event &a, const sim::event &b) { return a.pass < b.pass; });
+        host.input = sim::Playback(std::move(events));
     }
     if (!trace_file.empty()) {
         host.trace = trace_file == "-" ? stdout : std::fopen(trace_file.c_str(), "w");

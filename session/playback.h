@@ -1,0 +1,28 @@
+// A script played into the game: after the flip of each pass, the events
+// of the next pass are put in place, as the interrupt handlers would have.
+#pragma once
+
+#include "script.h"
+
+#include <vector>
+
+namespace sim {
+
+class Playback {
+public:
+    Playback() = default;
+    // The events in pass order; events of one pass keep their order.
+    explicit Playback(std::vector<event> events);
+    // Pass `pass` has just been flipped: applies the events of pass + 1.
+    void after_flip(long pass);
+    // Starts again from the first event.
+    void rewind() { next_ = 0; }
+    bool finished() const { return next_ >= events_.size(); }
+    const std::vector<event> &events() const { return events_; }
+
+private:
+    std::vector<event> events_;
+    size_t next_ = 0;
+};
+
+}
