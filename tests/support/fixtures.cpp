@@ -28,9 +28,10 @@ bitmap corner(unsigned char colour, int w, int h)
     return b;
 }
 
-bytes palette_file()
+namespace {
+datafiles::palette standard_palette()
 {
-    bytes p(768);
+    datafiles::palette p;
     for (int i = 0; i < 256; i++) {
         p[i * 3] = static_cast<unsigned char>(i % 64);
         p[i * 3 + 1] = static_cast<unsigned char>((i / 4) % 64);
@@ -38,72 +39,40 @@ bytes palette_file()
     }
     return p;
 }
+}
+
+bytes palette_file()
+{
+    return datafiles::palette_file(standard_palette());
+}
 
 bytes set_file_declaring(int count, const std::vector<bitmap> &bitmaps)
 {
-    bytes out;
-    out.push_back(static_cast<unsigned char>(count & 0xFF));
-    out.push_back(static_cast<unsigned char>((count >> 8) & 0xFF));
-    for (const auto &b : bitmaps)
-        out.insert(out.end(), b.begin(), b.end());
-    return out;
+    return datafiles::set_file_declaring(count, bitmaps);
 }
 
 bytes set_file(const std::vector<bitmap> &bitmaps)
 {
-    return set_file_declaring(static_cast<int>(bitmaps.size()), bitmaps);
+    return datafiles::set_file(bitmaps);
 }
 
 bytes guy_file(int types, int per_block, const std::function<bitmap(int, int)> &picture)
 {
-    bytes out{static_cast<unsigned char>(types & 0xFF), static_cast<unsigned char>((types >> 8) & 0xFF)};
-    for (int k = 0; k < types; k++) {
-        std::vector<bitmap> block;
+    std::vector<std::vector<bitmap>> blocks(types);
+    for (int k = 0; k < types; k++)
         for (int n = 0; n < per_block; n++)
-            block.push_back(picture(k, n));
-        bytes b = set_file(block);
-        out.insert(out.end(), b.begin(), b.end());
-    }
-    return out;
+            blocks[k].push_back(picture(k, n));
+    return datafiles::guy_file(blocks);
 }
 
 bytes pcx_file(const std::vector<unsigned char> &pixels, int width, int height)
 {
-    bytes out(128, 0);
-    out[0] = 10;
-    out[1] = 5;
-    out[2] = 1;
-    out[3] = 8;
-    auto put16 = [&](int at, int v) {
-        out[at] = static_cast<unsigned char>(v & 0xFF);
-        out[at + 1] = static_cast<unsigned char>((v >> 8) & 0xFF);
-    };
-    put16(8, width - 1);
-    put16(10, height - 1);
-    out[65] = 1;
-    put16(66, width);
-    // Runs of up to 63 equal pixels, not crossing a row end; a lone pixel of
-    // colour 192 or more as a run of one.
-    for (int y = 0; y < height; y++) {
-        int x = 0;
-        while (x < width) {
-            unsigned char c = pixels[static_cast<size_t>(y) * width + x];
-            int n = 1;
-            while (x + n < width && n < 63 && pixels[static_cast<size_t>(y) * width + x + n] == c)
-                n++;
-            if (n > 1 || c >= 192) {
-                out.push_back(static_cast<unsigned char>(192 + n));
-                out.push_back(c);
-            } else {
-                out.push_back(c);
-            }
-            x += n;
-        }
-    }
-    out.push_back(12);
-    bytes pal = palette_file();
-    out.insert(out.end(), pal.begin(), pal.end());
-    return out;
+    datafiles::pcx_fields header;
+    header.xmax = width - 1;
+    header.ymax = height - 1;
+    header.bytes_per_line = width;
+    return datafiles::pcx_file(datafiles::pcx_header(header), datafiles::pcx_runs(pixels, width, height),
+                               standard_palette());
 }
 
 map_file &map_file::unit(int x, int y, unsigned char kind)
@@ -126,10 +95,7 @@ map_file &map_file::tile(int x, int y, unsigned char code)
 
 bytes map_file::contents() const
 {
-    bytes out(tiles.begin(), tiles.end());
-    out.insert(out.end(), objects.begin(), objects.end());
-    out.insert(out.end(), units.begin(), units.end());
-    return out;
+    return datafiles::map_file(*this);
 }
 
 bytes standard_tiles() { return set_file({solid(16), solid(17)}); }
@@ -138,7 +104,7 @@ bytes standard_objects() { return set_file({solid(18), corner(19, 10, 10)}); }
 bytes standard_misc()
 {
     std::vector<bitmap> misc;
-    for (int n = 0; n < 53; n++) {
+    for (int n = 0; n < vorn::format::MISC_BITMAPS_NEEDED; n++) {
         auto c = static_cast<unsigned char>(100 + n);
         if (n == 0 || (n >= 3 && n <= 11))
             misc.push_back(corner(c, 8, 8));
@@ -152,7 +118,7 @@ bytes standard_misc()
 
 bytes standard_guys()
 {
-    return guy_file(6, 130, [](int k, int n) {
+    return guy_file(vorn::format::MIN_GUY_TYPES, vorn::format::GUY_BITMAPS_NEEDED, [](int k, int n) {
         bitmap b = solid(static_cast<unsigned char>(30 + k));
         b[0] = static_cast<unsigned char>(n);
         return b;
@@ -166,16 +132,15 @@ bytes standard_background()
 
 void write_file(const std::string &path, const bytes &contents)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char *>(contents.data()), static_cast<std::streamsize>(contents.size()));
-    if (!out)
+    if (!datafiles::write_file(path, contents))
         throw std::runtime_error("cannot write " + path);
 }
 
 bytes read_file(const std::string &path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    bytes contents;
+    datafiles::read_file(path, contents);
+    return contents;
 }
 
 namespace {

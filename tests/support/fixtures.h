@@ -2,6 +2,8 @@
 // sets, unit sprites, background picture and maps, each a few bytes.
 #pragma once
 
+#include "datafiles.h"
+
 #include <array>
 #include <functional>
 #include <string>
@@ -9,8 +11,8 @@
 
 namespace fixture {
 
-using bytes = std::vector<unsigned char>;
-using bitmap = std::array<unsigned char, 400>;   // 20 x 20, row by row
+using bytes = datafiles::bytes;
+using bitmap = datafiles::disk_bitmap;   // 20 x 20, row by row
 
 bitmap solid(unsigned char colour);
 // Colour in the top-left w x h pixels only, 0 elsewhere.
@@ -24,10 +26,7 @@ bytes guy_file(int types, int per_block, const std::function<bitmap(int, int)> &
 // A 320 x 240 PCX, run-length encoded, with the palette marker and palette.
 bytes pcx_file(const std::vector<unsigned char> &pixels, int width = 320, int height = 240);
 
-struct map_file {
-    std::array<unsigned char, 10000> tiles{};
-    std::array<unsigned char, 10000> objects{};
-    std::array<unsigned char, 10000> units{};
+struct map_file : datafiles::map_layers {
     // A unit of map byte `kind` (1..6) on (x, y).
     map_file &unit(int x, int y, unsigned char kind);
     map_file &object(int x, int y, unsigned char code);

@@ -50,28 +50,15 @@ bool untouched_outside(unsigned page, unsigned char value)
 bytes pcx_with_data(const bytes &data, int xmin = 0, int xmax = 319, int ymin = 0, int ymax = 239,
                     unsigned char palette_seed = 0)
 {
-    bytes out;
-    out.reserve(128 + data.size() + 769);
-    out.resize(128);
-    out[0] = 10;
-    out[1] = 5;
-    out[2] = 1;
-    out[3] = 8;
-    auto put16 = [&](int at, int v) {
-        out[at] = static_cast<unsigned char>(v & 0xFF);
-        out[at + 1] = static_cast<unsigned char>((v >> 8) & 0xFF);
-    };
-    put16(4, xmin);
-    put16(6, ymin);
-    put16(8, xmax);
-    put16(10, ymax);
-    out[65] = 1;
-    put16(66, 320);
-    out.insert(out.end(), data.begin(), data.end());
-    out.push_back(12);
+    datafiles::pcx_fields header;
+    header.xmin = xmin;
+    header.xmax = xmax;
+    header.ymin = ymin;
+    header.ymax = ymax;
+    datafiles::palette pal;
     for (int i = 0; i < 768; i++)
-        out.push_back(static_cast<unsigned char>((i * 5 + palette_seed) % 64));
-    return out;
+        pal[i] = static_cast<unsigned char>((i * 5 + palette_seed) % 64);
+    return datafiles::pcx_file(datafiles::pcx_header(header), data, pal);
 }
 
 class Pcx : public ::testing::Test {

@@ -4,6 +4,8 @@
 // out on every machine.
 #pragma once
 
+#include "world/formats.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -11,7 +13,7 @@
 
 namespace mk {
 
-constexpr int SIDE = 20;
+constexpr int SIDE = vorn::format::BITMAP_SIDE;
 
 // A 20 x 20 picture of palette indices, row by row; 0 is transparent where
 // the game draws masked.

@@ -1,49 +1,42 @@
-// The set files and the unit sprite file: a 16-bit little-endian count, then
-// the bitmaps, 400 bytes each, row by row.
+// The generated sets and pictures as the game's files, written by the
+// shared data-file writers.
 #include "art.h"
 
-#include <cstdio>
+#include "datafiles.h"
 
 namespace mk {
 
 namespace {
-void put16(std::vector<uint8_t> &out, int v)
+std::vector<datafiles::disk_bitmap> disk(const Set &set)
 {
-    out.push_back(static_cast<uint8_t>(v & 0xFF));
-    out.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
-}
-
-void put_body(std::vector<uint8_t> &out, const Set &set)
-{
-    put16(out, static_cast<int>(set.size()));
+    std::vector<datafiles::disk_bitmap> out;
     for (const Bitmap &b : set)
-        out.insert(out.end(), b.px.begin(), b.px.end());
+        out.push_back(b.px);
+    return out;
 }
 }
 
 std::vector<uint8_t> set_file(const Set &set)
 {
-    std::vector<uint8_t> out;
-    put_body(out, set);
-    return out;
+    return datafiles::set_file(disk(set));
 }
 
 std::vector<uint8_t> units_file(const std::vector<Set> &blocks)
 {
-    std::vector<uint8_t> out;
-    put16(out, static_cast<int>(blocks.size()));
+    std::vector<std::vector<datafiles::disk_bitmap>> out;
     for (const Set &block : blocks)
-        put_body(out, block);
-    return out;
+        out.push_back(disk(block));
+    return datafiles::guy_file(out);
+}
+
+std::vector<uint8_t> pcx_file(const std::vector<uint8_t> &pixels, const std::array<uint8_t, 768> &rgb)
+{
+    return datafiles::pcx_picture(pixels, vorn::format::PICTURE_W, vorn::format::PICTURE_H, rgb);
 }
 
 bool write_bytes(const std::string &path, const std::vector<uint8_t> &bytes)
 {
-    std::FILE *f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
+    return datafiles::write_file(path, bytes);
 }
 
 }

@@ -30,17 +30,19 @@ bool write(const std::string &dir, const char *name, const std::vector<uint8_t> 
 // The map as a picture: each square its tile's or object's middle pixel.
 std::vector<uint8_t> map_picture(const std::vector<uint8_t> &map, const mk::Set &tiles, const mk::Set &objects)
 {
-    std::vector<uint8_t> pixels(100 * 100 * 4);
-    for (int s = 0; s < 10000; s++) {
-        int x = s % 100, y = s / 100;
+    using namespace vorn::format;
+    std::vector<uint8_t> pixels(MAP_LAYER_BYTES * 4);
+    for (int s = 0; s < MAP_LAYER_BYTES; s++) {
+        int x = s % MAP_SIDE, y = s / MAP_SIDE;
+        uint8_t object = map[OBJECT_LAYER * MAP_LAYER_BYTES + s], unit = map[UNIT_LAYER * MAP_LAYER_BYTES + s];
         for (int k = 0; k < 4; k++) {
             int px = k % 2 * 8 + 6, py = k / 2 * 8 + 6;
             int c = tiles[map[s]].get(px, py);
-            if (map[10000 + s])
-                if (int o = objects[map[10000 + s] - 1].get(px, py))
+            if (object)
+                if (int o = objects[object - 1].get(px, py))
                     c = o;
-            if (map[20000 + s])
-                c = map[20000 + s] % 2 ? mk::C_WHITE : mk::C_YELLOW;
+            if (unit)
+                c = unit % 2 ? mk::C_WHITE : mk::C_YELLOW;
             pixels[static_cast<size_t>(y * 2 + k / 2) * 200 + x * 2 + k % 2] = static_cast<uint8_t>(c);
         }
     }

@@ -4,6 +4,8 @@
 // fort in the south-east, forests, rocks and meadows in between.
 #include "art.h"
 
+#include "datafiles.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +15,7 @@ namespace mk {
 
 namespace {
 
-constexpr int W = 100;
+constexpr int W = vorn::format::MAP_SIDE;
 
 struct Pt {
     int x, y;
@@ -355,11 +357,11 @@ std::vector<uint8_t> make_map()
     shores(w);
     check(w);
 
-    std::vector<uint8_t> out;
-    out.insert(out.end(), w.tile.begin(), w.tile.end());
-    out.insert(out.end(), w.object.begin(), w.object.end());
-    out.insert(out.end(), w.unit.begin(), w.unit.end());
-    return out;
+    datafiles::map_layers layers;
+    std::copy(w.tile.begin(), w.tile.end(), layers.tiles.begin());
+    std::copy(w.object.begin(), w.object.end(), layers.objects.begin());
+    std::copy(w.unit.begin(), w.unit.end(), layers.units.begin());
+    return datafiles::map_file(layers);
 }
 
 }

@@ -1,0 +1,167 @@
+#include "datafiles.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace datafiles {
+
+using namespace vorn::format;
+
+namespace {
+
+void push16(bytes &out, unsigned int v)
+{
+    unsigned char b[2];
+    put16(b, v);
+    out.insert(out.end(), b, b + 2);
+}
+
+void push_body(bytes &out, int declared, const std::vector<disk_bitmap> &bitmaps)
+{
+    push16(out, static_cast<unsigned int>(declared) & 0xFFFF);
+    for (const disk_bitmap &b : bitmaps)
+        out.insert(out.end(), b.begin(), b.end());
+}
+
+struct closer {
+    void operator()(std::FILE *f) const { std::fclose(f); }
+};
+using file_ptr = std::unique_ptr<std::FILE, closer>;
+
+}
+
+bytes palette_file(const palette &dac)
+{
+    return bytes(dac.begin(), dac.end());
+}
+
+bytes set_file_declaring(int declared, const std::vector<disk_bitmap> &bitmaps)
+{
+    bytes out;
+    push_body(out, declared, bitmaps);
+    return out;
+}
+
+bytes set_file(const std::vector<disk_bitmap> &bitmaps)
+{
+    return set_file_declaring(static_cast<int>(bitmaps.size()), bitmaps);
+}
+
+bytes guy_file_declaring(int declared_types, const std::vector<std::vector<disk_bitmap>> &blocks)
+{
+    bytes out;
+    push16(out, static_cast<unsigned int>(declared_types) & 0xFFFF);
+    for (const auto &block : blocks)
+        push_body(out, static_cast<int>(block.size()), block);
+    return out;
+}
+
+bytes guy_file(const std::vector<std::vector<disk_bitmap>> &blocks)
+{
+    return guy_file_declaring(static_cast<int>(blocks.size()), blocks);
+}
+
+bytes map_file(const map_layers &map)
+{
+    bytes out(MAP_FILE_BYTES);
+    std::copy(map.tiles.begin(), map.tiles.end(), out.begin() + map_offset(TILE_LAYER, 0, 0));
+    std::copy(map.objects.begin(), map.objects.end(), out.begin() + map_offset(OBJECT_LAYER, 0, 0));
+    std::copy(map.units.begin(), map.units.end(), out.begin() + map_offset(UNIT_LAYER, 0, 0));
+    return out;
+}
+
+bool read_map_file(const bytes &file, map_layers &map)
+{
+    if (file.size() < static_cast<size_t>(MAP_FILE_BYTES))
+        return false;
+    auto layer = [&](map_layer l) { return file.begin() + map_offset(l, 0, 0); };
+    std::copy(layer(TILE_LAYER), layer(TILE_LAYER) + MAP_LAYER_BYTES, map.tiles.begin());
+    std::copy(layer(OBJECT_LAYER), layer(OBJECT_LAYER) + MAP_LAYER_BYTES, map.objects.begin());
+    std::copy(layer(UNIT_LAYER), layer(UNIT_LAYER) + MAP_LAYER_BYTES, map.units.begin());
+    return true;
+}
+
+bytes pcx_header(const pcx_fields &f)
+{
+    bytes out(PCX_HEADER_BYTES, 0);
+    out[0] = PCX_MANUFACTURER;
+    out[1] = PCX_VERSION;
+    out[2] = PCX_RLE;
+    out[3] = 8;   // bits per pixel
+    put16(&out[PCX_XMIN], static_cast<unsigned int>(f.xmin));
+    put16(&out[PCX_YMIN], static_cast<unsigned int>(f.ymin));
+    put16(&out[PCX_XMAX], static_cast<unsigned int>(f.xmax));
+    put16(&out[PCX_YMAX], static_cast<unsigned int>(f.ymax));
+    put16(&out[PCX_HRES], static_cast<unsigned int>(f.hres));
+    put16(&out[PCX_VRES], static_cast<unsigned int>(f.vres));
+    if (f.palette16)
+        std::copy(f.palette16, f.palette16 + 48, out.begin() + PCX_PALETTE16);
+    out[PCX_PLANES] = 1;
+    put16(&out[PCX_BYTES_PER_LINE], static_cast<unsigned int>(f.bytes_per_line));
+    put16(&out[PCX_PALETTE_TYPE], static_cast<unsigned int>(f.palette_type));
+    return out;
+}
+
+bytes pcx_runs(const std::vector<unsigned char> &pixels, int w, int h)
+{
+    bytes out;
+    for (int y = 0; y < h; y++) {
+        const unsigned char *row = &pixels[static_cast<size_t>(y) * w];
+        int x = 0;
+        while (x < w) {
+            int run = 1;
+            while (x + run < w && run < PCX_MAX_RUN && row[x + run] == row[x])
+                run++;
+            if (run > 1 || row[x] >= PCX_RUN)
+                out.push_back(static_cast<unsigned char>(PCX_RUN + run));
+            out.push_back(row[x]);
+            x += run;
+        }
+    }
+    return out;
+}
+
+bytes pcx_file(const bytes &header, const bytes &data, const palette &rgb)
+{
+    bytes out = header;
+    out.insert(out.end(), data.begin(), data.end());
+    out.push_back(PCX_PALETTE_MARKER);
+    out.insert(out.end(), rgb.begin(), rgb.end());
+    return out;
+}
+
+bytes pcx_picture(const std::vector<unsigned char> &pixels, int w, int h, const palette &rgb)
+{
+    pcx_fields f;
+    f.xmax = w - 1;
+    f.ymax = h - 1;
+    f.hres = f.vres = 72;
+    f.bytes_per_line = w;
+    f.palette_type = 1;
+    f.palette16 = rgb.data();
+    return pcx_file(pcx_header(f), pcx_runs(pixels, w, h), rgb);
+}
+
+bool write_file(const std::string &path, const bytes &contents)
+{
+    file_ptr f(std::fopen(path.c_str(), "wb"));
+    if (!f)
+        return false;
+    bool ok = std::fwrite(contents.data(), 1, contents.size(), f.get()) == contents.size();
+    return std::fclose(f.release()) == 0 && ok;
+}
+
+bool read_file(const std::string &path, bytes &contents)
+{
+    file_ptr f(std::fopen(path.c_str(), "rb"));
+    if (!f)
+        return false;
+    contents.clear();
+    unsigned char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0)
+        contents.insert(contents.end(), buf, buf + n);
+    return !std::ferror(f.get());
+}
+
+}
