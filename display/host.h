@@ -19,7 +19,6 @@ public:
 
 // The host in use; null (the default) means flips neither show nor wait.
 void set_host(Host *host);
-Host *current_host();
 
 // The visible page as 320 x 240 palette indices, row by row.
 void read_visible_page(unsigned char *pixels);

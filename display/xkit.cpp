@@ -19,7 +19,6 @@ display::Host *the_host = nullptr;
 namespace display {
 
 void set_host(Host *host) { the_host = host; }
-Host *current_host() { return the_host; }
 
 void read_visible_page(unsigned char *pixels)
 {

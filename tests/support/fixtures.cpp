@@ -209,9 +209,14 @@ std::string sim_path()
     return VORN_SIM_PATH;
 }
 
+std::string build_data_dir()
+{
+    return VORN_DATA_DIR;
+}
+
 std::string default_data_dir()
 {
-    const std::string dir = VORN_BUILD_DATA_DIR;
+    const std::string dir = build_data_dir();
     for (const char *name : {"glorm.pal", "vorntil.dat", "vornobj.dat", "misc.dat", "vornguys.dat",
                              "bkgrnd.pcx", "vornmap.map"})
         if (!std::filesystem::exists(dir + "/" + name))

@@ -66,8 +66,9 @@ struct run_result {
 run_result run(const std::string &command);
 // The path of the vorn-sim runner that this build made.
 std::string sim_path();
-// The folder where this build drew the default data set, or "" when the
-// seven files are not all there.
+// The folder where this build draws the default data set.
+std::string build_data_dir();
+// The same, or "" when the seven files are not all there.
 std::string default_data_dir();
 
 }

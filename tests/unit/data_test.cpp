@@ -20,7 +20,7 @@ using fixture::bytes;
 
 std::string data_path(const std::string &name)
 {
-    return std::string(VORN_DATA_DIR) + "/" + name;
+    return fixture::build_data_dir() + "/" + name;
 }
 
 bytes data_file(const std::string &name)
