@@ -147,7 +147,7 @@ bool write_file(const std::string &path, const bytes &contents)
     file_ptr f(std::fopen(path.c_str(), "wb"));
     if (!f)
         return false;
-    bool ok = std::fwrite(contents.data(), 1, contents.size(), f.get()) == contents.size();
+    bool ok = contents.empty() || std::fwrite(contents.data(), 1, contents.size(), f.get()) == contents.size();
     return std::fclose(f.release()) == 0 && ok;
 }
 
