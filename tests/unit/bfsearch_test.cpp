@@ -245,4 +245,40 @@ TEST(BestFirstSearch, EachSearchStartsWithNothingVisited)
     vorn::freepath(again);
 }
 
+TEST(BestFirstSearch, WeightPathIsTheSquaredDistanceFromTheLastNode)
+{
+    struct Case {
+        const char *name;
+        Route nodes;
+        int ex, ey;
+        int weight;
+    };
+    // 130 nodes: a count of 260 bytes, more than its low byte holds.
+    Route long_route;
+    for (int k = 0; k < 130; k++)
+        long_route.emplace_back(k % 100, k / 100);
+    const Case cases[] = {
+        {"one node", {{4, 7}}, 1, 3, 9 + 16},
+        {"on the end square", {{20, 20}, {21, 21}}, 21, 21, 0},
+        {"the last node counts, not the first", {{90, 90}, {5, 5}, {6, 6}}, 9, 2, 9 + 16},
+        {"end up and to the left", {{50, 50}}, 47, 46, 9 + 16},
+        {"corner to corner", {{0, 0}}, 99, 99, 2 * 99 * 99},
+        {"other corners", {{10, 10}, {99, 0}}, 0, 99, 2 * 99 * 99},
+        {"a long route", long_route, 29, 5, 16},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        vorn::path_type *p = nullptr;
+        for (auto [x, y] : c.nodes) {
+            vorn::path_type *longer = vorn::make_path(p, x, y);
+            vorn::freepath(p);
+            p = longer;
+        }
+        EXPECT_EQ(vorn::weight_path(p, c.ex, c.ey), c.weight);
+        const auto [lx, ly] = c.nodes.back();
+        EXPECT_EQ(vorn::weight_path(p, c.ex, c.ey), vorn::distance(lx, ly, c.ex, c.ey));
+        vorn::freepath(p);
+    }
+}
+
 }

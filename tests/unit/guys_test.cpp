@@ -188,9 +188,47 @@ TEST(UnitList, ADyingLastUnitStillCountsUntilRemoved)
     EXPECT_EQ(vorn::nguys, 2);
 }
 
-TEST(UnitList, FreeGuysOfNothingDoesNothing)
+TEST(UnitList, FreeGuysReleasesFromTheGivenUnitToTheEnd)
 {
-    vorn::free_guys(nullptr);
+    // Whatever is freed goes with its route (the sanitizer build's leak
+    // check sees a lost one); what comes before the first freed unit stays
+    // whole, in order, with its own route.
+    struct Case {
+        const char *name;
+        int units;
+        int from;       // index of the first unit freed; `units` frees none
+    };
+    const Case cases[] = {
+        {"empty list", 0, 0}, {"the whole list", 4, 0}, {"from the middle", 4, 2},
+        {"the last", 4, 3}, {"none", 4, 4},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fixture::fresh_battle();
+        for (int k = 0; k < c.units; k++) {
+            guy_type *g = fixture::place(10 + k, 10, k % 2);
+            if (k % 2 == 0)     // every other unit on the move
+                g->path = vorn::make_path(nullptr, 10 + k, 11);
+        }
+        std::vector<guy_type *> before = list();
+        std::vector<guy_type *> kept(before.begin(), before.begin() + c.from);
+
+        vorn::free_guys(c.from < c.units ? before[c.from] : nullptr);
+        if (kept.empty())
+            vorn::guys = nullptr;
+        else
+            kept.back()->next = nullptr;
+
+        EXPECT_EQ(list(), kept);
+        for (guy_type *g : kept) {
+            if (!g->path)
+                continue;
+            std::vector<vorn::coords> route = fixture::nodes(g->path);
+            ASSERT_EQ(route.size(), 1u);
+            EXPECT_EQ(route[0].x, g->x);
+            EXPECT_EQ(route[0].y, 11);
+        }
+    }
 }
 
 }

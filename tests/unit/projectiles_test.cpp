@@ -144,17 +144,31 @@ TEST(Projectile, ASpeedCutToZeroEndsWithTheOtherAxis)
     }
 }
 
-TEST(Projectile, FreeShotFreesTheRest)
+TEST(Projectile, FreeShotReleasesFromTheGivenShotToTheEnd)
 {
-    fixture::fresh_battle();
-    vorn::free_shot(nullptr);
-    for (int k = 0; k < 3; k++)
-        vorn::addprojectile(k, 10, 10, 12, 12);
-    // From the second on; the head stays the list's.
-    projectile_type *head = vorn::projectile;
-    vorn::free_shot(head->next);
-    head->next = nullptr;
-    EXPECT_EQ(vorn::projectile, head);
+    // The shots before the first freed one stay in the list, in order, and
+    // fly on to their squares; the sanitizer build sees a freed shot that
+    // is touched again or one that is lost.
+    for (int from = 0; from <= 3; from++) {
+        SCOPED_TRACE(from);
+        fixture::fresh_battle();
+        for (int k = 0; k < 3; k++)
+            vorn::addprojectile(k, 10, 10, 13, 10);
+        std::vector<projectile_type *> before = shots();
+        std::vector<projectile_type *> kept(before.begin(), before.begin() + from);
+
+        vorn::free_shot(from < 3 ? before[static_cast<size_t>(from)] : nullptr);
+        if (kept.empty())
+            vorn::projectile = nullptr;
+        else
+            kept.back()->next = nullptr;
+
+        EXPECT_EQ(shots(), kept);
+        for (size_t k = 0; k < kept.size(); k++)
+            EXPECT_EQ(kept[k]->type, 2 - static_cast<int>(k));   // newest first
+        EXPECT_EQ(flight_frames(), kept.empty() ? 0 : 6);
+        EXPECT_EQ(vorn::projectile, nullptr);
+    }
 }
 
 }

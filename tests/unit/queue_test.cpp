@@ -27,6 +27,15 @@ std::vector<int> drain(queue_head *&q)
     return out;
 }
 
+// The tags of the waiting candidates from the head, none taken out.
+std::vector<int> waiting(const queue_head *q)
+{
+    std::vector<int> out;
+    for (const vorn::queue_body *b = q->head; b; b = b->next)
+        out.push_back(b->path[2]);
+    return out;
+}
+
 // The weights along the list from the head never decrease.
 bool sorted(const queue_head *q)
 {
@@ -64,6 +73,13 @@ TEST(SearchQueue, OrderByWeightNewestFirstAmongEquals)
         EXPECT_TRUE(sorted(q));
         EXPECT_EQ(drain(q), c.order);
         EXPECT_EQ(vorn::empty_queue(q), 1);
+
+        // Filled again from the records the drain kept, it sorts the same;
+        // then it is freed with every candidate still waiting, as the search
+        // leaves it once it has its route.
+        for (size_t k = 0; k < c.weights.size(); k++)
+            q = vorn::add_to_queue(q, tagged(static_cast<int>(k)), c.weights[k]);
+        EXPECT_EQ(waiting(q), c.order);
         vorn::freequeue(q);
     }
 }
@@ -180,28 +196,6 @@ TEST(SearchQueue, DeleteHandsOverThePathAndEmptyGivesNull)
 
     vorn::freepath(out);             // the caller owns it now
     vorn::freequeue(q);
-}
-
-TEST(SearchQueue, FreeQueueFreesEveryEntryAndPath)
-{
-    // The sanitizer build's leak check fails the run if anything stays.
-    queue_head *q = vorn::make_queue();
-    q = vorn::add_to_queue(q, tagged(1), 4);
-    path_type *two = tagged(2);
-    q = vorn::add_to_queue(q, vorn::make_path(two, 3, 3), 1);
-    vorn::freepath(two);
-    q = vorn::add_to_queue(q, tagged(3), 9);
-    vorn::freequeue(q);
-
-    vorn::freequeue(vorn::make_queue());
-
-    // freebody walks a chain of its own, entries without a path included.
-    auto *a = static_cast<vorn::queue_body *>(vorn::mymalloc(sizeof(vorn::queue_body)));
-    auto *b = static_cast<vorn::queue_body *>(vorn::mymalloc(sizeof(vorn::queue_body)));
-    *a = {tagged(1), 1, b};
-    *b = {nullptr, 2, nullptr};
-    vorn::freebody(a);
-    vorn::freebody(nullptr);
 }
 
 }

@@ -54,17 +54,35 @@ TEST(Direction, OwnSquareKeepsTheCurrentFacing)
     }
 }
 
-// The scan pattern, nearest ring first, each ring clockwise from the left.
-const Offsets pattern = {
-    {-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1},
-    {-2, 0}, {-2, -1}, {-2, -2}, {-1, -2}, {0, -2}, {1, -2}, {2, -2}, {2, -1},
-    {2, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}, {-1, 2}, {-2, 2}, {-2, 1},
-    {-3, 0}, {-3, -1}, {-3, -2}, {-3, -3}, {-2, -3}, {-1, -3}, {0, -3}, {1, -3},
-    {2, -3}, {3, -3}, {3, -2}, {3, -1}, {3, 0}, {3, 1}, {3, 2}, {3, 3},
-    {2, 3}, {1, 3}, {0, 3}, {-1, 3}, {-2, 3}, {-3, 3}, {-3, 2}, {-3, 1},
-    {-4, 0}, {-4, -1}, {-1, -4}, {0, -4}, {1, -4}, {4, -1}, {4, 0}, {4, 1},
-    {1, 4}, {0, 4}, {-1, 4}, {-4, 1},
-};
+// The squares checkcircle looks at, in the order it looks: rings 1 to 3
+// whole and the twelve squares of ring 4 within a squared distance of 17,
+// nearest ring first, each ring walked clockwise on the screen from the
+// square straight to the left (left, up, right, down).
+Offsets scan_pattern()
+{
+    Offsets out;
+    auto keep = [&out](int ring, int dx, int dy) {
+        if (ring < 4 || dx * dx + dy * dy <= 17)
+            out.emplace_back(dx, dy);
+    };
+    for (int ring = 1; ring <= 4; ring++) {
+        // Round the ring's edge: up the left side, along the top, down the
+        // right side, back along the bottom and up to just below the start.
+        const struct {
+            int dx, dy, steps;
+        } legs[] = {{0, -1, ring}, {1, 0, 2 * ring}, {0, 1, 2 * ring}, {-1, 0, 2 * ring}, {0, -1, ring - 1}};
+        int dx = -ring, dy = 0;
+        keep(ring, dx, dy);
+        for (const auto &leg : legs) {
+            for (int k = 0; k < leg.steps; k++) {
+                dx += leg.dx;
+                dy += leg.dy;
+                keep(ring, dx, dy);
+            }
+        }
+    }
+    return out;
+}
 
 // Enemies on every other square of the world; checkcircle is asked again and
 // again, each found unit taken off the unit layer, until nothing is found.
@@ -100,10 +118,11 @@ TEST(CheckCircle, ScansThePatternInOrderAndStaysInTheWorld)
         {99, 50, [](int dx, int) { return dx <= 0; }},
         {50, 1, [](int, int dy) { return dy >= -1; }},
     };
+    ASSERT_EQ(scan_pattern().size(), 60u);
     for (const Case &c : cases) {
         SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
         Offsets expected;
-        for (auto [dx, dy] : pattern)
+        for (auto [dx, dy] : scan_pattern())
             if (c.inside(dx, dy))
                 expected.emplace_back(dx, dy);
         EXPECT_EQ(scan_order(c.x, c.y), expected);
