@@ -122,4 +122,10 @@ bool write_bytes(const std::string &path, const std::vector<uint8_t> &bytes);
 bool write_sheet(const std::string &path, const Set &set, int columns, int scale);
 bool write_picture(const std::string &path, const std::vector<uint8_t> &pixels, int w, int h, int scale);
 
+// ---- The icon -----------------------------------------------------------
+
+// The desktop icon at size x size pixels: red, green, blue, alpha.
+std::vector<uint8_t> make_icon(int size);
+bool write_rgba(const std::string &path, const std::vector<uint8_t> &pixels, int w, int h);
+
 }

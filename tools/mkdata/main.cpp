@@ -1,20 +1,22 @@
 // vorn-mkdata: draws the game's default data set.
 //
-//   vorn-mkdata OUTDIR [--sheets DIR]
+//   vorn-mkdata [OUTDIR] [--sheets DIR] [--icons DIR]
 //
 // writes glorm.pal, vorntil.dat, vornobj.dat, misc.dat, vornguys.dat,
 // vornmap.map and bkgrnd.pcx into OUTDIR; with --sheets, also enlarged PNG
-// pictures of every set, the map and the background into DIR.
+// pictures of every set, the map and the background into DIR; with
+// --icons, the desktop icon at every size, as DIR/NxN/apps/vorn.png.
 #include "art.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: vorn-mkdata OUTDIR [--sheets DIR]\n");
+    std::fprintf(stderr, "usage: vorn-mkdata [OUTDIR] [--sheets DIR] [--icons DIR]\n");
     return 2;
 }
 
@@ -25,6 +27,21 @@ bool write(const std::string &dir, const char *name, const std::vector<uint8_t> 
         return true;
     std::fprintf(stderr, "vorn-mkdata: cannot write %s\n", path.c_str());
     return false;
+}
+
+// The icon at the sizes a desktop asks for, each in a folder of its own.
+bool write_icons(const std::string &dir)
+{
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        std::string folder = dir + "/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        if (ec || !mk::write_rgba(folder + "/vorn.png", mk::make_icon(size), size, size)) {
+            std::fprintf(stderr, "vorn-mkdata: cannot write the icons into %s\n", dir.c_str());
+            return false;
+        }
+    }
+    return true;
 }
 
 // The map as a picture: each square its tile's or object's middle pixel.
@@ -53,18 +70,24 @@ std::vector<uint8_t> map_picture(const std::vector<uint8_t> &map, const mk::Set 
 
 int main(int argc, char **argv)
 {
-    std::string out, sheets;
+    std::string out, sheets, icons;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
         if (a == "--sheets" && i + 1 < argc)
             sheets = argv[++i];
+        else if (a == "--icons" && i + 1 < argc)
+            icons = argv[++i];
         else if (!a.empty() && a[0] != '-' && out.empty())
             out = a;
         else
             return usage();
     }
-    if (out.empty())
+    if (out.empty() && icons.empty())
         return usage();
+    if (!icons.empty() && !write_icons(icons))
+        return 1;
+    if (out.empty())
+        return 0;
 
     mk::Set tiles = mk::make_tiles();
     mk::Set objects = mk::make_objects();
