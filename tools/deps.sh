@@ -6,7 +6,8 @@
 set -euo pipefail
 
 play_packages=(cmake make g++ pkg-config libpng-dev libsdl2-dev)
-test_packages=("${play_packages[@]}" libgtest-dev googletest libbenchmark-dev imagemagick xvfb xdotool x11-apps)
+test_packages=("${play_packages[@]}" libgtest-dev googletest libbenchmark-dev imagemagick xvfb xdotool x11-apps
+               desktop-file-utils dpkg-dev file)
 
 case "${1:-}" in
     play) wanted=("${play_packages[@]}") ;;

@@ -3,6 +3,7 @@
 //
 //   vorn-sim [--data DIR] [--seed N] [--passes N] [--input FILE]
 //            [--trace FILE] [--shot PASS:FILE.png]...
+#include "datadir.h"
 #include "playback.h"
 #include "script.h"
 #include "trace.h"
@@ -137,6 +138,13 @@ int main(int argc, char **argv)
         host.trace = trace_file == "-" ? stdout : std::fopen(trace_file.c_str(), "w");
         if (!host.trace)
             usage_error("cannot write trace " + trace_file);
+    }
+    // No folder named: the working directory if it holds the data, else
+    // where an installed game keeps it.
+    if (data_dir.empty()) {
+        std::string found = sim::find_data_dir();
+        if (!found.empty() && found != ".")
+            data_dir = found;
     }
     // The pictures are written after the change of directory: name them
     // from where the runner was started.

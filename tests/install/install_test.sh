@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# The game installed into a folder of its own, and as a Debian package:
+#   install_test.sh SOURCE BUILD PROGRAM...
+# checks the desktop entry, installs into a temporary prefix, looks for what
+# an installation holds, runs the runner from an empty folder so that it
+# has to find the data by itself, and builds the package and reads it back.
+set -euo pipefail
+src=$1 build=$2
+shift 2
+programs=("$@")
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+# The desktop entry is valid.
+command -v desktop-file-validate >/dev/null || fail "desktop-file-validate is missing (desktop-file-utils)"
+desktop-file-validate "$src/dist/vorn.desktop" || fail "the desktop entry is not valid"
+
+# An installation into a prefix of its own.
+prefix=$tmp/prefix
+cmake --install "$build" --prefix "$prefix" >/dev/null
+for p in "${programs[@]}"; do
+    [ -x "$prefix/bin/$p" ] || fail "bin/$p is not installed"
+done
+for f in glorm.pal vorntil.dat vornobj.dat misc.dat vornguys.dat vornmap.map bkgrnd.pcx; do
+    cmp -s "$build/data/$f" "$prefix/share/vorn/$f" || fail "share/vorn/$f is not the built data file"
+done
+if [ -d "$build/data/battles" ]; then
+    for b in "$build"/data/battles/*.map; do
+        cmp -s "$b" "$prefix/share/vorn/battles/$(basename "$b")" || fail "battle $(basename "$b") is not installed"
+    done
+fi
+[ -f "$prefix/share/applications/vorn.desktop" ] || fail "no desktop entry"
+[ -f "$prefix/share/man/man6/vorn.6" ] || fail "no manual page"
+for s in 16 22 24 32 48 64 128 256; do
+    icon=$prefix/share/icons/hicolor/${s}x${s}/apps/vorn.png
+    [ -f "$icon" ] || fail "no ${s}x${s} icon"
+    file "$icon" | grep -q "PNG image data, $s x $s" || fail "the ${s}x${s} icon is not a $s x $s PNG"
+done
+grep -q "^Exec=vorn$" "$prefix/share/applications/vorn.desktop" || fail "the entry does not start vorn without arguments"
+
+# From an empty folder the runner finds its data by itself: through
+# XDG_DATA_DIRS (the build's runner), and beside its own bin folder (the
+# installed one, with nothing in the environment pointing there).
+empty=$tmp/empty home=$tmp/home
+mkdir -p "$empty" "$home"
+run() { (cd "$empty" && env -i PATH="$PATH" HOME="$home" "$@"); }
+out=$(run XDG_DATA_DIRS="$prefix/share" "$build/tools/sim/vorn-sim" --seed 1 --passes 5) ||
+    fail "the runner did not find the data through XDG_DATA_DIRS: $out"
+[ "$out" = "Number of guys = 45" ] || fail "unexpected output: $out"
+out=$(run "$prefix/bin/vorn-sim" --seed 1 --passes 5) || fail "the installed runner did not find its data: $out"
+[ "$out" = "Number of guys = 45" ] || fail "unexpected output: $out"
+# Nowhere to find it: the game's own message about the palette.
+set +e
+out=$(run XDG_DATA_DIRS=/nonexistent "$build/tools/sim/vorn-sim" --seed 1 --passes 5)
+status=$?
+set -e
+[ $status -eq 255 ] && [ "$out" = "Error opening glorm.pal." ] || fail "without data: status $status, $out"
+[ ! -e "$empty/debug.log" ] || fail "a log was left in the working directory"
+
+# The Debian package: its name, version, dependencies and contents.
+command -v dpkg-shlibdeps >/dev/null || fail "dpkg-shlibdeps is missing (dpkg-dev)"
+(cd "$tmp" && cpack --config "$build/CPackConfig.cmake" -G DEB -B "$tmp/package" >/dev/null) ||
+    fail "cpack could not make the package"
+deb=$(ls "$tmp"/package/vorn_*.deb)
+info=$(dpkg-deb --info "$deb")
+version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
+grep -q "^ Package: vorn$" <<<"$info" || fail "package name"
+grep -q "^ Version: $version$" <<<"$info" || fail "package version is not $version"
+grep -q "^ Section: games$" <<<"$info" || fail "package section"
+depends=$(grep "^ Depends:" <<<"$info")
+for lib in libc6 libstdc++6 libpng16-16 libsdl2-2.0-0; do
+    grep -q "$lib" <<<"$depends" || fail "the package does not depend on $lib: $depends"
+done
+contents=$(dpkg-deb --contents "$deb" | awk '{print $6}')
+for f in "${programs[@]/#/./usr/bin/}" ./usr/share/vorn/glorm.pal ./usr/share/vorn/vornmap.map \
+         ./usr/share/applications/vorn.desktop ./usr/share/man/man6/vorn.6 \
+         ./usr/share/icons/hicolor/256x256/apps/vorn.png ./usr/share/icons/hicolor/16x16/apps/vorn.png; do
+    grep -qx "$f" <<<"$contents" || fail "the package lacks $f"
+done
+if grep -v -e '^\./usr/' -e '^\./$' <<<"$contents" | grep -q .; then
+    fail "the package puts files outside /usr"
+fi
+echo "installed, found and packaged"
