@@ -111,7 +111,7 @@
   // printed just before.
   function exited(status) {
     if (status !== 0)
-      fail(printed.length ? printed.join(" ") : "The game stopped (status " + status + ").");
+      fail("The game stopped: " + (printed.length ? printed.join(" ") : "status " + status + "."));
   }
 
   // ---- The input script -----------------------------------------------------
