@@ -51,7 +51,21 @@
   }
 
   function queue(kind, n, code, key) {
-    if (running && !stopped && events.length < MAX_EVENTS)
+    if (!running || stopped)
+      return;
+    // Pointer movements in a row make one: the game looks at the pointer
+    // once a pass.
+    const last = events[events.length - 1];
+    if (last && last.kind === kind && kind === POINTER_AT) {
+      last.n = n;
+      return;
+    }
+    if (last && last.kind === kind && kind === POINTER_BY && last.n[4] === n[4] && last.n[5] === n[5]) {
+      last.n[0] += n[0];
+      last.n[1] += n[1];
+      return;
+    }
+    if (events.length < MAX_EVENTS)
       events.push({ kind: kind, n: n || [], code: code, key: key });
   }
 
@@ -177,6 +191,18 @@
         say("Loading the game…");
     },
   };
+
+  // The game itself, once the page is ready for it.
+  const game = document.createElement("script");
+  game.src = "vorn.js";
+  game.onerror = function () {
+    fail("The game could not be loaded.");
+  };
+  document.body.appendChild(game);
+  window.addEventListener("error", function (e) {
+    if (!running)
+      fail("The game could not be loaded: " + e.message);
+  });
 
   // ---- The picture on the page ----------------------------------------------
 

@@ -5,6 +5,8 @@
 
 #include <emscripten.h>
 
+#include <cmath>
+
 
 namespace display {
 
@@ -89,11 +91,12 @@ void WebHost::flip(bool show)
         page_show(rgba, XKIT_SCREEN_W, XKIT_SCREEN_H);
         // The browser gets its turn at least once a pass, to put the
         // picture out and to deliver the pointer and the keys.
+        // Whole milliseconds, rounded up: a sleep that ends just short of
+        // the tick would cost another of the browser's shortest timeouts.
         double now;
         do {
-            now = emscripten_get_now();
-            double left = tick - now;
-            emscripten_sleep(left > 0 ? static_cast<unsigned>(left) : 0);
+            double left = tick - emscripten_get_now();
+            emscripten_sleep(left > 0 ? static_cast<unsigned>(std::ceil(left)) : 0);
             now = emscripten_get_now();
         } while (now < tick);
         page_flipped_at(static_cast<int>(pass), now);
