@@ -379,6 +379,30 @@ def case_input(ctx):
         check(not blocks, "the picture is not sharp: the pixel blocks at %s are not of one colour" % blocks[:5])
         check(not marked(img, home), "the unit shows its marker before it was selected")
 
+        # Full screen: the stage fills the screen, the picture keeps a whole
+        # factor in its middle, and Esc only leaves full screen.
+        ActionChains(d).click(d.find_element("id", "fullscreen")).perform()
+        wait_for(d, "return document.fullscreenElement === document.getElementById('stage')", 5, "full screen")
+        time.sleep(0.2)
+        rect, stage = d.execute_script(
+            "var r = document.getElementById('screen').getBoundingClientRect();"
+            "var s = document.getElementById('stage');"
+            "return [[r.left, r.top, r.width, r.height], [s.clientWidth, s.clientHeight]];")
+        full = min(stage[0] // W, stage[1] // H)
+        check(rect[2:] == [W * full, H * full] and abs(rect[0] - (stage[0] - rect[2]) / 2) <= 0.5,
+              "in full screen the canvas lies at %s in a stage of %s" % (rect, stage))
+        ActionChains(d).send_keys(ESC).perform()
+        time.sleep(0.3)
+        check(not d.execute_script("return window.vornStopped"), "Esc in full screen ended the battle")
+        d.execute_script("if (document.fullscreenElement) document.exitFullscreen()")
+        wait_for(d, "return !document.fullscreenElement", 5, "the end of full screen")
+        time.sleep(0.6)
+        say("full screen: the canvas at %s in %s; Esc left the battle going" % (rect, stage))
+        left, top, width, height = d.execute_script(
+            "var r = document.getElementById('screen').getBoundingClientRect();"
+            "return [r.left, r.top, r.width, r.height];")
+        check((width, height) == (W * scale, H * scale), "after full screen the canvas is %g x %g" % (width, height))
+
         click_at(*pointer_for(*home))
         point_at(40, 180)
         shows(home, 5, "the selection marker on the unit")
