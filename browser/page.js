@@ -106,6 +106,9 @@
       window.vornFlipTimes[pass] = now;
     },
     problem(text) {
+      // The script is named as the page was given it.
+      if (params.has("input"))
+        text = text.split(INPUT_FILE).join(params.get("input"));
       fail("The game cannot start: " + text + ".");
     },
     ended(result) {

@@ -473,7 +473,7 @@ def case_parameters(ctx):
         ("passes=-1", "bad number of passes -1"),
         ("input=//other.invalid/battle.script", "The input must come from this site"),
         ("input=missing.script", "Cannot read the input /missing.script: HTTP 404"),
-        ("input=bad.script", "bad input: /tmp/input.txt:1"),
+        ("input=bad.script", "bad input: bad.script:1: wrong number of arguments"),
     ]
     with serve(ctx.site.dir) as url, browser(ctx.work) as d:
         for query, message in cases:
