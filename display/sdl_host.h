@@ -7,6 +7,7 @@
 #pragma once
 
 #include "host.h"
+#include "retrace.h"
 #include "scancodes.h"
 
 #include <chrono>
@@ -65,22 +66,6 @@ inline int start_scale(int desktop_w, int desktop_h)
 }
 
 // ---- The retrace -------------------------------------------------------
-
-// A steady 60 Hz retrace: tick k comes at t0 + k / 60 s. The tick after
-// `last` that a flip `elapsed_ns` after t0 waits for: the next one still to
-// come, so a late pass skips the ticks it missed and the following passes
-// keep their full length instead of hurrying.
-inline long long next_tick(long long elapsed_ns, long long last)
-{
-    // Tick k lies at k * 10^9 / 60 ns; the first tick later than elapsed_ns:
-    long long k = elapsed_ns * 60 / 1000000000LL + 1;
-    return k > last + 1 ? k : last + 1;
-}
-
-inline long long tick_ns(long long k)
-{
-    return k * 50000000LL / 3;   // k * 10^9 / 60, exact for whole ticks
-}
 
 class RetraceClock {
 public:

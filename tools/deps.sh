@@ -3,16 +3,22 @@
 # when run as root, otherwise names them and stops.
 #   tools/deps.sh play    what building and playing the game needs
 #   tools/deps.sh test    what building and running every test needs
+#   tools/deps.sh web     what building the browser version needs
+#   tools/deps.sh browser what the tests of the browser version play it in
 set -euo pipefail
 
 play_packages=(cmake make g++ pkg-config libpng-dev libsdl2-dev)
 test_packages=("${play_packages[@]}" libgtest-dev googletest libbenchmark-dev imagemagick xvfb xdotool x11-apps
                desktop-file-utils dpkg-dev file)
+web_packages=(cmake make g++ pkg-config libpng-dev emscripten python3)
+browser_packages=(chromium chromium-driver python3-selenium python3-pil)
 
 case "${1:-}" in
     play) wanted=("${play_packages[@]}") ;;
     test) wanted=("${test_packages[@]}") ;;
-    *) echo "usage: $0 play|test" >&2; exit 2 ;;
+    web) wanted=("${web_packages[@]}") ;;
+    browser) wanted=("${browser_packages[@]}") ;;
+    *) echo "usage: $0 play|test|web|browser" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -1,0 +1,343 @@
+// The page around the game compiled to WebAssembly (vorn.js): reads the
+// page's parameters, starts the game with them, lays the canvas out, hands
+// the game the pointer and the keys, and shows how the battle ended.
+//
+// Parameters: ?seed=N, ?battle=NAME, ?passes=N (stop after pass N and keep
+// it on the canvas), ?input=URL (a runner script or replay from this site),
+// ?bare=1 (the canvas alone at the top left, one screen pixel a game pixel).
+//
+// For tests and tools the page tells how far it got: window.vornStopped
+// (true once the game has stopped, for whatever reason), window.vornPass
+// (the last pass on the canvas), window.vornFlipTimes (when each pass's tick
+// came, by the page's clock, in ms), window.vornResult and window.vornProblem;
+// the element #status carries the same in data-state and data-pass.
+"use strict";
+
+(function () {
+  const params = new URLSearchParams(location.search);
+  const bare = params.get("bare") === "1";
+  const canvas = document.getElementById("screen");
+  const stage = document.getElementById("stage");
+  const statusLine = document.getElementById("status");
+  const resultLine = document.getElementById("result");
+  const againButton = document.getElementById("again");
+  const fullButton = document.getElementById("fullscreen");
+  const context = canvas.getContext("2d", { alpha: false });
+  const picture = context.createImageData(320, 240);
+
+  // What the game takes from the page at each flip, in order; the kinds are
+  // those of display/web_host.cpp.
+  const POINTER_AT = 1, POINTER_BY = 2, BUTTON_DOWN = 3, BUTTON_UP = 4;
+  const KEY_DOWN = 5, KEY_UP = 6, FOCUS_LOST = 7;
+  const events = [];
+  const MAX_EVENTS = 4096;
+  let running = false;
+  let stopped = false;
+  const printed = [];
+
+  window.vornStopped = false;
+  window.vornPass = -1;
+  window.vornFlipTimes = [];
+  window.vornResult = null;
+  window.vornProblem = null;
+
+  if (bare)
+    document.body.classList.add("bare");
+
+  function say(text, state) {
+    statusLine.textContent = text;
+    if (state)
+      statusLine.dataset.state = state;
+  }
+
+  function queue(kind, n, code, key) {
+    if (!running || stopped)
+      return;
+    // Pointer movements in a row make one: the game looks at the pointer
+    // once a pass.
+    const last = events[events.length - 1];
+    if (last && last.kind === kind && kind === POINTER_AT) {
+      last.n = n;
+      return;
+    }
+    if (last && last.kind === kind && kind === POINTER_BY && last.n[4] === n[4] && last.n[5] === n[5]) {
+      last.n[0] += n[0];
+      last.n[1] += n[1];
+      return;
+    }
+    if (events.length < MAX_EVENTS)
+      events.push({ kind: kind, n: n || [], code: code, key: key });
+  }
+
+  function stop() {
+    stopped = true;
+    running = false;
+    events.length = 0;
+    if (document.pointerLockElement === canvas)
+      document.exitPointerLock();
+    statusLine.dataset.pass = String(window.vornPass);
+    window.vornStopped = true;
+  }
+
+  function fail(text) {
+    if (stopped)
+      return;
+    window.vornProblem = text;
+    say(text, "failed");
+    stop();
+  }
+
+  // ---- The game's side ----------------------------------------------------
+
+  window.vornPage = {
+    graphicsMode() {
+      running = true;
+      say(bare ? "" : "Click the picture to play.", "running");
+    },
+    show(pixels) {
+      picture.data.set(pixels);
+      context.putImageData(picture, 0, 0);
+    },
+    takeEvent() {
+      return events.shift();
+    },
+    flipped(pass, now) {
+      window.vornPass = pass;
+      window.vornFlipTimes[pass] = now;
+    },
+    problem(text) {
+      // The script is named as the page was given it.
+      if (params.has("input"))
+        text = text.split(INPUT_FILE).join(params.get("input"));
+      fail("The game cannot start: " + text + ".");
+    },
+    ended(result) {
+      window.vornResult = result;
+      const title = result.winner > 0 ? "Victory" : result.winner < 0 ? "Defeat" : "Battle ended";
+      resultLine.textContent = title + ": your side has " + result.player.left + " of " +
+        result.player.start + " units left, the computer's " + result.computer.left + " of " +
+        result.computer.start + ", after " + result.length + ".";
+      resultLine.hidden = false;
+      againButton.hidden = false;
+      say("", "stopped");
+      stop();
+    },
+  };
+
+  // A fatal error of the game ends the run with the game's message, which it
+  // printed just before.
+  function exited(status) {
+    if (status !== 0)
+      fail("The game stopped: " + (printed.length ? printed.join(" ") : "status " + status + "."));
+  }
+
+  // ---- The input script -----------------------------------------------------
+
+  const args = [];
+  for (const [name, option] of [["seed", "--seed"], ["passes", "--passes"], ["battle", "--battle"]])
+    if (params.has(name))
+      args.push(option, params.get(name));
+
+  const INPUT_FILE = "/tmp/input.txt";
+  const preRun = [];
+  if (params.has("input")) {
+    args.push("--input", INPUT_FILE);
+    // Fetched from this site only, as text, and handed to the game's script
+    // reader; nothing of it is ever run.
+    preRun.push(function () {
+      let url;
+      try {
+        url = new URL(params.get("input"), location.href);
+      } catch (e) {
+        url = null;
+      }
+      if (!url || url.origin !== location.origin) {
+        fail("The input must come from this site: " + params.get("input"));
+        Module.addRunDependency("input");   // never removed: the game does not start
+        return;
+      }
+      Module.addRunDependency("input");
+      fetch(url.href, { credentials: "same-origin" })
+        .then(function (r) {
+          if (!r.ok)
+            throw new Error("HTTP " + r.status);
+          if (new URL(r.url).origin !== location.origin)
+            throw new Error("it was sent on to another site");
+          return r.text();
+        })
+        .then(function (text) {
+          Module.FS.writeFile(INPUT_FILE, text);
+          Module.removeRunDependency("input");
+        })
+        .catch(function (e) {
+          fail("Cannot read the input " + url.pathname + ": " + e.message + ".");
+        });
+    });
+  }
+
+  window.Module = {
+    arguments: args,
+    preRun: preRun,
+    print(text) {
+      console.log(text);
+      printed.push(text);
+    },
+    printErr(text) {
+      console.warn(text);
+    },
+    onExit: exited,
+    onAbort(what) {
+      fail("The game stopped: " + what);
+    },
+    setStatus(text) {
+      if (!running && !stopped && /^Downloading/.test(text))
+        say("Loading the game…");
+    },
+  };
+
+  // The game itself, once the page is ready for it.
+  const game = document.createElement("script");
+  game.src = "vorn.js";
+  game.onerror = function () {
+    fail("The game could not be loaded.");
+  };
+  document.body.appendChild(game);
+  window.addEventListener("error", function (e) {
+    if (!running)
+      fail("The game could not be loaded: " + e.message);
+  });
+
+  // ---- The picture on the page ----------------------------------------------
+
+  // The largest whole factor, in the screen's own pixels, that fits the
+  // stage; the canvas is centred there on black.
+  function layout() {
+    const ratio = window.devicePixelRatio || 1;
+    let scale = 1;
+    if (!bare) {
+      const w = stage.clientWidth, h = stage.clientHeight;
+      scale = Math.max(1, Math.floor(Math.min(w * ratio / 320, h * ratio / 240)));
+    }
+    canvas.style.width = (320 * scale / ratio) + "px";
+    canvas.style.height = (240 * scale / ratio) + "px";
+  }
+  window.addEventListener("resize", layout);
+  document.addEventListener("fullscreenchange", layout);
+  layout();
+
+  fullButton.addEventListener("click", function () {
+    if (stage.requestFullscreen)
+      stage.requestFullscreen().catch(function () {});
+  });
+  againButton.addEventListener("click", function () {
+    location.reload();
+  });
+
+  // ---- The pointer ----------------------------------------------------------
+
+  function locked() {
+    return document.pointerLockElement === canvas;
+  }
+
+  function box() {
+    const r = canvas.getBoundingClientRect();
+    return [r.left, r.top, r.width, r.height];
+  }
+
+  canvas.addEventListener("mousemove", function (e) {
+    if (locked())
+      queue(POINTER_BY, [e.movementX, e.movementY].concat(box()));
+    else
+      queue(POINTER_AT, [e.clientX, e.clientY].concat(box()));
+  });
+
+  const held = new Set();
+  canvas.addEventListener("mousedown", function (e) {
+    e.preventDefault();
+    canvas.focus();
+    if (!running)
+      return;
+    if (!locked()) {
+      queue(POINTER_AT, [e.clientX, e.clientY].concat(box()));
+      // The pointer is the game's from the first click on: edge scrolling
+      // needs it kept inside the picture.
+      if (canvas.requestPointerLock) {
+        const p = canvas.requestPointerLock();
+        if (p && p.catch)
+          p.catch(function () {});
+      }
+    }
+    held.add(e.button);
+    queue(BUTTON_DOWN, [e.button]);
+  });
+  // A button let go anywhere, also beside the canvas, comes up.
+  window.addEventListener("mouseup", function (e) {
+    if (!held.delete(e.button))
+      return;
+    if (!locked() && e.target === canvas)
+      queue(POINTER_AT, [e.clientX, e.clientY].concat(box()));
+    queue(BUTTON_UP, [e.button]);
+  });
+  canvas.addEventListener("contextmenu", function (e) {
+    e.preventDefault();
+  });
+
+  // When the browser let go of the pointer or of the full screen, for the
+  // Esc that did it.
+  let letGo = -Infinity;
+  document.addEventListener("pointerlockchange", function () {
+    if (!locked())
+      letGo = performance.now();
+    if (running && !bare)
+      say(locked() ? "Esc lets the pointer go." : "Click the picture to play.");
+  });
+  document.addEventListener("fullscreenchange", function () {
+    if (!document.fullscreenElement)
+      letGo = performance.now();
+  });
+
+  // ---- The keys -------------------------------------------------------------
+
+  // Esc belongs to the browser while the pointer is captured or the page is
+  // in full screen: that press only lets them go, and does not end the
+  // battle. The browser may hand the key on after it let go.
+  function browsersEscape() {
+    return locked() || document.fullscreenElement || performance.now() - letGo < 500;
+  }
+
+  // Keys the browser keeps for itself: with Ctrl, Alt or the system key held,
+  // and the function keys.
+  function browsersKey(e) {
+    return e.ctrlKey || e.altKey || e.metaKey || /^F\d+$/.test(e.code);
+  }
+
+  const swallowed = new Set();
+  window.addEventListener("keydown", function (e) {
+    if (!running)
+      return;
+    if (e.code === "Escape" && (swallowed.has(e.code) || browsersEscape())) {
+      swallowed.add(e.code);
+      return;
+    }
+    if (!browsersKey(e))
+      e.preventDefault();
+    queue(KEY_DOWN, [], e.code, e.key);
+  });
+  window.addEventListener("keyup", function (e) {
+    if (swallowed.delete(e.code))
+      return;
+    if (!running)
+      return;
+    queue(KEY_UP, [], e.code, e.key);
+  });
+  // Keys and buttons down when the page loses the keyboard come up.
+  function lost() {
+    held.clear();
+    queue(FOCUS_LOST);
+  }
+  window.addEventListener("blur", lost);
+  document.addEventListener("visibilitychange", function () {
+    if (document.hidden)
+      lost();
+  });
+})();

@@ -1,0 +1,291 @@
+// The browser host's arithmetic, without a browser: the page's key names,
+// the pointer over the canvas (free and captured), the buttons and keys as
+// the game's trap and console see them, and the ticks of the page's clock.
+#include "console.h"
+#include "dos.h"
+#include "vorn.h"
+#include "web_input.h"
+#include "xkit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using display::CanvasBox;
+
+TEST(PageKeys, NamesGiveTheirUsbUsages)
+{
+    struct {
+        const char *code;
+        int usage;
+    } cases[] = {
+        {"KeyA", 0x04}, {"KeyM", 0x10}, {"KeyZ", 0x1D}, {"Digit1", 0x1E}, {"Digit9", 0x26},
+        {"Digit0", 0x27}, {"Enter", 0x28}, {"Escape", 0x29}, {"Backspace", 0x2A}, {"Tab", 0x2B},
+        {"Space", 0x2C}, {"Backslash", 0x31}, {"Semicolon", 0x33}, {"Slash", 0x38},
+        {"CapsLock", 0x39}, {"F1", 0x3A}, {"F10", 0x43}, {"F12", 0x45}, {"Pause", 0x48},
+        {"Insert", 0x49}, {"Delete", 0x4C}, {"ArrowRight", 0x4F}, {"ArrowLeft", 0x50},
+        {"ArrowDown", 0x51}, {"ArrowUp", 0x52}, {"NumpadEnter", 0x58}, {"Numpad1", 0x59},
+        {"Numpad8", 0x60}, {"Numpad9", 0x61}, {"Numpad0", 0x62}, {"NumpadDecimal", 0x63},
+        {"IntlBackslash", 0x64}, {"ControlLeft", 0xE0}, {"ShiftLeft", 0xE1}, {"AltLeft", 0xE2},
+        {"MetaLeft", 0xE3}, {"OSLeft", 0xE3}, {"ControlRight", 0xE4}, {"ShiftRight", 0xE5},
+        // Not keys of the PC keyboard, or not names at all.
+        {"F13", 0}, {"F0", 0}, {"F01", 0}, {"F", 0}, {"Key", 0}, {"Keya", 0}, {"KeyAB", 0},
+        {"Digit", 0}, {"Digit10", 0}, {"Numpad", 0}, {"Unidentified", 0}, {"", 0},
+        {"arrowleft", 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(display::usage_for_code(c.code), c.usage) << '"' << c.code << '"';
+    EXPECT_EQ(display::usage_for_code(nullptr), 0);
+}
+
+TEST(PageKeys, OnlySingleLettersCountAsTheLayoutsLetter)
+{
+    struct {
+        const char *key;
+        int letter;
+    } cases[] = {
+        {"a", 'a'}, {"m", 'm'}, {"z", 'z'}, {"A", 'a'}, {"Q", 'q'}, {"1", 0}, {";", 0},
+        {"\xc3\xa9", 0},   // é: not one of the game's letters
+        {"Shift", 0}, {"Escape", 0}, {"", 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(display::layout_letter(c.key), c.letter) << '"' << c.key << '"';
+    EXPECT_EQ(display::layout_letter(nullptr), 0);
+}
+
+// Without the lock the game's pointer is on the canvas pixel under the
+// page's; beside the canvas it keeps to the nearest edge pixel.
+TEST(PagePointer, FreePointerIsOnTheCanvasPixelUnderIt)
+{
+    const CanvasBox x3{100, 50, 960, 720};   // three screen pixels a game pixel
+    const CanvasBox odd{10, 20, 256, 192};   // shrunk by a screen of 1.25 pixels a CSS pixel
+    struct {
+        const char *what;
+        CanvasBox box;
+        double x, y;
+        int gx, gy;
+    } cases[] = {
+        {"top-left corner", x3, 100, 50, 0, 0},
+        {"still pixel 0", x3, 102.9, 52.9, 0, 0},
+        {"pixel 1", x3, 103, 53, 1, 1},
+        {"middle", x3, 100 + 480, 50 + 360, 160, 120},
+        {"bottom-right corner", x3, 100 + 959.9, 50 + 719.9, 319, 239},
+        {"just beyond the right and bottom edges", x3, 100 + 960, 50 + 720, 319, 239},
+        {"left of and above the canvas", x3, 20, 3, 0, 0},
+        {"far beyond", x3, 5000, -5000, 319, 0},
+        {"a canvas of uneven size", odd, 10 + 255.9, 20 + 96, 319, 120},
+        {"its first pixel", odd, 10.7, 20.7, 0, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        display::PagePointer p;
+        p.move_to(c.box, c.x, c.y);
+        EXPECT_EQ(p.x(), c.gx);
+        EXPECT_EQ(p.y(), c.gy);
+    }
+}
+
+// With the lock the page reports movements; they move the pointer by the
+// game pixels they cover on the canvas, fractions kept, never off the screen.
+TEST(PagePointer, CapturedPointerMovesByTheCanvasPixelsCovered)
+{
+    const CanvasBox x3{0, 0, 960, 720};
+    struct {
+        const char *what;
+        CanvasBox box;
+        double moves[4][2];
+        int gx, gy;
+    } cases[] = {
+        {"one game pixel is three screen pixels", x3, {{3, 6}}, 161, 122},
+        {"fractions add up", x3, {{1, -1}, {1, -1}, {1, -1}}, 161, 119},
+        // The pointer starts in the middle of its pixel.
+        {"less than half a pixel either way", x3, {{1, -1}}, 160, 120},
+        {"half a pixel and more", x3, {{2, -2}}, 161, 119},
+        {"to the left edge and no further", x3, {{-480, 0}, {-3, 0}}, 0, 120},
+        {"back from the edge at once", x3, {{-1000, 0}, {3, 0}}, 1, 120},
+        {"to the bottom-right corner", x3, {{5000, 5000}}, 319, 239},
+        {"to the top edge", x3, {{0, -360}}, 160, 0},
+        {"at scale 1", {0, 0, 320, 240}, {{10, -10}}, 170, 110},
+        {"a canvas not shown yet", {0, 0, 0, 0}, {{10, 10}}, 160, 120},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        display::PagePointer p;
+        p.place(160, 120);
+        for (const auto &m : c.moves)
+            p.move_by(c.box, m[0], m[1]);
+        EXPECT_EQ(p.x(), c.gx);
+        EXPECT_EQ(p.y(), c.gy);
+    }
+}
+
+TEST(PagePointer, PlacedWhereTheGamePutsIt)
+{
+    display::PagePointer p;
+    p.place(160, 120);
+    EXPECT_EQ(p.x(), 160);
+    EXPECT_EQ(p.y(), 120);
+    p.place(400, -3);
+    EXPECT_EQ(p.x(), 319);
+    EXPECT_EQ(p.y(), 0);
+}
+
+class PageInputTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dos::reset_keyboard();
+        display::console_reset();
+        vorn::apTrapKeys(5, vorn::keyarray, vorn::keys);
+        MouseButtonStatus = 0;
+    }
+    void TearDown() override
+    {
+        vorn::apReleaseKeys();
+        dos::reset_keyboard();
+        display::console_reset();
+        MouseButtonStatus = 0;
+    }
+    static std::string typed()
+    {
+        std::string s;
+        while (kbhit())
+            s += static_cast<char>(getch());
+        return s;
+    }
+    static int key(const char *code) { return display::usage_for_code(code); }
+    display::PageInput input;
+};
+
+// A quick click comes within one pass's events; it counts as held for that
+// pass and comes up at the next, so the game's look at the buttons sees it.
+TEST_F(PageInputTest, ButtonsAsTheGameSeesThemPassByPass)
+{
+    struct step {
+        int button;   // -1: a new pass begins
+        bool down;
+        int status;   // MouseButtonStatus after the step
+    };
+    struct {
+        const char *what;
+        std::vector<step> steps;
+    } cases[] = {
+        {"a click within one pass", {{-1, false, 0}, {0, true, 1}, {0, false, 1}, {-1, false, 0}}},
+        {"held over passes", {{0, true, 1}, {-1, false, 1}, {-1, false, 1}, {0, false, 0}}},
+        {"the right button is bit 1", {{2, true, 2}, {-1, false, 2}, {2, false, 0}}},
+        {"both", {{0, true, 1}, {2, true, 3}, {-1, false, 3}, {0, false, 2}, {2, false, 0}}},
+        {"a click, then pressed again within the pass", {{0, true, 1}, {0, false, 1}, {0, true, 1},
+                                                         {-1, false, 1}, {-1, false, 1}}},
+        {"the middle button is not the game's", {{1, true, 0}, {-1, false, 0}, {1, false, 0}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        MouseButtonStatus = 0;
+        input = display::PageInput();
+        int i = 0;
+        for (const auto &s : c.steps) {
+            if (s.button < 0)
+                input.begin_pass();
+            else
+                input.button(s.button, s.down);
+            EXPECT_EQ(MouseButtonStatus, s.status) << "after step " << i;
+            i++;
+        }
+    }
+}
+
+TEST_F(PageInputTest, KeysReachTheTrapAndTheConsoleAsInTheWindow)
+{
+    input.key(key("ArrowLeft"), 0, true);
+    input.key(key("ArrowLeft"), 0, true);   // the keyboard's repeat
+    input.key(key("ShiftLeft"), 0, true);
+    EXPECT_EQ(vorn::keys[2], 1);
+    EXPECT_EQ(vorn::keys[4], 1);
+    input.key(key("ArrowLeft"), 0, false);
+    input.key(key("ShiftLeft"), 0, false);
+    EXPECT_EQ(vorn::keys[2], 0);
+    EXPECT_EQ(vorn::keys[4], 0);
+    // Letters follow the layout: the key in Q's place types a on a French
+    // keyboard. Keys of no PC key send nothing.
+    input.key(key("KeyQ"), 'a', true);
+    input.key(key("KeyQ"), 'a', false);
+    input.key(key("KeyM"), 'm', true);
+    input.key(key("KeyM"), 'm', false);
+    input.key(0, 0, true);
+    input.key(key("Escape"), 0, true);
+    EXPECT_EQ(typed(), "am\x1b");
+}
+
+// Every scan code the keyboard sends, seen in front of the trap.
+std::vector<int> sent;
+void record_scan_code()
+{
+    sent.push_back(dos::inp(0x60));
+}
+
+// A key comes up as the key it went down as, even if the layout changed
+// while it was held.
+TEST_F(PageInputTest, HeldKeysComeUpAsTheyWentDown)
+{
+    vorn::apReleaseKeys();
+    sent.clear();
+    dos::setvect(9, record_scan_code);
+    input.key(key("KeyQ"), 'a', true);    // A in the French layout
+    input.key(key("KeyQ"), 'q', false);   // the layout switched meanwhile
+    input.key(key("KeyQ"), 'q', true);
+    input.key(key("KeyQ"), 'q', false);
+    EXPECT_EQ(sent, (std::vector<int>{0x1E, 0x9E, 0x10, 0x90}));
+    dos::reset_keyboard();
+}
+
+// Keys and buttons still down when the page loses the keyboard come up then.
+TEST_F(PageInputTest, LosingTheKeyboardLetsEverythingGo)
+{
+    input.key(key("ArrowUp"), 0, true);
+    input.key(key("ArrowRight"), 0, true);
+    input.key(key("ShiftLeft"), 0, true);
+    input.button(0, true);
+    input.button(2, true);
+    input.release_all();
+    EXPECT_EQ(vorn::keys[0], 0);
+    EXPECT_EQ(vorn::keys[3], 0);
+    EXPECT_EQ(vorn::keys[4], 0);
+    EXPECT_EQ(MouseButtonStatus, 0);
+    // Nothing stays behind as a late release: a new press holds.
+    input.begin_pass();
+    input.button(0, true);
+    input.begin_pass();
+    EXPECT_EQ(MouseButtonStatus, 1);
+    // And a key let go is pressed afresh.
+    input.key(key("ArrowUp"), 0, true);
+    EXPECT_EQ(vorn::keys[0], 1);
+}
+
+// The page's clock as the retrace: ticks 1/60 s apart from the first flip,
+// a flip waits for the next one still to come, and a late pass never
+// catches up.
+TEST(PageClock, WaitsForTheNextTickOfThePagesClock)
+{
+    const double tick = 1000.0 / 60.0;
+    const double t0 = 1234.5;   // the page's clock does not start at 0
+    display::PageClock clock;
+    struct {
+        const char *what;
+        double now, tick;
+    } flips[] = {
+        {"the first frame waits for nothing", t0, t0},
+        {"right after it: tick 1", t0 + 1, t0 + tick},
+        {"woken at tick 1: tick 2", t0 + tick + 0.5, t0 + 2 * tick},
+        {"a pass late by two ticks: the next tick to come", t0 + 4.5 * tick, t0 + 5 * tick},
+        {"then on", t0 + 5 * tick + 0.1, t0 + 6 * tick},
+        {"a clock read early: still the tick after the last", t0 + 5.9 * tick, t0 + 7 * tick},
+        {"ten seconds on", t0 + 599.5 * tick, t0 + 600 * tick},
+    };
+    for (const auto &f : flips)
+        EXPECT_NEAR(clock.flip(f.now), f.tick, 1e-6) << f.what;
+}
+
+}
