@@ -1,6 +1,6 @@
 #include "commands.h"
 
-#include "battle.h"
+#include "battle_data.h"
 #include "pictures.h"
 #include "tiled.h"
 

@@ -1,6 +1,6 @@
 #include "tiled.h"
 
-#include "battle.h"
+#include "battle_data.h"
 
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>

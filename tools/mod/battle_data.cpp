@@ -1,4 +1,4 @@
-#include "battle.h"
+#include "battle_data.h"
 
 namespace mod {
 
