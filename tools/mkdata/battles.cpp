@@ -232,7 +232,7 @@ std::vector<uint8_t> ambush()
     road(w, {{22, 32}, {28, 22}}, 12);
     w.protect(5, 5, 5);
     w.protect(88, 88, 8);
-    // The forest: thick everywhere but on the road and in the clearings.
+    // The forest: thick but for the road, the clearings and a few glades.
     for (int y = 0; y < W; y++)
         for (int x = 0; x < W; x++) {
             int s = w.at(x, y);
@@ -240,11 +240,12 @@ std::vector<uint8_t> ambush()
                 continue;
             int r = pick(100, x, y, 3101);
             int kind = smooth(x, y, 20, 100, 3102);
-            if (r < 82)
+            int thick = smooth(x, y, 10, 100, 3104) > 150 ? 80 : 35;
+            if (r < thick)
                 w.put(x, y, pick(7, x, y, 3103) == 0 ? obj::BIRCH : kind > 120 ? obj::PINE : obj::OAK);
-            else if (r < 88)
+            else if (r < thick + 6)
                 w.put(x, y, obj::BUSH);
-            else if (r < 90)
+            else if (r < thick + 8)
                 w.put(x, y, obj::DEADTREE);
         }
     std::vector<Unit> u;
