@@ -5,8 +5,8 @@
 #   tools/deps.sh test    what building and running every test needs
 set -euo pipefail
 
-play_packages=(cmake make g++ pkg-config libpng-dev libsdl2-dev)
-test_packages=("${play_packages[@]}" libgtest-dev googletest libbenchmark-dev imagemagick xvfb xdotool x11-apps)
+play_packages=(cmake make g++ pkg-config libpng-dev libsdl2-dev libpugixml-dev nlohmann-json3-dev zlib1g-dev libb64-dev)
+test_packages=("${play_packages[@]}" libgtest-dev googletest libbenchmark-dev imagemagick xvfb xdotool x11-apps tiled)
 
 case "${1:-}" in
     play) wanted=("${play_packages[@]}") ;;
