@@ -212,7 +212,9 @@ std::vector<unsigned char> inflated(const std::vector<unsigned char> &in, bool g
     int r = inflate(&z, Z_FINISH);
     size_t got = out.size() - z.avail_out;
     inflateEnd(&z);
-    if (r != Z_STREAM_END && !(r == Z_BUF_ERROR && got == out.size()))
+    if (got > expected)
+        refuse(where + "its data holds more than " + std::to_string(expected / 4) + " squares");
+    if (r != Z_STREAM_END)
         refuse(where + "its " + (gzip ? "gzip" : "zlib") + " data is broken");
     out.resize(got);
     return out;
