@@ -122,6 +122,13 @@ TEST(ModRefusals, MapsThatMakeNoBattle)
          "variant.tmx: tileset ../export/terrain.tsx: a tileset file must lie in the map's folder or below it"},
         {"a tileset by an absolute path", set_attr("tileset", "source", "/etc/terrain.tsx"),
          "variant.tmx: tileset /etc/terrain.tsx: a tileset file must lie in the map's folder or below it"},
+        {"broken zlib data", [](pugi::xml_document &doc) {
+             pugi::xml_node d = modtest::layer_data(doc, "units");
+             d.attribute("encoding").set_value("base64");
+             d.append_attribute("compression") = "zlib";
+             d.text().set(modtest::base64({1, 2, 3, 4, 5, 6}).c_str());
+         },
+         "variant.tmx: layer units: its zlib data is broken"},
         {"zstd", [](pugi::xml_document &doc) {
              pugi::xml_node d = modtest::layer_data(doc, "terrain");
              d.attribute("encoding").set_value("base64");
