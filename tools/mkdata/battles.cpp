@@ -158,7 +158,7 @@ std::vector<uint8_t> finish(World &w, const char *name)
 // ---- The siege ---------------------------------------------------------------
 
 // The player holds a small walled fort in the north-west with twelve
-// against twenty: the walls keep the enemy to two gates, where the
+// against twenty-two: the walls keep the enemy to two gates, where the
 // archers on the inside wait.
 std::vector<uint8_t> siege()
 {
