@@ -33,6 +33,11 @@ inline void put16(unsigned char *p, unsigned int v)
 constexpr int PALETTE_COLOURS = 256;
 constexpr int PALETTE_BYTES = 3 * PALETTE_COLOURS;
 constexpr int DAC_MAX = 63;
+// A DAC value as the eight bits of a picture file: 0..63 to 0..255, rounded.
+constexpr int dac_to_8bit(int v)
+{
+    return (v * 255 + DAC_MAX / 2) / DAC_MAX;
+}
 
 // ---- Bitmaps -----------------------------------------------------------
 

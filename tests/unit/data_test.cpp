@@ -86,6 +86,7 @@ TEST(DefaultData, PaletteStartsWithTheTextColours)
 // The whole set loaded the way a battle opens, into the test world.
 class LoadedData : public ::testing::Test {
 protected:
+    virtual std::string map_name() const { return "vornmap.map"; }
     void SetUp() override
     {
         using namespace vorn;
@@ -97,7 +98,7 @@ protected:
         loadguys(data_path("vornguys.dat").c_str());
         myfree(guy_attributes);
         init_guyattr();
-        load_maps(data_path("vornmap.map").c_str());
+        load_maps(data_path(map_name()).c_str());
     }
     void TearDown() override
     {
@@ -183,7 +184,16 @@ std::vector<unsigned char> walkable_from(int x, int y)
     return seen;
 }
 
-TEST_F(LoadedData, NoUnitIsWalledIn)
+// The default battle and the further ones in battles/, on the default sets.
+class EveryBattle : public LoadedData, public ::testing::WithParamInterface<const char *> {
+protected:
+    std::string map_name() const override { return GetParam(); }
+};
+INSTANTIATE_TEST_SUITE_P(Maps, EveryBattle,
+                         ::testing::Values("vornmap.map", "battles/siege.map", "battles/ambush.map",
+                                           "battles/fords.map", "battles/field.map"));
+
+TEST_P(EveryBattle, NoUnitIsWalledIn)
 {
     using namespace vorn;
     for (guy_type *g = guys; g; g = g->next) {
@@ -195,7 +205,7 @@ TEST_F(LoadedData, NoUnitIsWalledIn)
     }
 }
 
-TEST_F(LoadedData, EveryUnitFindsAWayToEveryEnemy)
+TEST_P(EveryBattle, EveryUnitFindsAWayToEveryEnemy)
 {
     using namespace vorn;
     std::vector<guy_type *> player = side(PLAYER), computer = side(COMPUTER);

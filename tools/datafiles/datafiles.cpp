@@ -142,6 +142,84 @@ bytes pcx_picture(const std::vector<unsigned char> &pixels, int w, int h, const 
     return pcx_file(pcx_header(f), pcx_runs(pixels, w, h), rgb);
 }
 
+namespace {
+
+// A set body at `at`: the count, then the bitmaps; the ones past the 160th
+// are skipped, as the game skips them.
+bool read_body(const bytes &file, size_t &at, std::vector<disk_bitmap> &bitmaps, std::string &problem)
+{
+    if (file.size() < at + SET_COUNT_BYTES) {
+        problem = "no bitmap count";
+        return false;
+    }
+    int declared = get16s(&file[at]);
+    at += SET_COUNT_BYTES;
+    if (declared <= 0) {
+        problem = "a bitmap count of " + std::to_string(declared);
+        return false;
+    }
+    int count = declared > MAX_SET_BITMAPS ? MAX_SET_BITMAPS : declared;
+    bitmaps.assign(static_cast<size_t>(count), disk_bitmap{});
+    for (int i = 0; i < count; i++) {
+        if (file.size() < at + DISK_BITMAP_BYTES) {
+            problem = std::to_string(declared) + " bitmaps declared, " + std::to_string(i) + " there";
+            return false;
+        }
+        std::copy(file.begin() + static_cast<long>(at), file.begin() + static_cast<long>(at) + DISK_BITMAP_BYTES,
+                  bitmaps[static_cast<size_t>(i)].begin());
+        at += DISK_BITMAP_BYTES;
+    }
+    at += static_cast<size_t>(declared - count) * DISK_BITMAP_BYTES;
+    return true;
+}
+
+}
+
+bool read_palette_file(const bytes &file, palette &dac, std::string &problem)
+{
+    if (file.size() < static_cast<size_t>(PALETTE_BYTES)) {
+        problem = "shorter than " + std::to_string(PALETTE_BYTES) + " bytes";
+        return false;
+    }
+    std::copy(file.begin(), file.begin() + PALETTE_BYTES, dac.begin());
+    for (unsigned char &v : dac)
+        v &= DAC_MAX;   // the DAC takes six bits
+    return true;
+}
+
+bool read_set_file(const bytes &file, std::vector<disk_bitmap> &bitmaps, std::string &problem)
+{
+    size_t at = 0;
+    return read_body(file, at, bitmaps, problem);
+}
+
+bool read_guy_file(const bytes &file, std::vector<std::vector<disk_bitmap>> &blocks, std::string &problem)
+{
+    if (file.size() < static_cast<size_t>(GUY_TYPES_BYTES)) {
+        problem = "no count of unit types";
+        return false;
+    }
+    int types = file[0];   // the high byte does not count
+    if (types < MIN_GUY_TYPES) {
+        problem = std::to_string(types) + " unit types, fewer than " + std::to_string(MIN_GUY_TYPES);
+        return false;
+    }
+    blocks.assign(static_cast<size_t>(types), {});
+    size_t at = GUY_TYPES_BYTES;
+    for (int k = 0; k < types; k++) {
+        if (!read_body(file, at, blocks[static_cast<size_t>(k)], problem)) {
+            problem = "unit type " + std::to_string(k) + ": " + problem;
+            return false;
+        }
+        if (blocks[static_cast<size_t>(k)].size() < static_cast<size_t>(GUY_BITMAPS_NEEDED)) {
+            problem = "unit type " + std::to_string(k) + ": " + std::to_string(blocks[static_cast<size_t>(k)].size()) +
+                      " bitmaps, fewer than " + std::to_string(GUY_BITMAPS_NEEDED);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool write_file(const std::string &path, const bytes &contents)
 {
     file_ptr f(std::fopen(path.c_str(), "wb"));

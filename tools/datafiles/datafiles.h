@@ -59,6 +59,17 @@ bytes pcx_file(const bytes &header, const bytes &data, const palette &rgb);
 // A whole picture of w x h pixels, as a paint program saves it.
 bytes pcx_picture(const std::vector<unsigned char> &pixels, int w, int h, const palette &rgb);
 
+// ---- Reading ---------------------------------------------------------
+// The readers take what the game's loaders take and refuse what they
+// refuse; on refusal they return false with the reason in `problem`.
+
+// A palette file's 256 colours (0..63 each).
+bool read_palette_file(const bytes &file, palette &dac, std::string &problem);
+// A graphic set: the bitmaps the game reads (at most 160).
+bool read_set_file(const bytes &file, std::vector<disk_bitmap> &bitmaps, std::string &problem);
+// The unit sprite file: one block of bitmaps per unit type.
+bool read_guy_file(const bytes &file, std::vector<std::vector<disk_bitmap>> &blocks, std::string &problem);
+
 // Writes the bytes to a file; false on failure.
 bool write_file(const std::string &path, const bytes &contents);
 // The whole file, or false when it cannot be read.

@@ -3,14 +3,18 @@
 //   vorn-mkdata [OUTDIR] [--sheets DIR] [--icons DIR]
 //
 // writes glorm.pal, vorntil.dat, vornobj.dat, misc.dat, vornguys.dat,
-// vornmap.map and bkgrnd.pcx into OUTDIR; with --sheets, also enlarged PNG
-// pictures of every set, the map and the background into DIR; with
-// --icons, the desktop icon at every size, as DIR/NxN/apps/vorn.png.
+// vornmap.map and bkgrnd.pcx into OUTDIR, and the further battles as
+// OUTDIR/battles/NAME.map; with --sheets, also enlarged PNG pictures of
+// every set, the map and the background into DIR; with --icons, the desktop
+// icon at every size, as DIR/NxN/apps/vorn.png.
 #include "art.h"
+#include "battles.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -102,6 +106,14 @@ int main(int argc, char **argv)
               write(out, "bkgrnd.pcx", mk::pcx_file(background, mk::palette_rgb8()));
     if (!ok)
         return 1;
+    std::string battles = out + "/battles";
+    if (mkdir(battles.c_str(), 0777) != 0 && errno != EEXIST) {
+        std::fprintf(stderr, "vorn-mkdata: cannot make %s\n", battles.c_str());
+        return 1;
+    }
+    for (const mk::battle &b : mk::make_battles())
+        if (!write(battles, (b.name + ".map").c_str(), b.map))
+            return 1;
 
     if (!sheets.empty()) {
         const int scale = 4;

@@ -2,71 +2,15 @@
 // corner, a river from a lake in the north-east to the south-west with three
 // fords, a road from the company across the main ford to the enemy's walled
 // fort in the south-east, forests, rocks and meadows in between.
-#include "art.h"
-
-#include "datafiles.h"
+#include "terrain.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <queue>
 
 namespace mk {
 
 namespace {
-
-constexpr int W = vorn::format::MAP_SIDE;
-
-struct Pt {
-    int x, y;
-};
-
-struct World {
-    std::vector<uint8_t> tile = std::vector<uint8_t>(W * W, tile::GRASS1);
-    std::vector<uint8_t> object = std::vector<uint8_t>(W * W, 0);   // bitmap + 1, 0 none
-    std::vector<uint8_t> unit = std::vector<uint8_t>(W * W, 0);
-    std::vector<uint8_t> keep = std::vector<uint8_t>(W * W, 0);     // no trees or rocks here
-    bool in(int x, int y) const { return x >= 0 && y >= 0 && x < W && y < W; }
-    int at(int x, int y) const { return y * W + x; }
-    bool water(int x, int y) const
-    {
-        if (!in(x, y))
-            return false;
-        int o = object[at(x, y)];
-        return o >= obj::WATER1 + 1 && o <= obj::WATER3 + 1;
-    }
-    void put(int x, int y, int bitmap)
-    {
-        if (in(x, y))
-            object[at(x, y)] = static_cast<uint8_t>(bitmap + 1);
-    }
-    void protect(int x, int y, int r)
-    {
-        for (int j = y - r; j <= y + r; j++)
-            for (int i = x - r; i <= x + r; i++)
-                if (in(i, j))
-                    keep[at(i, j)] = 1;
-    }
-};
-
-// Squared distance from (x, y) to the segment a-b, in 1/16 squares squared.
-long seg_dist2(int x, int y, Pt a, Pt b)
-{
-    long px = x * 16L - a.x * 16L, py = y * 16L - a.y * 16L;
-    long vx = (b.x - a.x) * 16L, vy = (b.y - a.y) * 16L;
-    long len2 = vx * vx + vy * vy;
-    long t = len2 ? std::clamp(px * vx + py * vy, 0L, len2) : 0;
-    long cx = len2 ? vx * t / len2 : 0, cy = len2 ? vy * t / len2 : 0;
-    return (px - cx) * (px - cx) + (py - cy) * (py - cy);
-}
-
-long path_dist2(int x, int y, const std::vector<Pt> &pts)
-{
-    long best = 1L << 40;
-    for (size_t k = 0; k + 1 < pts.size(); k++)
-        best = std::min(best, seg_dist2(x, y, pts[k], pts[k + 1]));
-    return best;
-}
 
 const std::vector<Pt> RIVER = {{86, 14}, {74, 22}, {62, 30}, {50, 40}, {40, 50}, {31, 59},
                                {21, 70}, {12, 80}, {5, 91}, {0, 98}};
@@ -231,35 +175,6 @@ void rocks(World &w)
         }
 }
 
-// Land next to water gets a beach on the side where the water is.
-void shores(World &w)
-{
-    std::vector<uint8_t> tiles = w.tile;
-    for (int y = 0; y < W; y++)
-        for (int x = 0; x < W; x++) {
-            int s = w.at(x, y);
-            if (w.water(x, y) || w.tile[s] == tile::FORD || w.object[s])
-                continue;
-            bool n = w.water(x, y - 1), so = w.water(x, y + 1), we = w.water(x - 1, y), e = w.water(x + 1, y);
-            int t = -1;
-            if (n && we) t = tile::SHORE_NW;
-            else if (n && e) t = tile::SHORE_NE;
-            else if (so && we) t = tile::SHORE_SW;
-            else if (so && e) t = tile::SHORE_SE;
-            else if (n) t = tile::SHORE_N;
-            else if (so) t = tile::SHORE_S;
-            else if (we) t = tile::SHORE_W;
-            else if (e) t = tile::SHORE_E;
-            else if (w.water(x - 1, y - 1)) t = tile::SHORE_INNER_NW;
-            else if (w.water(x + 1, y - 1)) t = tile::SHORE_INNER_NE;
-            else if (w.water(x - 1, y + 1)) t = tile::SHORE_INNER_SW;
-            else if (w.water(x + 1, y + 1)) t = tile::SHORE_INNER_SE;
-            if (t >= 0 && w.tile[s] != tile::ROAD)
-                tiles[s] = static_cast<uint8_t>(t);
-        }
-    w.tile = tiles;
-}
-
 // The player's company: swordsmen in front towards the south-east, archers
 // behind them, casters at the back; a camp at the corner.
 void player(World &w)
@@ -307,37 +222,6 @@ void computer(World &w)
         w.put(t[0], t[1], obj::TENT);
 }
 
-// Every square a unit can walk to from the first player unit.
-void check(const World &w)
-{
-    std::vector<uint8_t> seen(W * W, 0);
-    std::queue<int> q;
-    int start = -1;
-    for (int s = 0; s < W * W && start < 0; s++)
-        if (w.unit[s] == 1)
-            start = s;
-    q.push(start);
-    seen[start] = 1;
-    while (!q.empty()) {
-        int s = q.front();
-        q.pop();
-        int x = s % W, y = s / W;
-        for (int dy = -1; dy <= 1; dy++)
-            for (int dx = -1; dx <= 1; dx++) {
-                int nx = x + dx, ny = y + dy;
-                if (!w.in(nx, ny) || seen[w.at(nx, ny)] || w.object[w.at(nx, ny)])
-                    continue;
-                seen[w.at(nx, ny)] = 1;
-                q.push(w.at(nx, ny));
-            }
-    }
-    for (int s = 0; s < W * W; s++)
-        if (w.unit[s] && (!seen[s] || w.object[s])) {
-            std::fprintf(stderr, "vorn-mkdata: the unit on %d,%d cannot reach the others\n", s % W, s / W);
-            std::exit(1);
-        }
-}
-
 }
 
 std::vector<uint8_t> make_map()
@@ -355,13 +239,12 @@ std::vector<uint8_t> make_map()
     player(w);
     computer(w);
     shores(w);
-    check(w);
-
-    datafiles::map_layers layers;
-    std::copy(w.tile.begin(), w.tile.end(), layers.tiles.begin());
-    std::copy(w.object.begin(), w.object.end(), layers.objects.begin());
-    std::copy(w.unit.begin(), w.unit.end(), layers.units.begin());
-    return datafiles::map_file(layers);
+    std::string problem;
+    if (!all_reachable(w, problem)) {
+        std::fprintf(stderr, "vorn-mkdata: the default battle: %s\n", problem.c_str());
+        std::exit(1);
+    }
+    return map_bytes(w);
 }
 
 }

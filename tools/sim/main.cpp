@@ -1,8 +1,8 @@
 // vorn-sim: runs the game headless, with scripted input, and writes what
 // happened: a state trace at every page flip and pictures of chosen passes.
 //
-//   vorn-sim [--data DIR] [--seed N] [--passes N] [--input FILE]
-//            [--trace FILE] [--shot PASS:FILE.png]...
+//   vorn-sim [--data DIR] [--map FILE] [--seed N] [--passes N]
+//            [--input FILE] [--trace FILE] [--shot PASS:FILE.png]...
 #include "datadir.h"
 #include "playback.h"
 #include "script.h"
@@ -27,7 +27,7 @@ namespace {
 [[noreturn]] void usage_error(const std::string &why)
 {
     std::fprintf(stderr, "vorn-sim: %s\n", why.c_str());
-    std::fprintf(stderr, "usage: vorn-sim [--data DIR] [--seed N] [--passes N] [--input FILE] "
+    std::fprintf(stderr, "usage: vorn-sim [--data DIR] [--map FILE] [--seed N] [--passes N] [--input FILE] "
                          "[--trace FILE] [--shot PASS:FILE.png]...\n");
     std::exit(2);
 }
@@ -89,7 +89,7 @@ private:
 int main(int argc, char **argv)
 {
     ScriptedHost host;
-    std::string data_dir, input_file, trace_file;
+    std::string data_dir, input_file, trace_file, map_file;
     long seed = -1;
     for (int i = 1; i < argc; i++) {
         std::string opt = argv[i];
@@ -101,6 +101,8 @@ int main(int argc, char **argv)
         long n;
         if (opt == "--data") {
             data_dir = value();
+        } else if (opt == "--map") {
+            map_file = value();
         } else if (opt == "--seed") {
             const char *v = value();
             if (!to_number(v, 0, 4294967295L, n))
@@ -153,6 +155,11 @@ int main(int argc, char **argv)
         for (auto &shot : host.shots)
             if (!shot.file.empty() && shot.file[0] != '/')
                 shot.file = std::string(here) + "/" + shot.file;
+    // So is the map file; the rest of the data comes from the data folder.
+    if (!map_file.empty() && map_file[0] != '/' && getcwd(here, sizeof here))
+        map_file = std::string(here) + "/" + map_file;
+    if (!map_file.empty())
+        vorn::mapfilename = map_file.c_str();
     if (!data_dir.empty() && chdir(data_dir.c_str()) != 0)
         usage_error("cannot change into " + data_dir + ": " + std::strerror(errno));
 

@@ -1,0 +1,184 @@
+// The battles shipped in the data folder's battles/: each runs in the
+// runner, none is won by the computer only because nobody plays, and each
+// is won by a player who gathers the army in the right place.
+#include "sim_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+const char *const BATTLES[] = {"siege", "ambush", "fords", "field"};
+
+std::string battle_path(const std::string &name)
+{
+    return fixture::build_data_dir() + "/battles/" + name + ".map";
+}
+
+struct square {
+    int x, y;
+};
+
+// The squares of one side's units in a map file, in map order.
+std::vector<square> units_of(const fixture::bytes &map, bool player)
+{
+    std::vector<square> out;
+    for (int i = 0; i < 10000; i++) {
+        int code = map[20000 + i];
+        if (code && (code % 2 == 1) == player)
+            out.push_back({i % 100, i / 100});
+    }
+    return out;
+}
+
+// A player at the mouse: moves the view with presses on the mini-map and
+// presses on squares of the view.
+class Player {
+public:
+    std::ostringstream script;
+    long pass = 2;
+
+    // Brings (x, y) into the view.
+    void look_at(int x, int y)
+    {
+        if (x >= vx && x <= vx + 10 && y >= vy && y <= vy + 10)
+            return;
+        int px = MINIMAP_LEFT + minimap_offset(std::clamp(x - 5, 0, 89), vx);
+        int py = MINIMAP_TOP + minimap_offset(std::clamp(y - 5, 0, 89), vy);
+        // The pointer's hot spot is its middle, 4 pixels in.
+        script << pass << " mouse " << px - 4 << " " << py - 4 << "\n"
+               << pass << " buttons 1\n"
+               << pass + 1 << " buttons 0\n";
+        pass += 2;
+    }
+    void click(int x, int y)
+    {
+        look_at(x, y);
+        script << scenario::click_square(pass, x - vx, y - vy);
+        pass += 2;
+    }
+    void line(const std::string &event)
+    {
+        script << pass++ << " " << event << "\n";
+    }
+
+private:
+    int vx = 0, vy = 0;
+    static constexpr int MINIMAP_LEFT = 11, MINIMAP_TOP = 8;
+    // The mini-map pixel (0.7 pixels a square, from its edge) whose square
+    // is nearest to `want`; `view` becomes that square.
+    static int minimap_offset(int want, int &view)
+    {
+        int best = 0;
+        for (int k = 0; k < 69; k++)
+            if (std::abs(std::min(k * 100 / 70, 89) - want) < std::abs(std::min(best * 100 / 70, 89) - want))
+                best = k;
+        view = std::min(best * 100 / 70, 89);
+        return best;
+    }
+};
+
+struct ending {
+    long last_pass;
+    int player, computer;   // units left alive
+};
+
+ending run_battle(const std::string &name, const std::string &script)
+{
+    std::string dir = fixture::temp_dir();
+    fixture::write_file(dir + "/input.txt", fixture::bytes(script.begin(), script.end()));
+    auto r = fixture::run("timeout 120 " + fixture::sim_path() + " --data " + fixture::build_data_dir() + " --map " +
+                          battle_path(name) + " --seed 1 --passes 20000 --input " + dir + "/input.txt --trace " +
+                          dir + "/trace.txt");
+    EXPECT_EQ(r.status, 0) << r.out;
+    std::ifstream trace(dir + "/trace.txt");
+    std::string line;
+    ending e{-1, 0, 0};
+    while (std::getline(trace, line)) {
+        std::istringstream w(line);
+        std::string kind;
+        w >> kind;
+        if (kind == "pass") {
+            w >> e.last_pass;
+            e.player = e.computer = 0;
+        } else if (kind == "guy") {
+            int id, type, control, x, y, action;
+            w >> id >> type >> control >> x >> y >> action;
+            if (action != 4)
+                (control == 1 ? e.player : e.computer)++;
+        }
+    }
+    return e;
+}
+
+TEST(ShippedBattles, EachRunsSixHundredPasses)
+{
+    for (const char *name : BATTLES) {
+        SCOPED_TRACE(name);
+        fixture::bytes map = fixture::read_file(battle_path(name));
+        ASSERT_EQ(map.size(), 30000u);
+        size_t units = units_of(map, true).size() + units_of(map, false).size();
+        // A relative map is found from where the runner starts, not from
+        // the data folder.
+        std::string dir = fixture::temp_dir();
+        auto r = fixture::run("cd " + fixture::build_data_dir() + "/battles && timeout 60 " + fixture::sim_path() +
+                              " --data .. --map " + name + ".map --seed 1 --passes 600 --trace " + dir + "/t.txt");
+        ASSERT_EQ(r.status, 0) << r.out;
+        EXPECT_EQ(r.out, "Number of guys = " + std::to_string(units));
+        std::ifstream trace(dir + "/t.txt");
+        std::string line, last;
+        while (std::getline(trace, line))
+            if (line.rfind("pass ", 0) == 0)
+                last = line;
+        EXPECT_EQ(last.substr(0, 9), "pass 600 ");
+    }
+}
+
+TEST(ShippedBattles, WonByThePlayerWhoGathersTheArmy)
+{
+    struct plan {
+        const char *battle;
+        int rally_x, rally_y;    // where the whole army is sent at the start
+    } plans[] = {
+        {"siege", 4, 9},     // the yard by the west wall, out of the gates' way
+        {"ambush", 5, 5},    // the swordsmen's camp at the road's end
+        {"fords", 9, 9},     // the middle of the home island
+        {"field", 5, 5},     // the corner behind the army
+    };
+    for (const plan &p : plans) {
+        SCOPED_TRACE(p.battle);
+        // Nobody plays: the computer's army wins.
+        ending idle = run_battle(p.battle, "");
+        EXPECT_LT(idle.last_pass, 20000);
+        EXPECT_EQ(idle.player, 0);
+        EXPECT_GT(idle.computer, 0);
+
+        // The player selects every unit (Left Shift held), then orders them
+        // all to one square.
+        std::vector<square> army = units_of(fixture::read_file(battle_path(p.battle)), true);
+        ASSERT_LE(army.size(), 15u);
+        std::stable_sort(army.begin(), army.end(), [](square a, square b) {
+            return std::make_pair(a.y / 11, a.x / 11) < std::make_pair(b.y / 11, b.x / 11);
+        });
+        Player player;
+        player.line("press lshift");
+        for (square s : army)
+            player.click(s.x, s.y);
+        player.line("release lshift");
+        player.look_at(p.rally_x, p.rally_y);
+        player.line("type m");
+        player.click(p.rally_x, p.rally_y);
+        ending won = run_battle(p.battle, player.script.str());
+        EXPECT_LT(won.last_pass, 20000);
+        EXPECT_GT(won.player, 0);
+        EXPECT_EQ(won.computer, 0);
+        std::printf("%s: nobody playing, the computer wins with %d left at pass %ld; gathered at %d,%d, the "
+                    "player wins with %d left at pass %ld\n",
+                    p.battle, idle.computer, idle.last_pass, p.rally_x, p.rally_y, won.player, won.last_pass);
+    }
+}
+
+}

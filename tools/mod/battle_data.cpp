@@ -1,0 +1,123 @@
+#include "battle_data.h"
+
+namespace mod {
+
+using namespace vorn::format;
+
+std::string join(const std::string &dir, const std::string &name)
+{
+    if (dir.empty() || dir == ".")
+        return name;
+    return dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+namespace {
+
+bool read_one(const std::string &path, datafiles::bytes &file, std::string &problem)
+{
+    if (datafiles::read_file(path, file))
+        return true;
+    problem = path + ": cannot be read";
+    return false;
+}
+
+}
+
+bool read_sets(const std::string &dir, sets &out, std::string &problem)
+{
+    struct set_file {
+        const char *name;
+        bitmaps *into;
+        int least;
+    };
+    const set_file files[] = {
+        {"vorntil.dat", &out.tiles, 1},
+        {"vornobj.dat", &out.objects, 1},
+        {"misc.dat", &out.misc, MISC_BITMAPS_NEEDED},
+    };
+    datafiles::bytes file;
+    std::string why;
+    std::string path = join(dir, "glorm.pal");
+    if (!read_one(path, file, problem))
+        return false;
+    if (!datafiles::read_palette_file(file, out.dac, why)) {
+        problem = path + ": " + why;
+        return false;
+    }
+    for (const set_file &f : files) {
+        path = join(dir, f.name);
+        if (!read_one(path, file, problem))
+            return false;
+        if (!datafiles::read_set_file(file, *f.into, why)) {
+            problem = path + ": " + why;
+            return false;
+        }
+        if (static_cast<int>(f.into->size()) < f.least) {
+            problem = path + ": " + std::to_string(f.into->size()) + " bitmaps, fewer than the " +
+                      std::to_string(f.least) + " the game draws";
+            return false;
+        }
+    }
+    path = join(dir, "vornguys.dat");
+    if (!read_one(path, file, problem))
+        return false;
+    if (!datafiles::read_guy_file(file, out.guys, why)) {
+        problem = path + ": " + why;
+        return false;
+    }
+    return true;
+}
+
+bool read_map(const std::string &path, const sets &s, datafiles::map_layers &map, std::string &problem)
+{
+    datafiles::bytes file;
+    if (!read_one(path, file, problem))
+        return false;
+    if (!datafiles::read_map_file(file, map)) {
+        problem = path + ": " + std::to_string(file.size()) + " bytes, shorter than a map's " +
+                  std::to_string(MAP_FILE_BYTES);
+        return false;
+    }
+    for (int i = 0; i < MAP_LAYER_BYTES; i++) {
+        std::string square = path + ", square " + std::to_string(i % MAP_SIDE) + "," + std::to_string(i / MAP_SIDE) + ": ";
+        if (map.tiles[i] >= s.tiles.size()) {
+            problem = square + "tile " + std::to_string(map.tiles[i]) + " beyond the " +
+                      std::to_string(s.tiles.size()) + " tiles of the set";
+            return false;
+        }
+        if (map.objects[i] > s.objects.size()) {
+            problem = square + "object " + std::to_string(map.objects[i]) + " beyond the " +
+                      std::to_string(s.objects.size()) + " objects of the set";
+            return false;
+        }
+        if (map.units[i] > s.unit_codes()) {
+            problem = square + "unit " + std::to_string(map.units[i]) + ", not a unit type of a map (1 to " +
+                      std::to_string(s.unit_codes()) + ")";
+            return false;
+        }
+    }
+    return true;
+}
+
+const char *side_of(int code)
+{
+    // The unit type table: type n - 1 of map code n; the even types are
+    // the player's.
+    return code % 2 ? "player" : "computer";
+}
+
+picture world_picture(const sets &s, const datafiles::map_layers &map)
+{
+    picture pic(MAP_SIDE * BITMAP_SIDE, MAP_SIDE * BITMAP_SIDE);
+    for (int i = 0; i < MAP_LAYER_BYTES; i++) {
+        int x = i % MAP_SIDE * BITMAP_SIDE, y = i / MAP_SIDE * BITMAP_SIDE;
+        pic.draw(s.tiles[map.tiles[i]], x, y, false);
+        if (map.objects[i])
+            pic.draw(s.objects[map.objects[i] - 1u], x, y, true);
+        if (map.units[i])
+            pic.draw(s.guys[map.units[i] - 1u][STANDING_FRAME], x, y, true);
+    }
+    return pic;
+}
+
+}

@@ -1,0 +1,22 @@
+// The four things vorn-mod does. Each returns 0, or 1 after a refusal whose
+// one-line reason is in `problem`; none leaves an output file half made.
+#pragma once
+
+#include <string>
+
+namespace mod {
+
+// The export folder's files.
+constexpr const char *MAP_TMX = "battle.tmx";
+constexpr const char *SHEETS = "sheets";
+constexpr const char *PALETTE_COPY = "glorm.pal";   // in sheets/
+
+int export_project(const std::string &data_dir, const std::string &map_file, const std::string &out_dir,
+                   std::string &problem);
+int import_map(const std::string &map, const std::string &out_file, const std::string &data_dir,
+               std::string &problem);
+int import_sets(const std::string &export_dir, const std::string &out_dir, std::string &problem);
+int world_picture_file(const std::string &data_dir, const std::string &map_file, const std::string &out_file,
+                       std::string &problem);
+
+}
