@@ -357,9 +357,18 @@ def case_input(ctx):
                                                           int(top + (gy + 0.5) * scale))
             a.perform()
 
+        def passes_go_by(n):
+            # Events that arrive within one pass all count in it, the last
+            # pointer position with the press: let the game see the click
+            # where it was before the pointer moves on.
+            start = d.execute_script("return window.vornPass")
+            wait_for(d, "return window.vornPass >= %d" % (start + n), 10, "%d passes" % n)
+
         def click_at(gx, gy):
             point_at(gx, gy)
+            passes_go_by(2)
             ActionChains(d).click().perform()
+            passes_go_by(2)
 
         def shows(square, secs, what):
             end = time.time() + secs
