@@ -23,11 +23,26 @@
 
 namespace {
 
+constexpr const char *USAGE = "usage: vorn-sim [--data DIR] [--seed N] [--passes N] [--input FILE] "
+                              "[--trace FILE] [--shot PASS:FILE.png]...\n";
+
+constexpr const char *HELP =
+    "Runs the game headless with scripted input and writes what happened.\n"
+    "\n"
+    "  --data DIR          read the data files from DIR (default: the working folder)\n"
+    "  --seed N            seed the game's random generator (default: the clock)\n"
+    "  --passes N          end the battle after pass N as if Esc had been typed\n"
+    "  --input FILE        the input script: one event a line, PASS EVENT ARGS\n"
+    "  --trace FILE        write the state at every page flip (- for standard output)\n"
+    "  --shot PASS:FILE    save the screen after that pass as a PNG picture\n"
+    "  -h, --help          show this and exit\n"
+    "\n"
+    "Exit status: the game's (0, or 255 after a fatal error), 2 for a bad argument or script.\n";
+
 [[noreturn]] void usage_error(const std::string &why)
 {
     std::fprintf(stderr, "vorn-sim: %s\n", why.c_str());
-    std::fprintf(stderr, "usage: vorn-sim [--data DIR] [--seed N] [--passes N] [--input FILE] "
-                         "[--trace FILE] [--shot PASS:FILE.png]...\n");
+    std::fputs(USAGE, stderr);
     std::exit(2);
 }
 
@@ -98,7 +113,11 @@ int main(int argc, char **argv)
             return argv[++i];
         };
         long n;
-        if (opt == "--data") {
+        if (opt == "--help" || opt == "-h") {
+            std::fputs(USAGE, stdout);
+            std::fputs(HELP, stdout);
+            return 0;
+        } else if (opt == "--data") {
             data_dir = value();
         } else if (opt == "--seed") {
             const char *v = value();
