@@ -4,18 +4,48 @@
 //
 // writes glorm.pal, vorntil.dat, vornobj.dat, misc.dat, vornguys.dat,
 // vornmap.map and bkgrnd.pcx into OUTDIR; with --sheets, also enlarged PNG
-// pictures of every set, the map and the background into DIR.
+// pictures of every set, the map and the background into DIR. Both folders
+// are made, with their parents, where they are missing.
 #include "art.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace {
 
+constexpr const char *USAGE = "usage: vorn-mkdata OUTDIR [--sheets DIR]\n";
+
 int usage()
 {
-    std::fprintf(stderr, "usage: vorn-mkdata OUTDIR [--sheets DIR]\n");
+    std::fputs(USAGE, stderr);
     return 2;
+}
+
+int help()
+{
+    std::fputs(USAGE, stdout);
+    std::fputs("Draws the game's default data set: writes glorm.pal, vorntil.dat, vornobj.dat, misc.dat,\n"
+               "vornguys.dat, vornmap.map and bkgrnd.pcx into OUTDIR.\n"
+               "\n"
+               "  --sheets DIR   also write enlarged PNG sheets of every set, the map and the background\n"
+               "  -h, --help     show this and exit\n"
+               "\n"
+               "Missing folders are made. Exit status 0, 1 when a file cannot be written, 2 for bad arguments.\n",
+               stdout);
+    return 0;
+}
+
+bool make_folder(const std::string &dir)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!ec && std::filesystem::is_directory(dir, ec))
+        return true;
+    std::fprintf(stderr, "vorn-mkdata: cannot make the folder %s: %s\n", dir.c_str(),
+                 ec ? ec.message().c_str() : "something else is in its place");
+    return false;
 }
 
 bool write(const std::string &dir, const char *name, const std::vector<uint8_t> &bytes)
@@ -56,6 +86,8 @@ int main(int argc, char **argv)
     std::string out, sheets;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
+        if (a == "--help" || a == "-h")
+            return help();
         if (a == "--sheets" && i + 1 < argc)
             sheets = argv[++i];
         else if (!a.empty() && a[0] != '-' && out.empty())
@@ -65,6 +97,8 @@ int main(int argc, char **argv)
     }
     if (out.empty())
         return usage();
+    if (!make_folder(out) || (!sheets.empty() && !make_folder(sheets)))
+        return 1;
 
     mk::Set tiles = mk::make_tiles();
     mk::Set objects = mk::make_objects();
