@@ -21,6 +21,16 @@ static_assert(SDL_NUM_SCANCODES <= 512, "one held key per scancode");
 
 namespace {
 constexpr const char *TITLE = "vorn";
+
+// A Wayland display is named by a socket given to the process, an absolute
+// path, or a name in the user's runtime folder.
+bool wayland_may_be_there()
+{
+    const char *socket = SDL_getenv("WAYLAND_SOCKET");
+    const char *display = SDL_getenv("WAYLAND_DISPLAY");
+    const char *runtime = SDL_getenv("XDG_RUNTIME_DIR");
+    return (socket && *socket) || (display && display[0] == '/') || (runtime && runtime[0] == '/');
+}
 }
 
 SdlHost::~SdlHost()
@@ -35,15 +45,21 @@ bool SdlHost::open(std::string &why)
         // by whole factors, so nothing is smoothed.
         SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+        // Unless the user names a driver, only X and Wayland are tried, and
+        // Wayland only where it can be found: its library complains on
+        // stderr when it looks for a display without a runtime folder.
+        const char *asked = SDL_getenv("SDL_VIDEODRIVER");
+        bool ours = !(asked && *asked);
+        if (ours)
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland_may_be_there() ? "x11,wayland" : "x11");
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-            why = SDL_GetError();
+            why = ours ? "no X or Wayland display" : SDL_GetError();
             return false;
         }
         started = true;
         // Without a display SDL falls back on drivers that show nothing;
         // those only when asked for by name (tests, measurements).
         const char *driver = SDL_GetCurrentVideoDriver();
-        const char *asked = SDL_getenv("SDL_VIDEODRIVER");
         bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
         if (invisible && !(asked && *asked)) {
             why = "no X or Wayland display";
