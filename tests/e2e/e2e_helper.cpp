@@ -1,10 +1,12 @@
 // The window test's helper: writes the battle the test plays and reads the
 // screenshots it takes.
 //
-//   vorn-e2e data DIR
+//   vorn-e2e data DIR [duel]
 //       Writes the data files: the standard sets, one player swordsman on
 //       square (1, 5), one computer swordsman far off on (90, 90), grass
-//       (tile 0) in the first view and the other tile (1) east of it.
+//       (tile 0) in the first view and the other tile (1) east of it. With
+//       duel, the computer's swordsman stands on (4, 5) instead, and the
+//       battle is over in a few seconds.
 //   vorn-e2e look SHOT.ppm WX WY WW WH STATE
 //       Reads a screenshot of the whole screen with the game's window at
 //       (WX, WY), WW x WH, and tells whether the game shows STATE; exit 0
@@ -42,13 +44,17 @@ constexpr int SWORDSMAN = 30;                    // colour of unit type 0
 constexpr int MARKER = 101;                      // selection marker, misc bitmap 1
 constexpr int BACKGROUND = 5;
 
-int write_data(const std::string &dir)
+int write_data(const std::string &dir, bool duel)
 {
     fixture::map_file map;
     for (int y = 0; y < 100; y++)
         for (int x = 11; x < 100; x++)
             map.tile(x, y, 1);
-    map.unit(UNIT_X, UNIT_Y, 1).unit(90, 90, 2);
+    map.unit(UNIT_X, UNIT_Y, 1);
+    if (duel)
+        map.unit(UNIT_X + 3, UNIT_Y, 2);
+    else
+        map.unit(90, 90, 2);
     fixture::write_data_dir(dir, map);
     return 0;
 }
@@ -228,7 +234,9 @@ int main(int argc, char **argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 2 && args[0] == "data")
-        return write_data(args[1]);
+        return write_data(args[1], false);
+    if (args.size() == 3 && args[0] == "data" && args[2] == "duel")
+        return write_data(args[1], true);
     if (args.size() == 7 && args[0] == "look") {
         image shot;
         if (!read_ppm(args[1], shot)) {
