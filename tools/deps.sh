@@ -5,7 +5,7 @@
 #   tools/deps.sh test    what building and running every test needs
 set -euo pipefail
 
-play_packages=(cmake make g++ pkg-config libpng-dev libsdl2-dev)
+play_packages=(cmake make g++ pkg-config libpng-dev libsdl2-dev libssl-dev)
 test_packages=("${play_packages[@]}" libgtest-dev googletest libbenchmark-dev imagemagick xvfb xdotool x11-apps)
 
 case "${1:-}" in
