@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +47,10 @@ bool SdlHost::open(std::string &why)
         // by whole factors, so nothing is smoothed.
         SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+        // Window titles are UTF-8; the X library reads them in the
+        // character type of the C locale. Only the character type changes,
+        // and the game's letters are ASCII in every locale.
+        std::setlocale(LC_CTYPE, "C.UTF-8");
         // Unless the user names a driver, only X and Wayland are tried, and
         // Wayland only where it can be found: its library complains on
         // stderr when it looks for a display without a runtime folder.

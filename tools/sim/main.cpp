@@ -1,9 +1,10 @@
 // vorn-sim: runs the game headless, with scripted input, and writes what
 // happened: a state trace at every page flip and pictures of chosen passes.
 //
-//   vorn-sim [--data DIR] [--seed N] [--passes N] [--input FILE]
-//            [--trace FILE] [--shot PASS:FILE.png]...
+//   vorn-sim [--data DIR] [--map FILE] [--seed N | --replay FILE [--timedemo]]
+//            [--passes N] [--input FILE] [--trace FILE] [--shot PASS:FILE.png]...
 #include "playback.h"
+#include "replay.h"
 #include "script.h"
 #include "trace.h"
 
@@ -13,6 +14,7 @@
 #include "vorn.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,26 +25,38 @@
 
 namespace {
 
-constexpr const char *USAGE = "usage: vorn-sim [--data DIR] [--seed N] [--passes N] [--input FILE] "
-                              "[--trace FILE] [--shot PASS:FILE.png]...\n";
+constexpr const char *USAGE = "usage: vorn-sim [--data DIR] [--map FILE] [--seed N | --replay FILE [--timedemo]] "
+                              "[--passes N] [--input FILE] [--trace FILE] [--shot PASS:FILE.png]...\n";
 
 constexpr const char *HELP =
     "Runs the game headless with scripted input and writes what happened.\n"
     "\n"
     "  --data DIR          read the data files from DIR (default: the working folder)\n"
+    "  --map FILE          play the map in FILE instead of the data folder's vornmap.map\n"
     "  --seed N            seed the game's random generator (default: the clock)\n"
+    "  --replay FILE       play a recorded battle: its seed and input, checked against the data\n"
+    "  --timedemo          with --replay: say how many passes a second the battle ran at\n"
     "  --passes N          end the battle after pass N as if Esc had been typed\n"
     "  --input FILE        the input script: one event a line, PASS EVENT ARGS\n"
     "  --trace FILE        write the state at every page flip (- for standard output)\n"
     "  --shot PASS:FILE    save the screen after that pass as a PNG picture\n"
     "  -h, --help          show this and exit\n"
     "\n"
-    "Exit status: the game's (0, or 255 after a fatal error), 2 for a bad argument or script.\n";
+    "Files are named from where vorn-sim was started, also with --data.\n"
+    "Exit status: the game's (0, or 255 after a fatal error), 2 for a bad argument, script or\n"
+    "replay, 3 when a replay's battle did not end where it was recorded to.\n";
 
 [[noreturn]] void usage_error(const std::string &why)
 {
     std::fprintf(stderr, "vorn-sim: %s\n", why.c_str());
     std::fputs(USAGE, stderr);
+    std::exit(2);
+}
+
+// A replay that cannot be played: its own message, no usage.
+[[noreturn]] void refuse(const std::string &why)
+{
+    std::fprintf(stderr, "vorn-sim: %s\n", why.c_str());
     std::exit(2);
 }
 
@@ -72,12 +86,29 @@ public:
     sim::Playback input;
     std::vector<shot_request> shots;
     long pass_limit = 0;    // 0: none
+    // A replay stops after its last pass; one that was recorded to its end
+    // should have ended there by itself.
+    long replay_last = -1;  // -1: not a replay
+    bool replay_complete = false;
+    bool out_of_step = false;
+    std::chrono::steady_clock::time_point first, last;
+    long played = 0;
 
     void page_flipped() override
     {
         long pass = flips++;
-        if (pass == 0)
+        if (stopping) {
+            // The pass in which the game reads the Esc that stops it after
+            // the replay's last pass: not part of the replay.
+            out_of_step = replay_complete && !(pass_limit && pass >= pass_limit);
+            return;
+        }
+        played = pass;
+        last = std::chrono::steady_clock::now();
+        if (pass == 0) {
+            first = last;
             sim::name_units();
+        }
         if (trace)
             sim::write_trace(trace, pass);
         for (auto &s : shots) {
@@ -89,6 +120,11 @@ public:
             }
             s.written = true;
         }
+        if (replay_last >= 0 && pass >= replay_last) {
+            display::console_request_quit();
+            stopping = true;
+            return;
+        }
         input.after_flip(pass);
         if (pass_limit && pass + 1 == pass_limit)
             display::console_request_quit();
@@ -96,6 +132,7 @@ public:
 
 private:
     long flips = 0;
+    bool stopping = false;
 };
 
 }
@@ -103,7 +140,8 @@ private:
 int main(int argc, char **argv)
 {
     ScriptedHost host;
-    std::string data_dir, input_file, trace_file;
+    std::string data_dir, input_file, trace_file, replay_file, map_file;
+    bool timedemo = false;
     long seed = -1;
     for (int i = 1; i < argc; i++) {
         std::string opt = argv[i];
@@ -131,6 +169,12 @@ int main(int argc, char **argv)
             host.pass_limit = n;
         } else if (opt == "--input") {
             input_file = value();
+        } else if (opt == "--replay") {
+            replay_file = value();
+        } else if (opt == "--map") {
+            map_file = value();
+        } else if (opt == "--timedemo") {
+            timedemo = true;
         } else if (opt == "--trace") {
             trace_file = value();
         } else if (opt == "--shot") {
@@ -145,6 +189,22 @@ int main(int argc, char **argv)
         }
     }
 
+    if (!replay_file.empty() && seed >= 0)
+        usage_error("a replay brings its own seed: --seed does not go with --replay");
+    if (!replay_file.empty() && !input_file.empty())
+        usage_error("a replay brings its own input: --input does not go with --replay");
+    if (timedemo && replay_file.empty())
+        usage_error("--timedemo needs --replay FILE");
+    sim::replay rp;
+    if (!replay_file.empty()) {
+        std::string problem;
+        if (!sim::read_replay(replay_file, rp, problem))
+            refuse(problem);
+        seed = rp.header.seed;
+        host.input = sim::Playback(rp.events);
+        host.replay_last = rp.last_pass;
+        host.replay_complete = rp.complete;
+    }
     if (!input_file.empty()) {
         std::string problem;
         std::vector<sim::event> events;
@@ -160,12 +220,23 @@ int main(int argc, char **argv)
     // The pictures are written after the change of directory: name them
     // from where the runner was started.
     char here[4096];
-    if (!data_dir.empty() && getcwd(here, sizeof here))
+    if (!data_dir.empty() && getcwd(here, sizeof here)) {
         for (auto &shot : host.shots)
             if (!shot.file.empty() && shot.file[0] != '/')
                 shot.file = std::string(here) + "/" + shot.file;
+        if (!map_file.empty() && map_file[0] != '/')
+            map_file = std::string(here) + "/" + map_file;
+    }
     if (!data_dir.empty() && chdir(data_dir.c_str()) != 0)
         usage_error("cannot change into " + data_dir + ": " + std::strerror(errno));
+    if (!map_file.empty())
+        vorn::mapfilename = map_file.c_str();
+    // Nothing is run for a replay of other data.
+    if (!replay_file.empty()) {
+        std::string differ = sim::differing_data_message(rp.header, replay_file);
+        if (!differ.empty())
+            refuse(differ);
+    }
 
     display::set_host(&host);
     unsigned int s = seed >= 0 ? static_cast<unsigned int>(seed)
@@ -173,6 +244,16 @@ int main(int argc, char **argv)
     int status = vorn::vorn_main(s);
     if (host.trace && host.trace != stdout)
         std::fclose(host.trace);
+    if (timedemo) {
+        double secs = std::chrono::duration<double>(host.last - host.first).count();
+        std::fprintf(stderr, "\ntimedemo: %ld passes in %.2f s, %.0f passes/s\n", host.played, secs,
+                     secs > 0 ? host.played / secs : 0.0);
+    }
+    if (host.out_of_step) {
+        std::fprintf(stderr, "\nvorn-sim: the replay went out of step: its battle did not end after pass %ld\n",
+                     rp.last_pass);
+        return 3;
+    }
     // A picture of a pass the battle never reached is not made; say so.
     for (const auto &shot : host.shots)
         if (!shot.written)
