@@ -99,8 +99,11 @@ launch() {
     wait_for 5 test -s "$game.pid" || fail "the game did not start"
     vorn_pid=$(cat "$game.pid")
 }
-# The game's window: its title begins with "vorn".
-find_window() { window=$(xdotool search --onlyvisible --name '^vorn' | head -1) && [ -n "$window" ]; }
+# The game's window, by its class (its title may be UTF-8, which xdotool
+# does not read).
+find_window() { window=$(xdotool search --onlyvisible --class '^vorn$' | head -1) && [ -n "$window" ]; }
+# The window's title.
+title() { "$helper" title "$window"; }
 window_or_end() { find_window || test -s "$game.status"; }
 # Waits for the window of the game just launched; sets wx, wy, ww, wh.
 await_window() {
