@@ -174,12 +174,12 @@ bool read_replay(const std::string &path, replay &r, std::string &problem)
         return bad(after_header, "the replay ends in its header");
     if (!seed_seen)
         return bad(after_header, "the header has no seed line");
-    if (!program_seen)
-        return bad(after_header, "the header has no program line");
     for (const std::string &role : roles)
         if (std::none_of(r.header.data.begin(), r.header.data.end(),
                          [&](const auto &d) { return d.first == role; }))
             return bad(after_header, "the header has no data line for " + role);
+    if (!program_seen)
+        return bad(after_header, "the header has no program line");
 
     // The events, with the marks of what is complete, then the end.
     long mark = 0, latest = 0;
