@@ -13,9 +13,12 @@ sim=$(realpath "$3")
 source "$(dirname "$0")/common.sh"
 start_display
 
-mkdir "$work/data" && "$helper" data "$work/data" duel 2>>"$log" || fail "cannot write the data files"
+# The data folder holds the swordsmen far apart; the duel's map is a file
+# of its own beside it, named by --map from where the game starts.
+mkdir "$work/data" "$work/duel" && "$helper" data "$work/data" 2>>"$log" && "$helper" data "$work/duel" duel 2>>"$log" &&
+    mv "$work/duel/vornmap.map" "$work/duel.map" || fail "cannot write the data files"
 replay=$work/duel.vreplay
-launch "$work/data" --seed 1 --record "$replay"
+launch "$work" --data data --map duel.map --seed 1 --record "$replay"
 await_window
 
 # The recording is complete when the battle is over, before the banner.
@@ -24,7 +27,7 @@ last=$(sed -n 's/^# last pass //p' "$replay")
 say "the battle ended after pass $last: $(grep '^# ended' "$replay")"
 
 # The last frame as the game drew it, from the replay.
-"$sim" --data "$work/data" --replay "$replay" --shot "$last:$work/last.png" >>"$log" 2>&1 ||
+"$sim" --data "$work/data" --map "$work/duel.map" --replay "$replay" --shot "$last:$work/last.png" >>"$log" 2>&1 ||
     fail "the replay does not play headless"
 /usr/bin/convert "$work/last.png" "$work/last.ppm" || fail "cannot convert the last frame"
 
