@@ -82,12 +82,30 @@ game_ends "on Esc"
 grep -q "^vorn: battle ended after 0:0[0-9] — 1 of your 1 units and 1 of the computer's 1 are left$" "$game.err" ||
     fail "after Esc the game said: $(cat "$game.err")"
 
+# The battle went into the player's replay folder, made for the player
+# alone, under its start time.
+replays=$XDG_DATA_HOME/vorn/replays
+recorded=$(ls "$replays"/*.vreplay 2>/dev/null)
+[ "$(echo "$recorded" | wc -w)" -eq 1 ] || fail "not one replay in $replays: $recorded"
+[[ $(basename "$recorded") =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2}_[0-9]{2}-[0-9]{2}-[0-9]{2}\.vreplay$ ]] ||
+    fail "the replay is called $(basename "$recorded")"
+for folder in "$XDG_DATA_HOME/vorn" "$replays"; do
+    [ "$(stat -c %a "$folder")" = 700 ] || fail "$folder has mode $(stat -c %a "$folder")"
+done
+grep -q "^vorn: replay saved in $recorded$" "$game.err" || fail "the game did not say where the replay went"
+tail -1 "$recorded" | grep -q '^# ended esc$' || fail "the replay does not end with Esc: $(tail -1 "$recorded")"
+
 # ---- The close button ---------------------------------------------------
-start_game
+# With a replay folder that cannot be made, the game warns once and plays
+# on.
+echo >"$work/not-a-folder"
+XDG_DATA_HOME=$work/not-a-folder start_game
 "$helper" close "$window" >>"$log" 2>&1
 case $? in
     0) game_ends "on closing its window"
-       grep -q "^vorn: window closed after " "$game.err" || fail "after closing the game said: $(cat "$game.err")" ;;
+       grep -q "^vorn: window closed after " "$game.err" || fail "after closing the game said: $(cat "$game.err")"
+       [ "$(grep -c "^vorn: the battle is not recorded: $work/not-a-folder" "$game.err")" -eq 1 ] &&
+           [ "$(wc -l <"$game.err")" -eq 2 ] || fail "without a replay folder the game said: $(cat "$game.err")" ;;
     3) say "the helper cannot close windows here; closing not tried" ;;
     *) fail "cannot ask the window to close" ;;
 esac
