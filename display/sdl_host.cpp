@@ -47,9 +47,9 @@ bool SdlHost::open(std::string &why)
         // by whole factors, so nothing is smoothed.
         SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-        // Window titles are UTF-8; the X library reads them in the
-        // character type of the C locale. Only the character type changes,
-        // and the game's letters are ASCII in every locale.
+        // Window titles are UTF-8, and the X library converts them by the
+        // locale's character type: make that UTF-8. Nothing else of the
+        // locale changes, and the game's letters are ASCII in any case.
         std::setlocale(LC_CTYPE, "C.UTF-8");
         // Unless the user names a driver, only X and Wayland are tried, and
         // Wayland only where it can be found: its library complains on
