@@ -6,6 +6,15 @@
 namespace {
 std::deque<unsigned char> typed;
 bool quit_requested = false;
+bool keeping = false;
+std::string reads;
+
+int handed_out(unsigned char c)
+{
+    if (keeping)
+        reads.push_back(static_cast<char>(c));
+    return c;
+}
 }
 
 int kbhit()
@@ -17,13 +26,13 @@ int getch()
 {
     if (quit_requested) {
         quit_requested = false;
-        return 27;
+        return handed_out(27);
     }
     if (typed.empty())
         return 0;
     unsigned char c = typed.front();
     typed.pop_front();
-    return c;
+    return handed_out(c);
 }
 
 namespace display {
@@ -35,6 +44,20 @@ void console_reset()
 {
     typed.clear();
     quit_requested = false;
+    reads.clear();
+}
+
+void console_keep_reads(bool on)
+{
+    keeping = on;
+    reads.clear();
+}
+
+std::string console_take_reads()
+{
+    std::string taken;
+    taken.swap(reads);
+    return taken;
 }
 
 }

@@ -1,6 +1,8 @@
 // The console's character stream: typed characters, read without echo.
 #pragma once
 
+#include <string>
+
 int kbhit();   // nonzero while a character waits
 int getch();   // takes the next character (0 when none waits)
 
@@ -12,4 +14,8 @@ void console_put(unsigned char c);
 void console_request_quit();
 // Empties the stream and forgets a requested quit.
 void console_reset();
+// While on, every character that getch hands out is kept, in order, for a
+// host to take (a recorder: what the game read in a pass).
+void console_keep_reads(bool on);
+std::string console_take_reads();
 }

@@ -1,12 +1,14 @@
 // The window host on SDL2.
 #include "sdl_host.h"
 
+#include "banner.h"
 #include "console.h"
 #include "dos.h"
 #include "xkit.h"
 
 #include <SDL.h>
 
+#include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +23,16 @@ static_assert(SDL_NUM_SCANCODES <= 512, "one held key per scancode");
 
 namespace {
 constexpr const char *TITLE = "vorn";
+
+// A Wayland display is named by a socket given to the process, an absolute
+// path, or a name in the user's runtime folder.
+bool wayland_may_be_there()
+{
+    const char *socket = SDL_getenv("WAYLAND_SOCKET");
+    const char *display = SDL_getenv("WAYLAND_DISPLAY");
+    const char *runtime = SDL_getenv("XDG_RUNTIME_DIR");
+    return (socket && *socket) || (display && display[0] == '/') || (runtime && runtime[0] == '/');
+}
 }
 
 SdlHost::~SdlHost()
@@ -35,15 +47,25 @@ bool SdlHost::open(std::string &why)
         // by whole factors, so nothing is smoothed.
         SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+        // Window titles are UTF-8, and the X library converts them by the
+        // locale's character type: make that UTF-8. Nothing else of the
+        // locale changes, and the game's letters are ASCII in any case.
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+        // Unless the user names a driver, only X and Wayland are tried, and
+        // Wayland only where it can be found: its library complains on
+        // stderr when it looks for a display without a runtime folder.
+        const char *asked = SDL_getenv("SDL_VIDEODRIVER");
+        bool ours = !(asked && *asked);
+        if (ours)
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland_may_be_there() ? "x11,wayland" : "x11");
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-            why = SDL_GetError();
+            why = ours ? "no X or Wayland display" : SDL_GetError();
             return false;
         }
         started = true;
         // Without a display SDL falls back on drivers that show nothing;
         // those only when asked for by name (tests, measurements).
         const char *driver = SDL_GetCurrentVideoDriver();
-        const char *asked = SDL_getenv("SDL_VIDEODRIVER");
         bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
         if (invisible && !(asked && *asked)) {
             why = "no X or Wayland display";
@@ -115,13 +137,16 @@ void SdlHost::graphics_mode()
         std::fprintf(stderr, "vorn: cannot open the window: %s\n", why.c_str());
         std::exit(1);
     }
-    SDL_ShowWindow(window);
-    SDL_RaiseWindow(window);
     // The game draws its own pointer.
     SDL_ShowCursor(SDL_DISABLE);
-    shown = true;
     first_flip = true;
-    // Black until the first page comes.
+    // A window kept open from the battle before goes on showing its last
+    // picture until the first page comes; a new one is black.
+    if (shown)
+        return;
+    SDL_ShowWindow(window);
+    SDL_RaiseWindow(window);
+    shown = true;
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);
@@ -141,14 +166,14 @@ void SdlHost::text_mode()
 // retrace, that time counts as part of the wait, not as a late pass.
 void SdlHost::page_flipped()
 {
-    retrace.flip();
+    start_tick();
     if (shown) {
-        show_page();
+        present();
         if (first_flip) {
             first_flip = false;
             // The game put its pointer in the middle of the screen; bring the
             // system's pointer there too, if it is ours to move.
-            if (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) {
+            if (feeding && (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS)) {
                 int wx, wy;
                 SDL_GetWindowSize(window, &wx, &wy);
                 Letterbox box = fit_picture(wx, wy);
@@ -157,12 +182,14 @@ void SdlHost::page_flipped()
             }
         }
     }
-    retrace.wait();
+    wait_tick();
     take_events();
 }
 
-void SdlHost::show_page()
+void SdlHost::present()
 {
+    if (!shown)
+        return;
     std::uint32_t colour[256];
     for (int i = 0; i < 256; i++) {
         unsigned char rgb[3];
@@ -170,15 +197,19 @@ void SdlHost::show_page()
         colour[i] = 0xFF000000u | std::uint32_t(rgb[0]) << 16 | std::uint32_t(rgb[1]) << 8 | rgb[2];
     }
     read_visible_page(page);
-    void *pixels;
+    for (int i = 0; i < XKIT_SCREEN_W * XKIT_SCREEN_H; i++)
+        picture[i] = colour[page[i]];
+    show(picture);
+}
+
+void SdlHost::show(const std::uint32_t *pixels)
+{
+    void *locked;
     int pitch;
-    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
-        for (int y = 0; y < XKIT_SCREEN_H; y++) {
-            auto *row = reinterpret_cast<std::uint32_t *>(static_cast<unsigned char *>(pixels) + y * pitch);
-            const unsigned char *src = page + y * XKIT_SCREEN_W;
-            for (int x = 0; x < XKIT_SCREEN_W; x++)
-                row[x] = colour[src[x]];
-        }
+    if (SDL_LockTexture(texture, nullptr, &locked, &pitch) == 0) {
+        for (int y = 0; y < XKIT_SCREEN_H; y++)
+            std::memcpy(static_cast<unsigned char *>(locked) + y * pitch, pixels + y * XKIT_SCREEN_W,
+                        XKIT_SCREEN_W * sizeof(std::uint32_t));
         SDL_UnlockTexture(texture);
     }
     int ow, oh;
@@ -205,15 +236,109 @@ void SdlHost::take_events()
         handle(e);
 }
 
+namespace {
+
+bool is_close(const SDL_Event &e)
+{
+    return e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE);
+}
+
+bool is_alt_enter(const SDL_Event &e)
+{
+    return e.type == SDL_KEYDOWN &&
+           (e.key.keysym.scancode == SDL_SCANCODE_RETURN || e.key.keysym.scancode == SDL_SCANCODE_KP_ENTER) &&
+           (e.key.keysym.mod & KMOD_ALT);
+}
+
+}
+
+// What every window does, whoever has the input: full screen on Alt+Enter,
+// the pointer let go when the window loses the keyboard. True when the
+// event was used up here.
+bool SdlHost::handle_window(const SDL_Event &e)
+{
+    if (is_alt_enter(e)) {
+        if (!e.key.repeat)
+            toggle_full_screen();
+        return true;
+    }
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && window)
+        SDL_SetWindowGrab(window, SDL_FALSE);
+    return false;
+}
+
+std::vector<press> SdlHost::take_presses()
+{
+    std::vector<press> out;
+    if (!started)
+        return out;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (is_close(e)) {
+            close_seen = true;
+            out.push_back({press::close, 0, false});
+        } else if (handle_window(e)) {
+            continue;
+        } else if (e.type == SDL_KEYDOWN) {
+            out.push_back({press::key, e.key.keysym.sym, e.key.repeat != 0});
+        } else if (e.type == SDL_MOUSEBUTTONDOWN) {
+            out.push_back({press::click, 0, false});
+        }
+    }
+    return out;
+}
+
+press SdlHost::hold(const banner *over, double grace)
+{
+    if (!shown)
+        return {press::close, 0, false};
+    std::vector<std::uint32_t> held_picture(picture, picture + XKIT_SCREEN_W * XKIT_SCREEN_H);
+    if (over)
+        draw_banner(held_picture.data(), *over);
+    show(held_picture.data());
+    // The player may want the system's pointer back to click with.
+    SDL_SetWindowGrab(window, SDL_FALSE);
+    SDL_ShowCursor(SDL_ENABLE);
+    auto start = std::chrono::steady_clock::now();
+    auto counts = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= grace;
+    };
+    for (;;) {
+        SDL_Event e;
+        if (!SDL_WaitEventTimeout(&e, 100))
+            continue;
+        if (is_close(e)) {
+            close_seen = true;
+            return {press::close, 0, false};
+        }
+        if (handle_window(e))
+            continue;
+        if (e.type == SDL_WINDOWEVENT &&
+            (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+            show(held_picture.data());
+        else if (e.type == SDL_KEYDOWN && !e.key.repeat && counts())
+            return {press::key, e.key.keysym.sym, false};
+        else if (e.type == SDL_MOUSEBUTTONDOWN && counts())
+            return {press::click, 0, false};
+    }
+}
+
+void SdlHost::set_title(const std::string &title)
+{
+    if (window)
+        SDL_SetWindowTitle(window, title.c_str());
+}
+
 void SdlHost::handle(const SDL_Event &e)
 {
-    switch (e.type) {
-    case SDL_QUIT:
+    if (is_close(e)) {
+        close_seen = true;
         console_request_quit();
-        break;
+        return;
+    }
+    switch (e.type) {
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: console_request_quit(); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: focus(true); break;
         case SDL_WINDOWEVENT_FOCUS_LOST: focus(false); break;
         default: break;
@@ -315,7 +440,7 @@ void SdlHost::focus(bool gained)
         return;
     // While the game has the keyboard the pointer stays in the window, so
     // the edges that scroll the view can be reached.
-    SDL_SetWindowGrab(window, gained ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowGrab(window, gained && feeding ? SDL_TRUE : SDL_FALSE);
     if (!gained) {
         release_keys();
         MouseButtonStatus = 0;

@@ -11,8 +11,10 @@
 #include "scancodes.h"
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <thread>
+#include <vector>
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -95,6 +97,16 @@ private:
 
 // ---- The host ----------------------------------------------------------
 
+struct banner;
+
+// A key or click that the host kept from the game (a viewer's controls, or
+// the end of a battle).
+struct press {
+    enum kind_t { none, key, click, close } kind = none;
+    int keycode = 0;     // the window system's key code (its SDLK_ value)
+    bool repeat = false; // the key's automatic repeat
+};
+
 class SdlHost : public Host {
 public:
     SdlHost() = default;
@@ -110,14 +122,40 @@ public:
 
     void graphics_mode() override;   // shows the window
     void text_mode() override;       // closes it
-    void page_flipped() override;    // shows, waits for the tick, takes input
+    // Shows the page, waits for the tick, takes the player's input into the
+    // game.
+    void page_flipped() override;
+
+    // ---- For hosts built on this one ----
+    // The steps of page_flipped, for hosts that pace or feed the game their
+    // own way. start_tick fixes the tick to wait for (the next one after
+    // now); wait_tick sleeps until it comes.
+    void start_tick() { retrace.flip(); }
+    void wait_tick() { retrace.wait(); }
+    // Shows the visible page and keeps it as the last picture shown.
+    void present();
+    // The input that arrived since the last look, into the game.
+    void take_events();
+    // The same input kept from the game: keys and clicks are handed back,
+    // the close button as a press of kind close.
+    std::vector<press> take_presses();
+    // Shows the last picture, with the banner over it when one is given,
+    // until a key, a click or the close button; presses in the first
+    // `grace` seconds do not count (they were meant for the battle).
+    press hold(const banner *over, double grace);
+    // Whether the game is fed the player's input; a viewer says no, and the
+    // pointer is then neither moved nor kept inside the window.
+    void feed_game(bool on) { feeding = on; }
+    void set_title(const std::string &title);
+    // The close button was pressed (or the system asked the game to quit).
+    bool closed() const { return close_seen; }
 
 private:
     bool create_window(std::string &why);
     void destroy_window();
-    void show_page();
-    void take_events();
+    void show(const std::uint32_t *picture);
     void handle(const SDL_Event &e);
+    bool handle_window(const SDL_Event &e);
     void point_at(int wx, int wy);
     void key(int usage, int keycode, bool down, bool repeat, bool alt);
     void send(Set1Key k, bool down);
@@ -128,6 +166,8 @@ private:
     bool started = false;
     bool shown = false;
     bool first_flip = true;
+    bool feeding = true;
+    bool close_seen = false;
     SDL_Window *window = nullptr;
     SDL_Renderer *renderer = nullptr;
     SDL_Texture *texture = nullptr;
@@ -142,6 +182,8 @@ private:
     int pressed_now = 0;
     int late_release = 0;
     unsigned char page[320 * 240];
+    // The last picture shown, as the window's pixels.
+    std::uint32_t picture[320 * 240] = {};
 };
 
 }

@@ -56,6 +56,16 @@ std::vector<std::string> data_dir_candidates()
     return out;
 }
 
+std::string data_dir_in_use(const std::string &named)
+{
+    std::string dir = named.empty() ? find_data_dir() : named;
+    if (dir.empty())
+        return "";
+    std::error_code ec;
+    fs::path full = fs::absolute(dir, ec);
+    return ec ? dir : full.lexically_normal().string();
+}
+
 std::string find_data_dir()
 {
     if (holds_data("."))

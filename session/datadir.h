@@ -19,4 +19,8 @@ std::vector<std::string> data_dir_candidates();
 // with its own message about the palette).
 std::string find_data_dir();
 
+// The folder a run reads its data from, as --version tells it: the one
+// named with --data, else the one found; "" when there is none.
+std::string data_dir_in_use(const std::string &named);
+
 }

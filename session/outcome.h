@@ -29,4 +29,12 @@ battle_outcome outcome_now(battle_count start, long passes);
 // "m:ss" of a number of passes at 60 a second.
 std::string battle_length(long passes);
 
+// How a battle ended: a side wiped out, Esc typed, or the window closed.
+enum class ending { none, wiped_out, esc, closed };
+
+// The line that tells the player how it went, for example
+// "vorn: defeat after 0:24 — 0 of your 20 units and 17 of the computer's 25
+// are left".
+std::string summary_line(const battle_outcome &o, ending how);
+
 }

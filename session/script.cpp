@@ -1,27 +1,23 @@
 #include "script.h"
 
+#include "lines.h"
+
 #include "console.h"
 #include "dos.h"
 #include "xkit.h"
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 namespace sim {
 
-namespace {
-
-struct key_codes {
-    const char *name;
-    int make, brk;
-};
-
-constexpr key_codes named_keys[] = {
+const key_codes named_keys[6] = {
     {"up", 0x48, 0xC8},     {"down", 0x50, 0xD0},   {"left", 0x4B, 0xCB},
     {"right", 0x4D, 0xCD},  {"lshift", 0x2A, 0xAA}, {"rshift", 0x36, 0xB6},
 };
+
+namespace {
 
 bool parse_long(const std::string &s, long lo, long hi, long &out)
 {
@@ -56,69 +52,111 @@ bool parse_char(const std::string &s, int &out)
     return false;
 }
 
+std::string char_word(int c)
+{
+    if (c == 27)
+        return "esc";
+    if (c > ' ' && c < 127 && c != '#')
+        return std::string(1, static_cast<char>(c));
+    return "#" + std::to_string(c);
+}
+
+}
+
+bool parse_event(const std::string &text, event &e, std::string &why)
+{
+    std::istringstream words(text);
+    std::vector<std::string> w;
+    for (std::string s; words >> s;)
+        w.push_back(s);
+    e = event{};
+    if (w.empty() || !parse_long(w[0], 1, 2147483647L, e.pass)) {
+        why = "the pass must be a number from 1 on";
+        return false;
+    }
+    if (w.size() < 2) {
+        why = "missing event";
+        return false;
+    }
+    const std::string &kind = w[1];
+    size_t want = kind == "mouse" ? 4 : 3;
+    if (w.size() != want) {
+        why = "wrong number of arguments for " + kind;
+        return false;
+    }
+    long v1, v2;
+    if (kind == "mouse") {
+        if (!parse_long(w[2], 0, 320, v1) || !parse_long(w[3], 0, 240, v2)) {
+            why = "mouse wants X in 0..320 and Y in 0..240";
+            return false;
+        }
+        e.kind = event_kind::mouse;
+        e.a = static_cast<int>(v1);
+        e.b = static_cast<int>(v2);
+    } else if (kind == "buttons") {
+        if (!parse_long(w[2], 0, 65535, v1)) {
+            why = "buttons wants a number 0..65535";
+            return false;
+        }
+        e.kind = event_kind::buttons;
+        e.a = static_cast<int>(v1);
+    } else if (kind == "type") {
+        if (!parse_char(w[2], e.a)) {
+            why = "type wants a printable character, esc or #NN";
+            return false;
+        }
+        e.kind = event_kind::type;
+    } else if (kind == "press" || kind == "release") {
+        const key_codes *k = nullptr;
+        for (const auto &named : named_keys)
+            if (w[2] == named.name)
+                k = &named;
+        if (!k) {
+            why = "unknown key (up down left right lshift rshift)";
+            return false;
+        }
+        e.kind = kind == "press" ? event_kind::press : event_kind::release;
+        e.a = kind == "press" ? k->make : k->brk;
+    } else {
+        why = "unknown event";
+        return false;
+    }
+    return true;
+}
+
+std::string event_line(const event &e)
+{
+    std::string line = std::to_string(e.pass) + " ";
+    switch (e.kind) {
+    case event_kind::mouse: return line + "mouse " + std::to_string(e.a) + " " + std::to_string(e.b);
+    case event_kind::buttons: return line + "buttons " + std::to_string(e.a);
+    case event_kind::type: return line + "type " + char_word(e.a);
+    case event_kind::press:
+    case event_kind::release:
+        for (const auto &k : named_keys)
+            if (e.a == k.make || e.a == k.brk)
+                return line + (e.a == k.make ? "press " : "release ") + k.name;
+        break;
+    }
+    return line + "unknown";
 }
 
 bool read_script(const std::string &path, std::vector<event> &events, std::string &problem)
 {
-    std::ifstream in(path);
-    if (!in) {
-        problem = "cannot read input script " + path;
+    std::vector<text_line> lines;
+    if (!read_lines(path, "input script", lines, problem))
         return false;
-    }
-    std::string text;
-    int line = 0;
-    while (std::getline(in, text)) {
-        line++;
-        if (!text.empty() && text.back() == '\r')
-            text.pop_back();
-        std::istringstream words(text);
-        std::vector<std::string> w;
-        for (std::string s; words >> s;)
-            w.push_back(s);
-        if (w.empty() || w[0][0] == '#')
+    for (const text_line &l : lines) {
+        size_t first = l.text.find_first_not_of(" \t\v\f\r");
+        if (first == std::string::npos || l.text[first] == '#')
             continue;
-        auto bad = [&](const std::string &why) {
-            problem = path + ":" + std::to_string(line) + ": " + why + ": " + text;
+        event e;
+        std::string why;
+        if (!parse_event(l.text, e, why)) {
+            problem = path + ":" + std::to_string(l.number) + ": " + why + ": " + shown_line(l.text);
             return false;
-        };
-        event e{};
-        e.line = line;
-        if (!parse_long(w[0], 1, 2147483647L, e.pass))
-            return bad("the pass must be a number from 1 on");
-        if (w.size() < 2)
-            return bad("missing event");
-        const std::string &kind = w[1];
-        size_t want = kind == "mouse" ? 4 : 3;
-        if (w.size() != want)
-            return bad("wrong number of arguments for " + kind);
-        long v1, v2;
-        if (kind == "mouse") {
-            if (!parse_long(w[2], 0, 320, v1) || !parse_long(w[3], 0, 240, v2))
-                return bad("mouse wants X in 0..320 and Y in 0..240");
-            e.kind = event_kind::mouse;
-            e.a = static_cast<int>(v1);
-            e.b = static_cast<int>(v2);
-        } else if (kind == "buttons") {
-            if (!parse_long(w[2], 0, 65535, v1))
-                return bad("buttons wants a number 0..65535");
-            e.kind = event_kind::buttons;
-            e.a = static_cast<int>(v1);
-        } else if (kind == "type") {
-            if (!parse_char(w[2], e.a))
-                return bad("type wants a printable character, esc or #NN");
-            e.kind = event_kind::type;
-        } else if (kind == "press" || kind == "release") {
-            const key_codes *k = nullptr;
-            for (const auto &named : named_keys)
-                if (w[2] == named.name)
-                    k = &named;
-            if (!k)
-                return bad("unknown key (up down left right lshift rshift)");
-            e.kind = kind == "press" ? event_kind::press : event_kind::release;
-            e.a = kind == "press" ? k->make : k->brk;
-        } else {
-            return bad("unknown event");
         }
+        e.line = l.number;
         events.push_back(e);
     }
     return true;

@@ -20,7 +20,22 @@ struct event {
 // the file and line.
 bool read_script(const std::string &path, std::vector<event> &events, std::string &problem);
 
+// One line of a script that is not blank and not a comment: the event, or
+// false with what is wrong with it.
+bool parse_event(const std::string &text, event &e, std::string &why);
+
+// The line that parse_event reads back as `e`, without a line end.
+std::string event_line(const event &e);
+
 // Puts the event's effect in place, as the interrupt handlers would have.
 void apply(const event &e);
+
+// The names of the keys that press and release take, by state byte of the
+// keyboard trap (up down left right lshift), then rshift.
+struct key_codes {
+    const char *name;
+    int make, brk;
+};
+extern const key_codes named_keys[6];
 
 }

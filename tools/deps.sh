@@ -7,7 +7,7 @@
 #   tools/deps.sh browser what the tests of the browser version play it in
 set -euo pipefail
 
-play_packages=(cmake make g++ pkg-config libpng-dev libsdl2-dev libpugixml-dev nlohmann-json3-dev zlib1g-dev libb64-dev)
+play_packages=(cmake make g++ pkg-config libpng-dev libsdl2-dev libpugixml-dev nlohmann-json3-dev zlib1g-dev libb64-dev libssl-dev)
 test_packages=("${play_packages[@]}" libgtest-dev googletest libbenchmark-dev imagemagick xvfb xdotool x11-apps tiled
                desktop-file-utils dpkg-dev file)
 web_packages=(cmake make g++ pkg-config libpng-dev emscripten python3)

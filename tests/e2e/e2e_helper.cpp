@@ -1,10 +1,12 @@
 // The window test's helper: writes the battle the test plays and reads the
 // screenshots it takes.
 //
-//   vorn-e2e data DIR
+//   vorn-e2e data DIR [duel]
 //       Writes the data files: the standard sets, one player swordsman on
 //       square (1, 5), one computer swordsman far off on (90, 90), grass
-//       (tile 0) in the first view and the other tile (1) east of it.
+//       (tile 0) in the first view and the other tile (1) east of it. With
+//       duel, the computer's swordsman stands on (4, 5) instead, and the
+//       battle is over in a few seconds.
 //   vorn-e2e look SHOT.ppm WX WY WW WH STATE
 //       Reads a screenshot of the whole screen with the game's window at
 //       (WX, WY), WW x WH, and tells whether the game shows STATE; exit 0
@@ -13,9 +15,17 @@
 //       selected    the swordsman on his square, with the selection marker;
 //       walking     the swordsman left his square along row 5, marker on him;
 //       scrolled    the view moved east: its right column shows tile 1.
+//   vorn-e2e banner SHOT.ppm WX WY WW WH FRAME.ppm
+//       Compares the game's picture in the screenshot with FRAME (a 320 x
+//       240 picture of the battle's last pass): exit 0 when they differ
+//       over the middle of the map view and nowhere outside it (the banner
+//       over the last frame), 1 if not.
 //   vorn-e2e close WINDOW
 //       Asks the window to close, as a window manager's close button does
 //       (WM_DELETE_WINDOW); exit 3 where this helper was built without X.
+//   vorn-e2e title WINDOW
+//       Prints the window's title (_NET_WM_NAME, UTF-8); exit 3 where this
+//       helper was built without X.
 #include "fixtures.h"
 #include "sdl_host.h"
 
@@ -42,13 +52,17 @@ constexpr int SWORDSMAN = 30;                    // colour of unit type 0
 constexpr int MARKER = 101;                      // selection marker, misc bitmap 1
 constexpr int BACKGROUND = 5;
 
-int write_data(const std::string &dir)
+int write_data(const std::string &dir, bool duel)
 {
     fixture::map_file map;
     for (int y = 0; y < 100; y++)
         for (int x = 11; x < 100; x++)
             map.tile(x, y, 1);
-    map.unit(UNIT_X, UNIT_Y, 1).unit(90, 90, 2);
+    map.unit(UNIT_X, UNIT_Y, 1);
+    if (duel)
+        map.unit(UNIT_X + 3, UNIT_Y, 2);
+    else
+        map.unit(90, 90, 2);
     fixture::write_data_dir(dir, map);
     return 0;
 }
@@ -195,6 +209,30 @@ int look(const screen &s, const std::string &state)
     return 2;
 }
 
+// Where the game's picture differs from the frame.
+int banner_over(const screen &s, const image &frame)
+{
+    if (frame.w != 320 || frame.h != 240) {
+        std::cerr << "vorn-e2e: the frame is not 320 x 240\n";
+        return 2;
+    }
+    bounds b;
+    for (int y = 0; y < 240; y++)
+        for (int x = 0; x < 320; x++)
+            if (!(s.pixel(x, y) == frame.at(x, y))) {
+                b.left = std::min(b.left, x);
+                b.right = std::max(b.right, x);
+                b.top = std::min(b.top, y);
+                b.bottom = std::max(b.bottom, y);
+            }
+    std::cout << "differs from the last frame: " << describe(b) << "\n";
+    const int middle_x = VIEW_LEFT + 110, middle_y = VIEW_TOP + 110;
+    bool over_middle = !b.empty() && b.left < middle_x && b.right > middle_x && b.top < middle_y && b.bottom > middle_y;
+    bool in_view = !b.empty() && b.left >= VIEW_LEFT && b.right < VIEW_LEFT + 11 * SQUARE && b.top >= VIEW_TOP &&
+                   b.bottom < VIEW_TOP + 11 * SQUARE;
+    return over_middle && in_view ? 0 : 1;
+}
+
 int close_window(const std::string &id)
 {
 #ifdef VORN_E2E_X11
@@ -224,11 +262,50 @@ int close_window(const std::string &id)
 
 }
 
+int window_title(const std::string &id)
+{
+#ifdef VORN_E2E_X11
+    Display *d = XOpenDisplay(nullptr);
+    if (!d) {
+        std::cerr << "vorn-e2e: no X display\n";
+        return 2;
+    }
+    Window w = std::strtoul(id.c_str(), nullptr, 0);
+    Atom name = XInternAtom(d, "_NET_WM_NAME", False), utf8 = XInternAtom(d, "UTF8_STRING", False);
+    Atom type;
+    int format;
+    unsigned long items, left;
+    unsigned char *value = nullptr;
+    int status = XGetWindowProperty(d, w, name, 0, 1024, False, utf8, &type, &format, &items, &left, &value);
+    bool ok = status == Success && value && type == utf8;
+    if (ok)
+        std::cout << std::string(reinterpret_cast<char *>(value), items) << "\n";
+    if (value)
+        XFree(value);
+    XCloseDisplay(d);
+    return ok ? 0 : 1;
+#else
+    (void)id;
+    std::cerr << "vorn-e2e: built without X, cannot read a title\n";
+    return 3;
+#endif
+}
+
+constexpr const char *USAGE =
+    "usage: vorn-e2e data DIR [duel] | look SHOT.ppm WX WY WW WH ready|selected|walking|scrolled"
+    " | banner SHOT.ppm WX WY WW WH FRAME.ppm | close WINDOW | title WINDOW\n";
+
 int main(int argc, char **argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::cout << USAGE << "The window tests' helper: writes their data and reads their screenshots.\n";
+        return 0;
+    }
     if (args.size() == 2 && args[0] == "data")
-        return write_data(args[1]);
+        return write_data(args[1], false);
+    if (args.size() == 3 && args[0] == "data" && args[2] == "duel")
+        return write_data(args[1], true);
     if (args.size() == 7 && args[0] == "look") {
         image shot;
         if (!read_ppm(args[1], shot)) {
@@ -240,9 +317,20 @@ int main(int argc, char **argv)
         screen s{shot, wx, wy, display::fit_picture(ww, wh)};
         return look(s, args[6]);
     }
+    if (args.size() == 7 && args[0] == "banner") {
+        image shot, frame;
+        if (!read_ppm(args[1], shot) || !read_ppm(args[6], frame)) {
+            std::cerr << "vorn-e2e: cannot read " << args[1] << " or " << args[6] << "\n";
+            return 2;
+        }
+        screen s{shot, std::atoi(args[2].c_str()), std::atoi(args[3].c_str()),
+                 display::fit_picture(std::atoi(args[4].c_str()), std::atoi(args[5].c_str()))};
+        return banner_over(s, frame);
+    }
     if (args.size() == 2 && args[0] == "close")
         return close_window(args[1]);
-    std::cerr << "usage: vorn-e2e data DIR | look SHOT.ppm WX WY WW WH ready|selected|walking|scrolled"
-                 " | close WINDOW\n";
+    if (args.size() == 2 && args[0] == "title")
+        return window_title(args[1]);
+    std::cerr << USAGE;
     return 2;
 }

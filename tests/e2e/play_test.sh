@@ -8,107 +8,24 @@
 # Exits 0 when all went as it should, 1 on a fault, 77 when no virtual
 # display can be started here. On a fault, or with VORN_E2E_KEEP set, it
 # leaves its screenshots and logs in a directory it names.
-set -uo pipefail
-
 vorn=$(realpath "$1")
 helper=$(realpath "$2")
-work=$(mktemp -d "${TMPDIR:-/tmp}/vorn-e2e-XXXXXX")
-log=$work/test.log
-xvfb_pid=
-vorn_pid=
+source "$(dirname "$0")/common.sh"
+start_display
 
-say() { echo "play_test: $*" | tee -a "$log"; }
-fail() {
-    say "FAIL: $*"
-    say "files in $work"
-    exit 1
-}
-cleanup() {
-    [ -n "$vorn_pid" ] && kill "$vorn_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-}
-trap cleanup EXIT
-
-# Polls `cmd` every 0.1 s until it succeeds or `secs` seconds have passed.
-wait_for() {
-    local secs=$1
-    shift
-    local tries=$((secs * 10))
-    while [ $tries -gt 0 ]; do
-        "$@" >>"$log" 2>&1 && return 0
-        sleep 0.1
-        tries=$((tries - 1))
-    done
-    return 1
-}
-
-for tool in Xvfb xdotool xwd /usr/bin/convert; do
-    command -v "$tool" >/dev/null || fail "$tool is not installed (tools/deps.sh test installs it)"
-done
-
-# ---- A virtual display on a free number ---------------------------------
-# The server picks the number itself and names it on a descriptor, so that
-# test runs side by side never share a display.
-display=
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    if [ -s "$work/display" ]; then
-        display=:$(head -1 "$work/display")
-        break
-    fi
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if [ -n "$display" ] && ! wait_for 5 env DISPLAY="$display" xdotool getmouselocation; then
-    display=
-fi
-if [ -z "$display" ]; then
-    echo "play_test: SKIP: Xvfb cannot start a virtual display here (see $work/xvfb.log)"
-    exit 77
-fi
-export DISPLAY=$display
-say "virtual display $DISPLAY"
-
-# ---- The game ------------------------------------------------------------
 mkdir "$work/data" && "$helper" data "$work/data" 2>>"$log" || fail "cannot write the data files"
 
-run=0
-window=
-# Starts the game in a data folder.
-launch() {
-    run=$((run + 1))
-    game=$work/run$run
-    (
-        cd "$1" || exit
-        SDL_VIDEODRIVER=x11 "$vorn" >"$game.out" 2>"$game.err" &
-        echo $! >"$game.pid"
-        wait $!
-        echo $? >"$game.status"
-    ) &
-    wait_for 5 test -s "$game.pid" || fail "the game did not start"
-    vorn_pid=$(cat "$game.pid")
-}
 # Starts the game in the test's data folder and waits for its first frame.
 start_game() {
     launch "$work/data"
-    window=
-    wait_for 15 window_or_end
-    [ -n "$window" ] || fail "the window did not open: $(cat "$game.out" "$game.err")"
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    wx=$X wy=$Y ww=$WIDTH wh=$HEIGHT
-    say "run $run: window $window at $wx,$wy, $ww x $wh"
+    await_window
     [ "$ww" -eq 960 ] && [ "$wh" -eq 720 ] || fail "the window is $ww x $wh, not 960 x 720"
     wait_for 10 shows ready || fail "the first frame did not show"
 }
-find_window() { window=$(xdotool search --onlyvisible --name '^vorn$' | head -1) && [ -n "$window" ]; }
-window_or_end() { find_window || test -s "$game.status"; }
 # Waits for the game to end by itself; then it must have printed the count
 # line and ended with status 0, and its window must be gone.
 game_ends() {
-    wait_for 10 test -s "$game.status" || fail "the game did not end $1"
-    vorn_pid=
+    await_end 10
     local status out
     status=$(cat "$game.status")
     out=$(cat "$game.out")
@@ -116,23 +33,15 @@ game_ends() {
     [ "$out" = "Number of guys = 2" ] || fail "the game ended $1 printing '$out', not 'Number of guys = 2'"
     ! find_window || fail "the window stayed open after the game ended $1"
 }
-
-shots=0
 # Takes a screenshot and asks the helper whether the game shows a state.
 shows() {
-    shots=$((shots + 1))
-    local base=$work/shot-$shots-$1
-    xwd -root -silent >"$base.xwd" && /usr/bin/convert "xwd:$base.xwd" "$base.ppm" || return 1
-    rm -f "$base.xwd"
-    "$helper" look "$base.ppm" "$wx" "$wy" "$ww" "$wh" "$1"
+    screenshot "$1" || return 1
+    "$helper" look "$shot" "$wx" "$wy" "$ww" "$wh" "$1"
     local status=$?
-    # Keep a picture of what was seen, for people.
-    [ $status -eq 0 ] && /usr/bin/convert "$base.ppm" -crop "${ww}x${wh}+${wx}+${wy}" +repage "$base.png"
-    rm -f "$base.ppm"
+    [ $status -eq 0 ] && keep_picture
+    rm -f "$shot"
     return $status
 }
-# The window point over game pixel (x, y), at 3 window pixels a game pixel.
-at() { echo $((wx + 3 * $1 + 1)) $((wy + 3 * $2 + 1)); }
 
 # ---- Select, order, scroll, Esc -----------------------------------------
 start_game
@@ -167,15 +76,36 @@ scrolled=$?
 xdotool keyup Right
 [ $scrolled -eq 0 ] || fail "the view did not scroll while Right was held"
 
-# Esc ends the game.
+# Esc ends the game: no banner, the window goes at once.
 xdotool key Escape
 game_ends "on Esc"
+grep -q "^vorn: battle ended after 0:0[0-9] — 1 of your 1 units and 1 of the computer's 1 are left$" "$game.err" ||
+    fail "after Esc the game said: $(cat "$game.err")"
+
+# The battle went into the player's replay folder, made for the player
+# alone, under its start time.
+replays=$XDG_DATA_HOME/vorn/replays
+recorded=$(ls "$replays"/*.vreplay 2>/dev/null)
+[ "$(echo "$recorded" | wc -w)" -eq 1 ] || fail "not one replay in $replays: $recorded"
+[[ $(basename "$recorded") =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2}_[0-9]{2}-[0-9]{2}-[0-9]{2}\.vreplay$ ]] ||
+    fail "the replay is called $(basename "$recorded")"
+for folder in "$XDG_DATA_HOME/vorn" "$replays"; do
+    [ "$(stat -c %a "$folder")" = 700 ] || fail "$folder has mode $(stat -c %a "$folder")"
+done
+grep -q "^vorn: replay saved in $recorded$" "$game.err" || fail "the game did not say where the replay went"
+tail -1 "$recorded" | grep -q '^# ended esc$' || fail "the replay does not end with Esc: $(tail -1 "$recorded")"
 
 # ---- The close button ---------------------------------------------------
-start_game
+# With a replay folder that cannot be made, the game warns once and plays
+# on.
+echo >"$work/not-a-folder"
+XDG_DATA_HOME=$work/not-a-folder start_game
 "$helper" close "$window" >>"$log" 2>&1
 case $? in
-    0) game_ends "on closing its window" ;;
+    0) game_ends "on closing its window"
+       grep -q "^vorn: window closed after " "$game.err" || fail "after closing the game said: $(cat "$game.err")"
+       [ "$(grep -c "^vorn: the battle is not recorded: $work/not-a-folder" "$game.err")" -eq 1 ] &&
+           [ "$(wc -l <"$game.err")" -eq 2 ] || fail "without a replay folder the game said: $(cat "$game.err")" ;;
     3) say "the helper cannot close windows here; closing not tried" ;;
     *) fail "cannot ask the window to close" ;;
 esac
@@ -185,17 +115,9 @@ esac
 # the message goes to the terminal, status 255.
 mkdir "$work/nomap" && cp "$work/data"/* "$work/nomap" && rm "$work/nomap/vornmap.map"
 launch "$work/nomap"
-wait_for 10 test -s "$game.status" || fail "the game did not stop without its map"
-vorn_pid=
+await_end 10
 [ "$(cat "$game.status")" -eq 255 ] || fail "without its map the game ended with status $(cat "$game.status")"
 [ "$(cat "$game.out")" = "Error opening map file." ] || fail "without its map the game printed '$(cat "$game.out")'"
 ! find_window || fail "the window stayed open after the fatal error"
 
-say "passed"
-# The pictures stay for a look when asked for.
-if [ -n "${VORN_E2E_KEEP:-}" ]; then
-    say "pictures in $work"
-else
-    rm -rf "$work"
-fi
-exit 0
+passed

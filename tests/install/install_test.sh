@@ -51,6 +51,12 @@ out=$(run XDG_DATA_DIRS="$prefix/share" "$build/tools/sim/vorn-sim" --seed 1 --p
 [ "$out" = "Number of guys = 45" ] || fail "unexpected output: $out"
 out=$(run "$prefix/bin/vorn-sim" --seed 1 --passes 5) || fail "the installed runner did not find its data: $out"
 [ "$out" = "Number of guys = 45" ] || fail "unexpected output: $out"
+# --version tells the folder in use.
+for p in "${programs[@]}"; do
+    case $p in vorn|vorn-sim) ;; *) continue ;; esac
+    out=$(run "$prefix/bin/$p" --version)
+    grep -qx "data: $prefix/share/vorn" <<<"$out" || fail "$p --version does not name the folder it found: $out"
+done
 # Nowhere to find it: the game's own message about the palette.
 set +e
 out=$(run XDG_DATA_DIRS=/nonexistent "$build/tools/sim/vorn-sim" --seed 1 --passes 5)

@@ -256,6 +256,63 @@ TEST(DefaultData, CursorPicturesStayInTheirCorner)
         }
 }
 
+// A press acts at pixel (4, 4) of the pointer's picture. Every picture is
+// drawn round it: centred on it, and mirrored about the lines through it
+// that its shape has (so an arrow's tip lies on the line it points along);
+// the cross and the sight mark it with their light colour.
+TEST(DefaultData, PointerPicturesShowTheHotSpot)
+{
+    bytes misc = data_file("misc.dat");
+    ASSERT_EQ(misc.size(), 2u + 53u * 400u);
+    using mirror = std::array<int, 2> (*)(int, int);
+    const mirror across_column = [](int x, int y) { return std::array<int, 2>{8 - x, y}; };
+    const mirror across_row = [](int x, int y) { return std::array<int, 2>{x, 8 - y}; };
+    const mirror across_rising = [](int x, int y) { return std::array<int, 2>{8 - y, 8 - x}; };
+    const mirror across_falling = [](int x, int y) { return std::array<int, 2>{y, x}; };
+    struct {
+        int bitmap;
+        const char *what;
+        std::vector<mirror> mirrors;
+        bool marks_the_point;
+    } cases[] = {
+        {0, "the ordinary pointer", {across_column, across_row}, true},
+        {11, "over a unit", {across_column, across_row}, true},
+        {3, "scroll up", {across_column}, false},
+        {7, "scroll down", {across_column}, false},
+        {5, "scroll right", {across_row}, false},
+        {9, "scroll left", {across_row}, false},
+        {4, "scroll up and right", {across_rising}, false},
+        {8, "scroll down and left", {across_rising}, false},
+        {6, "scroll down and right", {across_falling}, false},
+        {10, "scroll up and left", {across_falling}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        int left = 8, right = -1, top = 8, bottom = -1;
+        for (int y = 0; y < 8; y++)
+            for (int x = 0; x < 8; x++) {
+                int p = pixel(misc, c.bitmap, x, y);
+                if (p) {
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+                for (mirror m : c.mirrors) {
+                    auto [mx, my] = m(x, y);
+                    int seen = mx >= 0 && mx < 8 && my >= 0 && my < 8 ? pixel(misc, c.bitmap, mx, my) : 0;
+                    EXPECT_EQ(seen, p) << x << "," << y << " against " << mx << "," << my;
+                }
+            }
+        EXPECT_EQ(left + right, 8);
+        EXPECT_EQ(top + bottom, 8);
+        if (c.marks_the_point) {
+            int point = pixel(misc, c.bitmap, 4, 4);
+            EXPECT_NE(point, 0);
+            // Not the dark outline that runs round its edge.
+            EXPECT_NE(point, pixel(misc, c.bitmap, left, 4));
+        }
+    }
+}
+
 TEST(DefaultData, MarkersLeaveTheUnitVisibleAndDiffer)
 {
     bytes misc = data_file("misc.dat");

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -91,6 +93,68 @@ TEST_F(SimScript, BadLinesAreNamedByFileAndLine)
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(r.out.find("vorn-sim: " + path + ":3: " + c.why + ": " + c.line + "\n"), std::string::npos)
             << r.out;
+    }
+}
+
+// What is not a script is refused at once, before anything is read from it:
+// a folder used to pass for an empty script, and /dev/zero was read until
+// memory ran out.
+TEST_F(SimScript, InputThatIsNotAReadableFileIsRefusedAtOnce)
+{
+    std::string fifo = dir + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string locked = script("1 type a\n");
+    chmod(locked.c_str(), 0);
+    struct {
+        std::string path, said;
+        bool skip;
+    } cases[] = {
+        {dir, "it is a folder", false},
+        {"/dev/zero", "not a regular file", false},
+        {fifo, "not a regular file", false},
+        {dir + "/missing.txt", "No such file or directory", false},
+        // Nothing is locked away from the superuser.
+        {locked, "Permission denied", geteuid() == 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        if (c.skip)
+            continue;
+        auto r = sim("--input " + c.path);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.out.find("vorn-sim: cannot read input script " + c.path + ": " + c.said + "\n"),
+                  std::string::npos)
+            << r.out;
+    }
+}
+
+// A line may hold 4096 bytes; a message shows at most 80 of a bad one, with
+// control bytes and bytes outside ASCII written out.
+TEST_F(SimScript, LongLinesAndStrangeBytesAreShownSafely)
+{
+    fixture::map_file map;
+    map.unit(5, 5, 1);
+    fixture::write_data_dir(dir, map);
+    std::string padded = "1 type a" + std::string(4096 - 8, ' ');
+    ASSERT_EQ(padded.size(), 4096u);
+    auto fits = sim("--data " + dir + " --seed 1 --input " + script(padded + "\n"));
+    EXPECT_EQ(fits.status, 0) << fits.out;
+
+    struct {
+        std::string line, shown;
+    } cases[] = {
+        {padded + " ", "the line is longer than 4096 bytes: 1 type a" + std::string(72, ' ') + "..."},
+        {std::string(5000, 'x'), "the line is longer than 4096 bytes: " + std::string(80, 'x') + "..."},
+        {"3 type \x1b]0;title\x07", "type wants a printable character, esc or #NN: 3 type \\x1B]0;title\\x07"},
+        {"3 jump \xc3\xa9\x7f", "unknown event: 3 jump \\xC3\\xA9\\x7F"},
+        {"3 jump " + std::string(100, 'y'), "unknown event: 3 jump " + std::string(73, 'y') + "..."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown);
+        std::string path = script("1 type a\n" + c.line + "\n");
+        auto r = sim("--input " + path);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.out.find("vorn-sim: " + path + ":2: " + c.shown + "\n"), std::string::npos) << r.out;
     }
 }
 

@@ -6,7 +6,8 @@
 // vornmap.map and bkgrnd.pcx into OUTDIR, and the further battles as
 // OUTDIR/battles/NAME.map; with --sheets, also enlarged PNG pictures of
 // every set, the map and the background into DIR; with --icons, the desktop
-// icon at every size, as DIR/NxN/apps/vorn.png.
+// icon at every size, as DIR/NxN/apps/vorn.png. The folders are made, with
+// their parents, where they are missing.
 #include "art.h"
 #include "battles.h"
 
@@ -15,13 +16,43 @@
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
+#include <system_error>
 
 namespace {
 
+constexpr const char *USAGE = "usage: vorn-mkdata [OUTDIR] [--sheets DIR] [--icons DIR]\n";
+
 int usage()
 {
-    std::fprintf(stderr, "usage: vorn-mkdata [OUTDIR] [--sheets DIR] [--icons DIR]\n");
+    std::fputs(USAGE, stderr);
     return 2;
+}
+
+int help()
+{
+    std::fputs(USAGE, stdout);
+    std::fputs("Draws the game's default data set: writes glorm.pal, vorntil.dat, vornobj.dat, misc.dat,\n"
+               "vornguys.dat, vornmap.map and bkgrnd.pcx into OUTDIR, and the further battles into\n"
+               "OUTDIR/battles.\n"
+               "\n"
+               "  --sheets DIR   also write enlarged PNG sheets of every set, the map and the background\n"
+               "  --icons DIR    write the desktop icon at every size, as DIR/NxN/apps/vorn.png\n"
+               "  -h, --help     show this and exit\n"
+               "\n"
+               "Missing folders are made. Exit status 0, 1 when a file cannot be written, 2 for bad arguments.\n",
+               stdout);
+    return 0;
+}
+
+bool make_folder(const std::string &dir)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!ec && std::filesystem::is_directory(dir, ec))
+        return true;
+    std::fprintf(stderr, "vorn-mkdata: cannot make the folder %s: %s\n", dir.c_str(),
+                 ec ? ec.message().c_str() : "something else is in its place");
+    return false;
 }
 
 bool write(const std::string &dir, const char *name, const std::vector<uint8_t> &bytes)
@@ -77,6 +108,8 @@ int main(int argc, char **argv)
     std::string out, sheets, icons;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
+        if (a == "--help" || a == "-h")
+            return help();
         if (a == "--sheets" && i + 1 < argc)
             sheets = argv[++i];
         else if (a == "--icons" && i + 1 < argc)
@@ -92,6 +125,8 @@ int main(int argc, char **argv)
         return 1;
     if (out.empty())
         return 0;
+    if (!make_folder(out) || (!sheets.empty() && !make_folder(sheets)))
+        return 1;
 
     mk::Set tiles = mk::make_tiles();
     mk::Set objects = mk::make_objects();

@@ -14,62 +14,68 @@ constexpr int STEP[8][2] = {{0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1},
 
 const Legend POINTER_COLOURS{".#o", {0, C_WHITE, OUTLINE}};
 
-// The ordinary pointer: an arrow whose tip is the top-left pixel.
+// A press acts 4 pixels right of and below the pointer's position: pixel
+// (4, 4) of its 8 x 8 picture. Every pointer picture is drawn round that
+// pixel, within columns and rows 1..7, so that what it points at is where
+// the press lands.
+
+// The ordinary pointer: a small cross whose middle is that pixel.
 const std::vector<std::string> POINTER = {
-    "oo......",
-    "o#o.....",
-    "o##o....",
-    "o###o...",
-    "o####o..",
-    "o##ooo..",
-    "oo.o#o..",
-    "....oo..",
+    "........",
+    "....o...",
+    "...o#o..",
+    "..oo#oo.",
+    ".o#####o",
+    "..oo#oo.",
+    "...o#o..",
+    "....o...",
 };
 
-// A scroll arrow pointing up, drawn in the 8 x 8 corner; the others are
+// A scroll arrow pointing up along the column of that pixel; the others are
 // turned from it.
 const std::vector<std::string> SCROLL_UP = {
-    "...oo...",
-    "..o##o..",
-    ".o####o.",
-    "o######o",
-    "ooo##ooo",
-    "..o##o..",
-    "..o##o..",
-    "..oooo..",
+    "........",
+    "....o...",
+    "...o#o..",
+    "..o###o.",
+    ".o#####o",
+    "..oo#oo.",
+    "...o#o..",
+    "....o...",
 };
 
-// The same pointing up and to the right.
+// The same pointing up and to the right, along the diagonal through it.
 const std::vector<std::string> SCROLL_UP_RIGHT = {
-    "..oooooo",
-    "..o####o",
+    "........",
+    "....ooo.",
     "...o###o",
-    "..o####o",
-    ".o###oo.",
-    "o###o.o.",
-    "o##o....",
-    "ooo.....",
+    "....o##o",
+    "...o#o#o",
+    "..o#o.o.",
+    ".o#o....",
+    "..o.....",
 };
 
-// Over a unit: a small gold sight.
+// Over a unit: a small gold sight with the point in its middle.
 const std::vector<std::string> SIGHT = {
-    "..oooo..",
-    ".o#oo#o.",
-    "o#o..o#o",
-    "oo.##.oo",
-    "oo.##.oo",
-    "o#o..o#o",
-    ".o#oo#o.",
-    "..oooo..",
+    "........",
+    "...ooo..",
+    "..o###o.",
+    ".o#ooo#o",
+    ".o#o#o#o",
+    ".o#ooo#o",
+    "..o###o.",
+    "...ooo..",
 };
 
-// Quarter turns of an 8 x 8 picture in the corner, clockwise.
+// Quarter turns of a pointer picture about pixel (4, 4), clockwise; its
+// row 0 and column 0 stay empty.
 Bitmap turn8(const Bitmap &b)
 {
     Bitmap t;
-    for (int y = 0; y < 8; y++)
-        for (int x = 0; x < 8; x++)
-            t.set(7 - y, x, b.get(x, y));
+    for (int y = 1; y < 8; y++)
+        for (int x = 1; x < 8; x++)
+            t.set(8 - y, x, b.get(x, y));
     return t;
 }
 

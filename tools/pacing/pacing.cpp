@@ -62,6 +62,13 @@ int main(int argc, char **argv)
 {
     long passes = 600, seed = 1;
     for (int i = 1; i < argc; i++) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::printf("usage: vorn-pacing [--passes N] [--seed N]\n"
+                        "Runs the game in its window for N passes (default 600, seed 1) in a folder of data\n"
+                        "files and prints how long the passes took from page flip to page flip.\n"
+                        "Where there is no screen, set SDL_VIDEODRIVER=dummy or use a virtual X display.\n");
+            return 0;
+        }
         if (i + 1 < argc && std::strcmp(argv[i], "--passes") == 0)
             passes = number(argv[++i]);
         else if (i + 1 < argc && std::strcmp(argv[i], "--seed") == 0)

@@ -1,0 +1,23 @@
+// The data files a battle reads, and their SHA-256: a replay names the data
+// it was recorded on by them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace sim {
+
+// SHA-256 of a file's bytes as 64 lowercase hexadecimal digits; "" when the
+// file cannot be read.
+std::string sha256_file(const std::string &path);
+
+struct data_file {
+    std::string role;   // the game's own name for it: "vornmap.map"
+    std::string path;   // the file the game opens for it
+};
+
+// The seven files of a battle as the game opens them now: from the working
+// folder, the map under the name the host gave it.
+std::vector<data_file> battle_files();
+
+}

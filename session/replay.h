@@ -1,0 +1,67 @@
+// Replays: a battle as its seed and the input the game read, pass by pass.
+// A replay is an input script for the runner, with "#" lines around it:
+//
+//   # vorn replay 1
+//   # seed 1234
+//   # data glorm.pal <SHA-256>          (one line for each of the seven files)
+//   # program vorn 0.1.0
+//   12 mouse 200 130                    (the events, as in any script)
+//   # pass 60                           (written with each flush: complete so far)
+//   # last pass 1463
+//   # ended computer won                (player won, esc, window closed)
+//
+// A replay names no file and runs nothing: the data lines name the game's
+// own files by their fixed names, and the files checked are the data
+// folder's.
+#pragma once
+
+#include "outcome.h"
+#include "script.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace sim {
+
+constexpr int REPLAY_FORMAT = 1;
+
+struct replay_header {
+    unsigned int seed = 0;
+    std::vector<std::pair<std::string, std::string>> data;   // role, SHA-256
+    std::string program;
+};
+
+struct replay {
+    replay_header header;
+    std::vector<event> events;   // in pass order, none after last_pass
+    // The last pass to play: the recorded end, or for a replay that was cut
+    // off (a crash, a killed game) the last pass it holds in full.
+    long last_pass = 0;
+    bool complete = false;       // closed by its end lines
+    ending how = ending::none;   // as recorded, when complete
+    int winner = 0;              // with ending::wiped_out: 1 the player, -1 the computer
+};
+
+// Reads a replay; on anything malformed returns false with a message that
+// names the file and the line. A last line without its line end is where a
+// cut replay stops, and is left out.
+bool read_replay(const std::string &path, replay &r, std::string &problem);
+
+// The header of a replay of a battle seeded with `seed`, on the data files
+// the game opens now; one line each, every line ended.
+replay_header header_for(unsigned int seed);
+std::string header_text(const replay_header &h);
+// The mark that everything up to pass `pass` is written.
+std::string mark_line(long pass);
+// The end lines.
+std::string end_text(long last_pass, ending how, int winner);
+
+// The roles of the data files whose SHA-256 differ from the header's (or
+// that cannot be read), in the header's order: empty when the data agree.
+std::vector<std::string> differing_data(const replay_header &h);
+// The message that refuses a replay recorded on other data, naming the
+// files that differ; "" when the data agree.
+std::string differing_data_message(const replay_header &h, const std::string &file);
+
+}

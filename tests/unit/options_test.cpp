@@ -1,0 +1,85 @@
+// The game's options: what each one asks for, and what is refused before
+// any window opens.
+#include "options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+bool parse(std::vector<const char *> args, sim::vorn_options &o, std::string &problem)
+{
+    args.insert(args.begin(), "vorn");
+    return sim::parse_vorn_options(static_cast<int>(args.size()), args.data(), o, problem);
+}
+
+TEST(Options, NoneMeansTheGameAsItAlwaysWas)
+{
+    sim::vorn_options o;
+    std::string problem;
+    ASSERT_TRUE(parse({}, o, problem));
+    EXPECT_FALSE(o.help || o.version || o.seed_given || o.no_record || o.timedemo);
+    EXPECT_TRUE(o.data_dir.empty() && o.map_file.empty() && o.record_file.empty() && o.trace_file.empty() &&
+                o.replay_file.empty());
+}
+
+TEST(Options, EachAsksForItsOwn)
+{
+    sim::vorn_options o;
+    std::string problem;
+    ASSERT_TRUE(parse({"--data", "d", "--map", "m.map", "--seed", "4294967295", "--record", "r.vreplay", "--trace",
+                       "t.txt"},
+                      o, problem))
+        << problem;
+    EXPECT_EQ(o.data_dir, "d");
+    EXPECT_EQ(o.map_file, "m.map");
+    EXPECT_TRUE(o.seed_given);
+    EXPECT_EQ(o.seed, 4294967295u);
+    EXPECT_EQ(o.record_file, "r.vreplay");
+    EXPECT_EQ(o.trace_file, "t.txt");
+
+    ASSERT_TRUE(parse({"--replay", "x.vreplay", "--timedemo", "--no-record"}, o, problem)) << problem;
+    EXPECT_EQ(o.replay_file, "x.vreplay");
+    EXPECT_TRUE(o.timedemo && o.no_record);
+
+    ASSERT_TRUE(parse({"--seed", "0", "--bogus", "--help"}, o, problem) == false);
+    ASSERT_TRUE(parse({"--seed", "0", "--help", "--bogus"}, o, problem));
+    EXPECT_TRUE(o.help);
+    ASSERT_TRUE(parse({"--version"}, o, problem));
+    EXPECT_TRUE(o.version);
+}
+
+TEST(Options, MistakesAreNamed)
+{
+    struct {
+        std::vector<const char *> args;
+        std::string said;
+    } cases[] = {
+        {{"--bogus"}, "unknown argument --bogus"},
+        {{"battle.map"}, "unknown argument battle.map"},
+        {{"--data=dir"}, "unknown argument --data=dir"},
+        {{"--data"}, "missing value for --data"},
+        {{"--replay"}, "missing value for --replay"},
+        {{"--trace", ""}, "empty value for --trace"},
+        {{"--seed", "x"}, "bad --seed x (want 0..4294967295)"},
+        {{"--seed", "-1"}, "bad --seed -1 (want 0..4294967295)"},
+        {{"--seed", "+1"}, "bad --seed +1 (want 0..4294967295)"},
+        {{"--seed", "4294967296"}, "bad --seed 4294967296 (want 0..4294967295)"},
+        {{"--seed", "1e3"}, "bad --seed 1e3 (want 0..4294967295)"},
+        {{"--record", "r", "--no-record"}, "--record and --no-record do not go together"},
+        {{"--replay", "x", "--record", "r"}, "a replay is watched, not recorded: --record does not go with --replay"},
+        {{"--replay", "x", "--seed", "3"}, "a replay brings its own seed: --seed does not go with --replay"},
+        {{"--timedemo"}, "--timedemo needs --replay FILE"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.said);
+        sim::vorn_options o;
+        std::string problem;
+        EXPECT_FALSE(parse(c.args, o, problem));
+        EXPECT_EQ(problem, c.said);
+    }
+}
+
+}

@@ -1,0 +1,115 @@
+// Every program of the project answers --help, and refuses what it cannot
+// use with a clear message and status 2 before doing anything.
+#include "fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> programs()
+{
+    std::vector<std::string> p = {fixture::sim_path(), VORN_MKDATA_PATH};
+    for (const char *path : {VORN_GAME_PATH, VORN_PACING_PATH, VORN_E2E_PATH})
+        if (*path)
+            p.push_back(path);
+    return p;
+}
+
+// Runs a command with no display to open a window on, and with its
+// standard output and error apart.
+struct split_result {
+    int status;
+    std::string out, err;
+};
+split_result headless(const std::string &command, const std::string &where = ".")
+{
+    std::string dir = fixture::temp_dir();
+    auto r = fixture::run("(cd " + where +
+                          " && env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER " +
+                          command + " >" + dir + "/out 2>" + dir + "/err)");
+    auto text = [&](const char *name) {
+        fixture::bytes b = fixture::read_file(dir + "/" + name);
+        return std::string(b.begin(), b.end());
+    };
+    return {r.status, text("out"), text("err")};
+}
+
+TEST(Tools, EveryOneAnswersHelp)
+{
+    for (const std::string &p : programs())
+        for (const char *opt : {"--help", "-h"}) {
+            SCOPED_TRACE(p + " " + opt);
+            auto r = headless(p + " " + opt);
+            EXPECT_EQ(r.status, 0);
+            EXPECT_EQ(r.out.find("usage: "), 0u) << r.out;
+            EXPECT_EQ(r.err, "");
+        }
+}
+
+TEST(Tools, TheGameRefusesBadOptionsBeforeAnyWindow)
+{
+    if (!*VORN_GAME_PATH)
+        GTEST_SKIP() << "the game is not built here";
+    const std::string vorn = VORN_GAME_PATH;
+    std::string dir = fixture::temp_dir();
+    fixture::write_file(dir + "/bad.vreplay", {'n', 'o', '\n'});
+    struct {
+        std::string args, said;
+    } cases[] = {
+        {"--bogus", "vorn: unknown argument --bogus\nusage: vorn "},
+        {"--seed", "vorn: missing value for --seed\nusage: vorn "},
+        {"--seed 12x", "vorn: bad --seed 12x (want 0..4294967295)\nusage: vorn "},
+        {"--timedemo", "vorn: --timedemo needs --replay FILE\nusage: vorn "},
+        {"--data " + dir + "/none", "vorn: cannot change into " + dir + "/none: No such file or directory\n"},
+        {"--trace " + dir + "/none/t.txt", "vorn: cannot write trace " + dir + "/none/t.txt: No such file or directory\n"},
+        {"--replay " + dir + "/none.vreplay",
+         "vorn: cannot read replay " + dir + "/none.vreplay: No such file or directory\n"},
+        {"--replay " + dir, "vorn: cannot read replay " + dir + ": it is a folder\n"},
+        {"--replay " + dir + "/bad.vreplay",
+         "vorn: " + dir + "/bad.vreplay:1: not a replay: it does not begin with '# vorn replay 1'\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args);
+        auto r = headless(vorn + " " + c.args);
+        // Status 1 would mean it looked for a display first.
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err.find(c.said), 0u) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    auto v = headless(vorn + " --version");
+    EXPECT_EQ(v.status, 0);
+    EXPECT_EQ(v.out.find("vorn "), 0u);
+}
+
+// Without a display the game says so in one line of its own.
+TEST(Tools, TheGameWithoutADisplaySaysSoOnce)
+{
+    if (!*VORN_GAME_PATH)
+        GTEST_SKIP() << "the game is not built here";
+    auto r = headless(VORN_GAME_PATH, fixture::build_data_dir());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "vorn: no display to open a window on (no X or Wayland display)\n");
+    EXPECT_EQ(r.out, "");
+}
+
+TEST(Tools, TheGeneratorMakesItsFolders)
+{
+    std::string dir = fixture::temp_dir();
+    std::string out = dir + "/a/b/data", sheets = dir + "/c/sheets";
+    auto r = fixture::run(std::string(VORN_MKDATA_PATH) + " " + out + " --sheets " + sheets);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(std::filesystem::exists(out + "/vornmap.map"));
+    EXPECT_TRUE(std::filesystem::exists(sheets + "/misc.png"));
+    // A file where the folder should be is reported, not written through.
+    fixture::write_file(dir + "/file", {'x'});
+    auto bad = fixture::run(std::string(VORN_MKDATA_PATH) + " " + dir + "/file");
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.out.find("vorn-mkdata: cannot make the folder " + dir + "/file"), std::string::npos) << bad.out;
+}
+
+}
