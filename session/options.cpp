@@ -12,7 +12,8 @@ const char *const VORN_USAGE =
 const char *const VORN_HELP =
     "Plays a battle in a window: you are blue and white, the computer crimson and black.\n"
     "\n"
-    "  --data DIR      read the data files from DIR (default: the working folder)\n"
+    "  --data DIR      read the data files from DIR (default: the working folder when it holds\n"
+    "                  them, else $XDG_DATA_HOME/vorn, $XDG_DATA_DIRS/vorn, the installation's)\n"
     "  --map FILE      play the map in FILE instead of the data folder's vornmap.map\n"
     "  --seed N        seed the game's random generator (default: the clock)\n"
     "  --record FILE   record the battle into FILE (default: a new file in\n"
