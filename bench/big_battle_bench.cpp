@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -80,6 +81,7 @@ void run_battle(benchmark::State &state, const fixture::map_file &map, bool walk
     vorn::opengame();
 
     long total = 0, chasing = 0;
+    double seconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         display::console_reset();
@@ -91,7 +93,9 @@ void run_battle(benchmark::State &state, const fixture::map_file &map, bool walk
         vorn::openrt();
         state.ResumeTiming();
 
+        auto began = std::chrono::steady_clock::now();
         vorn::drive();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 
         state.PauseTiming();
         total += host.flips - 1;
@@ -105,8 +109,8 @@ void run_battle(benchmark::State &state, const fixture::map_file &map, bool walk
     display::set_host(nullptr);
     if (chdir(home) != 0)
         state.SkipWithError("cannot go back");
-    state.counters["ms_per_pass"] =
-        benchmark::Counter(static_cast<double>(total) / 1000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    if (total > 0)
+        state.counters["ms_per_pass"] = seconds * 1000.0 / static_cast<double>(total);
     state.counters["chasing"] = static_cast<double>(chasing);
 }
 

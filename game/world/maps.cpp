@@ -2,6 +2,7 @@
 #include "world/world.h"
 
 #include "core/core.h"
+#include "path/path.h"
 #include "units/units.h"
 #include "world/formats.h"
 
@@ -82,6 +83,7 @@ void mark_regions()
         if (!regionmap)
             error("Error allocating region memory.");
     }
+    forget_layout();
     for (int i = 0; i < memsize; i++)
         regionmap[i] = 0;
     // Each square without an object and without a region yet starts a new
@@ -119,6 +121,7 @@ void free_maps()
     myfree(objmap);
     myfree(regionmap);
     regionmap = nullptr;
+    forget_layout();
 }
 
 }
