@@ -84,8 +84,16 @@ struct query {
     int sx, sy, ex, ey;
 };
 
-query pick_query(dice &d)
+query pick_query(dice &d, const query &last)
 {
+    // As a chaser asks again after a step, or after its foe's step: the
+    // last question with one square moved by one.
+    if (d.chance(30)) {
+        query q = last;
+        int *moved[4] = {&q.sx, &q.sy, &q.ex, &q.ey};
+        *moved[d.below(4)] += d.chance(50) ? 1 : -1;
+        return q;
+    }
     query q{d.below(100), d.below(100), 0, 0};
     switch (d.below(10)) {
     case 0: case 1: case 2:     // close by, sometimes the start itself
@@ -109,9 +117,8 @@ query pick_query(dice &d)
         q.ey = d.below(100);
         break;
     }
-    if (d.chance(1)) {          // a start off the world: only its low byte counts
-        q.sx = d.chance(50) ? -1 : 100 + d.below(200);
-    }
+    if (d.chance(1))            // a start off the world: only its low byte counts
+        (d.chance(50) ? q.sx : q.sy) = d.chance(50) ? -1 : 100 + d.below(200);
     return q;
 }
 
@@ -145,13 +152,15 @@ TEST_P(SearchAgreement, RoutesMatchTheWrittenSearchOnRandomWorlds)
         fixture::fresh_battle();
         build_objects(d);
         build_units(d);
+        query q{};
         for (int k = 0; k < QUERIES; k++) {
-            query q = pick_query(d);
+            q = pick_query(d, q);
             // Mostly the searcher stands on its start square without a
             // route, as every caller has it; now and then it stands
             // elsewhere, or still holds a route, or stands on an object.
             vorn::guy_type *me = nullptr;
-            bool own_square = q.sx >= 0 && q.sx < 100 && !d.chance(5);
+            bool inside = q.sx >= 0 && q.sx < 100 && q.sy >= 0 && q.sy < 100;
+            bool own_square = inside && !d.chance(5);
             vorn::guy_type *there = own_square ? vorn::guymap[q.sy * 100 + q.sx] : nullptr;
             if (there) {
                 me = there;
@@ -177,6 +186,12 @@ TEST_P(SearchAgreement, RoutesMatchTheWrittenSearchOnRandomWorlds)
                 << "world " << w << " query " << k << ": (" << q.sx << "," << q.sy << ") to (" << q.ex << ","
                 << q.ey << ") action " << me->action << "\n expected " << describe(expected) << "\n got      "
                 << describe(got);
+            // A chaser asking again between the same squares gets the same.
+            if (me->action == vorn::CHASE) {
+                vorn::path_type *again = vorn::bfsearch(q.sx, q.sy, q.ex, q.ey, me);
+                ASSERT_TRUE(same_route(expected, again)) << "world " << w << " query " << k << " asked again";
+                vorn::freepath(again);
+            }
             (expected ? found : none)++;
             vorn::freepath(expected);
             vorn::freepath(got);
@@ -191,5 +206,29 @@ TEST_P(SearchAgreement, RoutesMatchTheWrittenSearchOnRandomWorlds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Batches, SearchAgreement, ::testing::Range(0, 5));
+
+TEST(SearchMarks, RoutesStayRightAfterManySearches)
+{
+    // Each search marks the squares it queues with a number of its own;
+    // after some 65,000 searches the numbers start again.
+    fixture::fresh_battle();
+    for (int y = 20; y <= 80; y++)
+        fixture::put_object(50, y);
+    vorn::guy_type *me = fixture::place(40, 50, 0);
+    me->action = vorn::WALK;
+    vorn::path_type *expected = fixture::written_bfsearch(40, 50, 60, 50, me);
+    ASSERT_NE(expected, nullptr);
+    for (int k = 0; k < 70000; k++) {
+        vorn::path_type *p = vorn::bfsearch(40, 50, k % 2 ? 41 : 39, 50, me);
+        ASSERT_NE(p, nullptr);
+        vorn::freepath(p);
+        if (k % 5000 == 0 || (k > 65000 && k < 65600)) {
+            vorn::path_type *round = vorn::bfsearch(40, 50, 60, 50, me);
+            ASSERT_TRUE(same_route(expected, round)) << "after " << k << " searches";
+            vorn::freepath(round);
+        }
+    }
+    vorn::freepath(expected);
+}
 
 }
