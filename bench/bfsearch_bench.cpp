@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -140,6 +141,41 @@ void BM_WrittenUnitsRoundDestination(benchmark::State &state)
     }
 }
 BENCHMARK(BM_WrittenUnitsRoundDestination)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+
+// The worst case and its floor taken by turns, a few of each at a time, so
+// that both meet the same machine: `ratio` is the middle one of the
+// search's time over the flood fill's, batch by batch; `fill_us` and
+// `search_us` are the fastest batches.
+void BM_WorstCaseOverFloodFill(benchmark::State &state)
+{
+    vorn::guy_type *me = units_round_destination();
+    using clock = std::chrono::steady_clock;
+    double fill = 1e9, search = 1e9;
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        auto t0 = clock::now();
+        for (int k = 0; k < 4; k++)
+            benchmark::DoNotOptimize(flood_fill(10, 10));
+        auto t1 = clock::now();
+        for (int k = 0; k < 4; k++) {
+            vorn::path_type *p = vorn::bfsearch(10, 10, 70, 70, me);
+            benchmark::DoNotOptimize(p);
+            if (p)
+                state.SkipWithError("a destination in a ring of enemies has no route for a walker");
+        }
+        auto t2 = clock::now();
+        double f = std::chrono::duration<double, std::micro>(t1 - t0).count() / 4;
+        double b = std::chrono::duration<double, std::micro>(t2 - t1).count() / 4;
+        fill = std::min(fill, f);
+        search = std::min(search, b);
+        ratios.push_back(b / f);
+    }
+    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+    state.counters["fill_us"] = fill;
+    state.counters["search_us"] = search;
+    state.counters["ratio"] = ratios[ratios.size() / 2];
+}
+BENCHMARK(BM_WorstCaseOverFloodFill)->Unit(benchmark::kMillisecond);
 
 void BM_WalledInDestination(benchmark::State &state)
 {

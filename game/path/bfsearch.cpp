@@ -242,17 +242,21 @@ bool cut_off(int startx, int starty, int endx, int endy)
     return true;
 }
 
-// Chasers' routes lately found, one per slot, by start and destination. A
-// long route is not kept: the table stays small, and a long search is rare
-// enough.
-constexpr int KEPT_SLOTS = 4096;
+// Chasers' routes lately found, by start and destination: chasers on the
+// move ask again at every step, and those that follow them along the same
+// squares ask the same as their foe comes by again. Four routes share a set;
+// a new one takes the place of the one asked for least lately. A long route
+// is not kept, so that the table stays small.
+constexpr int KEPT_SETS = 4096, KEPT_WAYS = 4;
 constexpr unsigned int KEPT_NODES = 512;
 
 struct kept_route {
     std::uint32_t key;       // 0: empty
+    std::uint32_t asked;     // when it was last asked for
     path_type *route;
 };
-kept_route kept[KEPT_SLOTS];
+kept_route kept[KEPT_SETS][KEPT_WAYS];
+std::uint32_t asking = 0;
 
 inline std::uint32_t route_key(int startx, int starty, int endx, int endy)
 {
@@ -263,10 +267,11 @@ inline std::uint32_t route_key(int startx, int starty, int endx, int endy)
 }
 static_assert(WORLD_SQUARES <= 1 << 14, "a destination fits its key");
 
-inline kept_route &slot_of(std::uint32_t key)
+inline kept_route *set_of(std::uint32_t key)
 {
-    return kept[(key * 2654435761u) >> 20 & (KEPT_SLOTS - 1)];
+    return kept[(key * 2654435761u) >> 20];
 }
+static_assert(KEPT_SETS == 1 << 12, "the set is the top bits of the key's hash");
 
 path_type *copy_of(const path_type *route)
 {
@@ -283,10 +288,12 @@ path_type *copy_of(const path_type *route)
 void forget_layout()
 {
     walls_laid = false;
-    for (kept_route &k : kept) {
-        if (k.route)
-            freepath(k.route);
-        k = {0, nullptr};
+    for (auto &set : kept) {
+        for (kept_route &k : set) {
+            if (k.route)
+                freepath(k.route);
+            k = {0, 0, nullptr};
+        }
     }
 }
 
@@ -336,14 +343,21 @@ path_type *bfsearch(int startx, int starty, int endx, int endy, guy_type *guyptr
     if (!regionmap)
         return search<true>(guyptr, endx, endy);
     std::uint32_t key = route_key(startx, starty, endx, endy);
-    kept_route &slot = slot_of(key);
-    if (slot.key == key)
-        return copy_of(slot.route);
+    kept_route *set = set_of(key);
+    kept_route *oldest = &set[0];
+    for (int w = 0; w < KEPT_WAYS; w++) {
+        if (set[w].key == key) {
+            set[w].asked = ++asking;
+            return copy_of(set[w].route);
+        }
+        if (set[w].asked < oldest->asked)
+            oldest = &set[w];
+    }
     path_type *route = search<true>(guyptr, endx, endy);
     if (route && pathlength(route) <= 2 * KEPT_NODES) {
-        if (slot.route)
-            freepath(slot.route);
-        slot = {key, copy_of(route)};
+        if (oldest->route)
+            freepath(oldest->route);
+        *oldest = {key, ++asking, copy_of(route)};
     }
     return route;
 }
