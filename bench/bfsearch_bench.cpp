@@ -5,7 +5,8 @@
 //    enemy units stand on its eight sides, so that every square it can
 //    reach is queued before it gives up; beside it the floor, a flat flood
 //    fill of the same world from the same square, and the search as it was
-//    first written;
+//    first written; and the worst case and the flood fill taken by turns,
+//    whose `ratio` is the figure to quote;
 //  - a destination walled in by objects, which the regions of the object
 //    layer answer at once;
 //  - a chaser the long way round a wall across the world: the search fills

@@ -6,8 +6,8 @@
 //    turn;
 //  - the long way round: the player's units stand behind a wall across the
 //    world whose only gap is at its far end, and the one that the computer
-//    side chases walks up and down, so that every chaser plans afresh at
-//    each of its turns, the long way round the wall.
+//    side chases walks to and fro, so that every chaser plans afresh at each
+//    of its turns, the long way round the wall.
 //
 // The computer's units stand in a block, 20 columns wide for 400 units and
 // 40 for more, types 2, 4 and 6 by turns.
