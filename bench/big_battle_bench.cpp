@@ -2,8 +2,11 @@
 // big_maps.h, with 400 and with 1000 of the computer's units: walled in
 // (no chaser has a route) and the long way round (every chaser's foe walks,
 // and every route goes round a wall). Each run opens the battle, lets drive
-// go for a fixed number of passes and closes it; only drive is timed, and
-// ms_per_pass is the time of one pass.
+// go for a fixed number of passes and closes it; only drive is timed.
+// Counters: ms_per_pass, a pass's time once the crowd is under way (after
+// the first OPENING passes); opening_ms_per_pass, over the first OPENING
+// passes, in which every chaser plans its first routes; worst_pass_ms, the
+// slowest single pass.
 //
 //   big_battle_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 //
@@ -20,15 +23,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
-constexpr long PASSES = 200;
+constexpr long PASSES = 600, OPENING = 100;
 
 // Flips do not wait; at the limit the next pass reads an Esc. On the long
 // way round, every ORDER_PASSES passes the unit that the computer side
@@ -39,8 +44,10 @@ public:
     long limit = 0;
     long flips = 0;
     bool walking = false;
+    std::vector<std::chrono::steady_clock::time_point> flipped;    // at each pass's flip
     void page_flipped() override
     {
+        flipped.push_back(std::chrono::steady_clock::now());
         long pass = flips++;
         if (walking && pass >= 5 && (pass - 5) % big_maps::ORDER_PASSES == 0)
             order_walk((pass - 5) / big_maps::ORDER_PASSES);
@@ -80,8 +87,9 @@ void run_battle(benchmark::State &state, const fixture::map_file &map, bool walk
     display::set_host(&host);
     vorn::opengame();
 
-    long total = 0, chasing = 0;
-    double seconds = 0;
+    long chasing = 0;
+    double under_way = 0, opening = 0, worst = 0;
+    int runs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         display::console_reset();
@@ -90,15 +98,25 @@ void run_battle(benchmark::State &state, const fixture::map_file &map, bool walk
         MouseY = 120;
         host.flips = 0;
         host.limit = PASSES;            // the flip in openrt is pass 0
+        host.flipped.clear();
+        host.flipped.reserve(PASSES + 1);
         vorn::openrt();
         state.ResumeTiming();
 
-        auto began = std::chrono::steady_clock::now();
         vorn::drive();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 
         state.PauseTiming();
-        total += host.flips - 1;
+        auto ms = [&](long from, long to) {
+            return std::chrono::duration<double, std::milli>(host.flipped[to] - host.flipped[from]).count();
+        };
+        long last = static_cast<long>(host.flipped.size()) - 1;
+        if (last >= PASSES - 1) {
+            runs++;
+            opening += ms(0, OPENING) / OPENING;
+            under_way += ms(OPENING, last) / static_cast<double>(last - OPENING);
+            for (long p = 0; p < last; p++)
+                worst = std::max(worst, ms(p, p + 1));
+        }
         chasing = 0;
         for (vorn::guy_type *g = vorn::guys; g; g = g->next)
             chasing += g->action == vorn::CHASE;
@@ -109,8 +127,13 @@ void run_battle(benchmark::State &state, const fixture::map_file &map, bool walk
     display::set_host(nullptr);
     if (chdir(home) != 0)
         state.SkipWithError("cannot go back");
-    if (total > 0)
-        state.counters["ms_per_pass"] = seconds * 1000.0 / static_cast<double>(total);
+    if (runs == 0) {
+        state.SkipWithError("the battle ended early");
+        return;
+    }
+    state.counters["ms_per_pass"] = under_way / runs;
+    state.counters["opening_ms_per_pass"] = opening / runs;
+    state.counters["worst_pass_ms"] = worst;
     state.counters["chasing"] = static_cast<double>(chasing);
 }
 
