@@ -4,6 +4,7 @@
 #include "battle.h"
 #include "fixtures.h"
 #include "vorn.h"
+#include "written_search.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,11 @@ protected:
     static unsigned short region(int x, int y) { return vorn::regionmap[y * 100 + x]; }
     std::string dir;
 };
+
+fixture::bytes bytes_of(const vorn::path_type *p)
+{
+    return fixture::bytes(p, p + 2 + vorn::pathlength(p));
+}
 
 // A ring of objects on (40..44, 40..44).
 fixture::map_file &ring(fixture::map_file &map)
@@ -80,6 +86,30 @@ TEST_F(Regions, ASecondMapReplacesTheRegionsOfTheFirst)
         vorn::path_type *p = vorn::bfsearch(10, 10, 42, 42, me);
         EXPECT_EQ(p != nullptr, m == &open);
         vorn::freepath(p);
+    }
+}
+
+TEST_F(Regions, AChasersRouteOnTheNextMapIsThatMapsOwn)
+{
+    // The same chaser asks between the same two squares on an open map and
+    // then on one with a wall in the way: the second answer goes round it.
+    fixture::map_file open, wall;
+    open.unit(10, 10, 2);
+    wall.unit(10, 10, 2);
+    for (int y = 0; y <= 20; y++)
+        wall.object(20, y, 1);
+    for (const fixture::map_file *m : {&open, &wall, &open}) {
+        load(*m);
+        vorn::guy_type *me = vorn::guymap[10 * 100 + 10];
+        ASSERT_NE(me, nullptr);
+        me->action = vorn::CHASE;
+        vorn::path_type *expected = fixture::written_bfsearch(10, 10, 30, 10, me);
+        vorn::path_type *got = vorn::bfsearch(10, 10, 30, 10, me);
+        ASSERT_NE(got, nullptr);
+        ASSERT_NE(expected, nullptr);
+        EXPECT_EQ(bytes_of(got), bytes_of(expected));
+        vorn::freepath(expected);
+        vorn::freepath(got);
     }
 }
 
