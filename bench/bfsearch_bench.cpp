@@ -1,16 +1,39 @@
-// The route search on an open 100 x 100 world: a straight run of 40 squares,
-// and the worst case, a destination walled in on its eight sides, so that
-// every square the searcher can reach is queued before it gives up.
+// The route search on an open 100 x 100 world:
 //
-//   bfsearch_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+//  - a straight run of 40 squares;
+//  - the worst case, a destination that a walker cannot reach because
+//    enemy units stand on its eight sides, so that every square it can
+//    reach is queued before it gives up; beside it the floor, a flat flood
+//    fill of the same world from the same square, and the search as it was
+//    first written; and the worst case and the flood fill taken by turns,
+//    whose `ratio` is the figure to quote;
+//  - a destination walled in by objects, which the regions of the object
+//    layer answer at once;
+//  - a chaser the long way round a wall across the world: the search fills
+//    most of the world's near half before it finds the gap at the far end.
+//    Chasers' routes are kept between searches, so each run forgets them
+//    first (which costs a few microseconds of its own).
+//
+//   bfsearch_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 #include "battle.h"
 #include "vorn.h"
+#include "written_search.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <vector>
 
 namespace {
+
+// The fastest of the repetitions: the least disturbed by whatever else the
+// machine runs, which is what the ratios between benchmarks are taken of.
+double fastest(const std::vector<double> &v)
+{
+    return *std::min_element(v.begin(), v.end());
+}
 
 vorn::guy_type *walker_at(int x, int y)
 {
@@ -18,6 +41,36 @@ vorn::guy_type *walker_at(int x, int y)
     vorn::guy_type *me = fixture::place(x, y, 0);
     me->action = vorn::WALK;
     return me;
+}
+
+// Every square that can be reached from (x, y) by steps to the eight
+// neighbours over squares without an object or a unit, visited once each
+// in a plain first-in first-out sweep: no weights, no routes.
+int flood_fill(int x, int y)
+{
+    static unsigned char seen[vorn::WORLD_SQUARES];
+    static int waiting[vorn::WORLD_SQUARES];
+    std::memset(seen, 0, sizeof seen);
+    int taken = 0, queued = 0;
+    int start = y * 100 + x;
+    seen[start] = 1;
+    waiting[queued++] = start;
+    while (taken < queued) {
+        int s = waiting[taken++];
+        int sx = s % 100, sy = s / 100;
+        const int around[8][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+        for (const auto &d : around) {
+            int nx = sx + d[0], ny = sy + d[1];
+            if (nx < 0 || nx > 99 || ny < 0 || ny > 99)
+                continue;
+            int n = ny * 100 + nx;
+            if (seen[n] || vorn::objmap[n] || vorn::guymap[n])
+                continue;
+            seen[n] = 1;
+            waiting[queued++] = n;
+        }
+    }
+    return queued;
 }
 
 void BM_StraightRoute40(benchmark::State &state)
@@ -33,7 +86,97 @@ void BM_StraightRoute40(benchmark::State &state)
         state.SkipWithError("the straight route is not 40 squares");
     vorn::freepath(p);
 }
-BENCHMARK(BM_StraightRoute40);
+BENCHMARK(BM_StraightRoute40)->ComputeStatistics("min", fastest);
+
+void BM_WrittenStraightRoute40(benchmark::State &state)
+{
+    vorn::guy_type *me = walker_at(30, 50);
+    for (auto _ : state) {
+        vorn::path_type *p = fixture::written_bfsearch(30, 50, 70, 50, me);
+        benchmark::DoNotOptimize(p);
+        vorn::freepath(p);
+    }
+}
+BENCHMARK(BM_WrittenStraightRoute40)->ComputeStatistics("min", fastest);
+
+// A walker on (10, 10); the computer's units on the eight sides of (70, 70).
+vorn::guy_type *units_round_destination()
+{
+    vorn::guy_type *me = walker_at(10, 10);
+    for (int dy = -1; dy <= 1; dy++)
+        for (int dx = -1; dx <= 1; dx++)
+            if (dx || dy)
+                fixture::place(70 + dx, 70 + dy, 1);
+    return me;
+}
+
+void BM_FloodFill(benchmark::State &state)
+{
+    units_round_destination();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(flood_fill(10, 10));
+    state.counters["squares"] = flood_fill(10, 10);
+}
+BENCHMARK(BM_FloodFill)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+
+void BM_UnitsRoundDestination(benchmark::State &state)
+{
+    vorn::guy_type *me = units_round_destination();
+    for (auto _ : state) {
+        vorn::path_type *p = vorn::bfsearch(10, 10, 70, 70, me);
+        benchmark::DoNotOptimize(p);
+        if (p)
+            state.SkipWithError("a destination in a ring of enemies has no route for a walker");
+    }
+}
+BENCHMARK(BM_UnitsRoundDestination)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+
+void BM_WrittenUnitsRoundDestination(benchmark::State &state)
+{
+    vorn::guy_type *me = units_round_destination();
+    for (auto _ : state) {
+        vorn::path_type *p = fixture::written_bfsearch(10, 10, 70, 70, me);
+        benchmark::DoNotOptimize(p);
+        if (p)
+            state.SkipWithError("a destination in a ring of enemies has no route for a walker");
+    }
+}
+BENCHMARK(BM_WrittenUnitsRoundDestination)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+
+// The worst case and its floor taken by turns, a few of each at a time, so
+// that both meet the same machine: `ratio` is the middle one of the
+// search's time over the flood fill's, batch by batch; `fill_us` and
+// `search_us` are the fastest batches.
+void BM_WorstCaseOverFloodFill(benchmark::State &state)
+{
+    vorn::guy_type *me = units_round_destination();
+    using clock = std::chrono::steady_clock;
+    double fill = 1e9, search = 1e9;
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        auto t0 = clock::now();
+        for (int k = 0; k < 4; k++)
+            benchmark::DoNotOptimize(flood_fill(10, 10));
+        auto t1 = clock::now();
+        for (int k = 0; k < 4; k++) {
+            vorn::path_type *p = vorn::bfsearch(10, 10, 70, 70, me);
+            benchmark::DoNotOptimize(p);
+            if (p)
+                state.SkipWithError("a destination in a ring of enemies has no route for a walker");
+        }
+        auto t2 = clock::now();
+        double f = std::chrono::duration<double, std::micro>(t1 - t0).count() / 4;
+        double b = std::chrono::duration<double, std::micro>(t2 - t1).count() / 4;
+        fill = std::min(fill, f);
+        search = std::min(search, b);
+        ratios.push_back(b / f);
+    }
+    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+    state.counters["fill_us"] = fill;
+    state.counters["search_us"] = search;
+    state.counters["ratio"] = ratios[ratios.size() / 2];
+}
+BENCHMARK(BM_WorstCaseOverFloodFill)->Unit(benchmark::kMillisecond);
 
 void BM_WalledInDestination(benchmark::State &state)
 {
@@ -49,6 +192,41 @@ void BM_WalledInDestination(benchmark::State &state)
             state.SkipWithError("a walled-in destination has no route");
     }
 }
-BENCHMARK(BM_WalledInDestination)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WalledInDestination)->ComputeStatistics("min", fastest);
+
+void BM_ChaserRoundAWall(benchmark::State &state)
+{
+    fixture::fresh_battle();
+    for (int x = 0; x <= 96; x++)
+        vorn::objmap[50 * 100 + x] = 1;
+    vorn::mark_regions();
+    vorn::guy_type *me = fixture::place(20, 70, 1);
+    me->action = vorn::CHASE;
+    for (auto _ : state) {
+        vorn::forget_layout();
+        vorn::path_type *p = vorn::bfsearch(20, 70, 20, 30, me);
+        benchmark::DoNotOptimize(p);
+        if (!p)
+            state.SkipWithError("the way round the wall is open");
+        vorn::freepath(p);
+    }
+}
+BENCHMARK(BM_ChaserRoundAWall)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+
+void BM_WrittenChaserRoundAWall(benchmark::State &state)
+{
+    fixture::fresh_battle();
+    for (int x = 0; x <= 96; x++)
+        vorn::objmap[50 * 100 + x] = 1;
+    vorn::mark_regions();
+    vorn::guy_type *me = fixture::place(20, 70, 1);
+    me->action = vorn::CHASE;
+    for (auto _ : state) {
+        vorn::path_type *p = fixture::written_bfsearch(20, 70, 20, 30, me);
+        benchmark::DoNotOptimize(p);
+        vorn::freepath(p);
+    }
+}
+BENCHMARK(BM_WrittenChaserRoundAWall)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
 
 }

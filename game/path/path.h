@@ -39,5 +39,9 @@ path_type *bfsearch(int startx, int starty, int endx, int endy, guy_type *guyptr
 int oknode(const coords *node, const unsigned char *visited_nodes, const guy_type *guyptr);
 int distance(int startx, int starty, int endx, int endy);
 int weight_path(const path_type *path, int endx, int endy);
+// The search keeps a copy of the object layer, and the chasers' routes for
+// the next chaser that asks between the same squares; mark_regions and
+// free_maps call this to have it forget them.
+void forget_layout();
 
 }

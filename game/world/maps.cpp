@@ -2,6 +2,7 @@
 #include "world/world.h"
 
 #include "core/core.h"
+#include "path/path.h"
 #include "units/units.h"
 #include "world/formats.h"
 
@@ -13,6 +14,7 @@ int width, height, memsize;
 unsigned char *tilemap;
 unsigned char *objmap;
 guy_type **guymap;
+unsigned short *regionmap;
 
 void init_maps()
 {
@@ -71,6 +73,45 @@ void load_maps(const char *filename)
             guymap[i] = nullptr;
     }
     myfree(units);
+    mark_regions();
+}
+
+void mark_regions()
+{
+    if (!regionmap) {
+        regionmap = static_cast<unsigned short *>(mymalloc(static_cast<long>(memsize) * sizeof(unsigned short)));
+        if (!regionmap)
+            error("Error allocating region memory.");
+    }
+    forget_layout();
+    for (int i = 0; i < memsize; i++)
+        regionmap[i] = 0;
+    // Each square without an object and without a region yet starts a new
+    // one, which spreads to every such square that it touches.
+    static int pending[WORLD_SQUARES];
+    unsigned short regions = 0;
+    for (int first = 0; first < memsize; first++) {
+        if (objmap[first] || regionmap[first])
+            continue;
+        regionmap[first] = ++regions;
+        int waiting = 0;
+        pending[waiting++] = first;
+        while (waiting) {
+            int s = pending[--waiting];
+            int x = s % WORLD_SIZE, y = s / WORLD_SIZE;
+            for (int ny = y - 1; ny <= y + 1; ny++) {
+                for (int nx = x - 1; nx <= x + 1; nx++) {
+                    if (nx < 0 || nx >= WORLD_SIZE || ny < 0 || ny >= WORLD_SIZE)
+                        continue;
+                    int n = ny * WORLD_SIZE + nx;
+                    if (objmap[n] || regionmap[n])
+                        continue;
+                    regionmap[n] = regions;
+                    pending[waiting++] = n;
+                }
+            }
+        }
+    }
 }
 
 void free_maps()
@@ -78,6 +119,9 @@ void free_maps()
     myfree(guymap);
     myfree(tilemap);
     myfree(objmap);
+    myfree(regionmap);
+    regionmap = nullptr;
+    forget_layout();
 }
 
 }

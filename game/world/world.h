@@ -26,6 +26,17 @@ void init_maps();
 void load_maps(const char *filename);
 void free_maps();
 
+// The regions of the object layer: squares without an object that a unit
+// can go between by steps to any of the eight neighbours, whoever stands on
+// them. Objects never move in a battle, so load_maps marks the regions once;
+// whatever writes objmap otherwise calls mark_regions afterwards. The route
+// search relies on them while they are marked, and forgets what it keeps of
+// the object layer when they are marked again or freed (forget_layout).
+// regionmap holds a region number per square, 0 on an object; it is null
+// until the first marking and again after free_maps.
+extern unsigned short *regionmap;
+void mark_regions();
+
 // ---- Graphic sets (world/sets.cpp) --------------------------------------
 
 extern unsigned char *tiledata, *objdata, *miscdata;

@@ -23,6 +23,7 @@ void fresh_battle()
     reset_battle();
     std::memset(tilemap, 0, memsize);
     std::memset(objmap, 0, memsize);
+    mark_regions();
     for (int i = 0; i < memsize; i++)
         guymap[i] = nullptr;
     guytypes = 6;
@@ -42,6 +43,7 @@ vorn::guy_type *place(int x, int y, int type)
 void put_object(int x, int y, unsigned char code)
 {
     vorn::objmap[y * 100 + x] = code;
+    vorn::mark_regions();
 }
 
 void draw_pass(int mapx, int mapy)

@@ -13,6 +13,8 @@ namespace fixture {
 void fresh_battle();
 // A unit of type `type` (0..5) on (x, y), as the map loader would make it.
 vorn::guy_type *place(int x, int y, int type);
+// An object on (x, y); the world's regions are marked again, as loading a
+// map would. Code 0 takes the object away.
 void put_object(int x, int y, unsigned char code = 1);
 // The drawing of one pass of the real-time loop, in its order, then the
 // flip: what the screen shows afterwards is the page at VisiblePageOffs.
