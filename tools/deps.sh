@@ -3,15 +3,20 @@
 # when run as root, otherwise names them and stops.
 #   tools/deps.sh play    what building and playing the game needs
 #   tools/deps.sh test    what building and running every test needs
+#   tools/deps.sh fuzz    what building and running the fuzz targets needs:
+#                         clang, its libFuzzer and sanitizer runtimes, and
+#                         llvm-symbolizer for readable reports
 set -euo pipefail
 
 play_packages=(cmake make g++ pkg-config libpng-dev libsdl2-dev)
 test_packages=("${play_packages[@]}" libgtest-dev googletest libbenchmark-dev imagemagick xvfb xdotool x11-apps)
+fuzz_packages=(cmake make pkg-config libpng-dev clang libclang-rt-dev llvm)
 
 case "${1:-}" in
     play) wanted=("${play_packages[@]}") ;;
     test) wanted=("${test_packages[@]}") ;;
-    *) echo "usage: $0 play|test" >&2; exit 2 ;;
+    fuzz) wanted=("${fuzz_packages[@]}") ;;
+    *) echo "usage: $0 play|test|fuzz" >&2; exit 2 ;;
 esac
 
 missing=()

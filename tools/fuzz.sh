@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Fuzzes every input the game reads with its libFuzzer target
+# (build-fuzz/fuzz/fuzz_<name>, under ASan and UBSan).
+#
+#   tools/fuzz.sh [SECONDS] [JOBS]   the long run by hand: each target for
+#                                    SECONDS (default 600) with JOBS processes
+#                                    (default 8, -fork), then the new inputs
+#                                    that reach further are merged into its
+#                                    seeds, tests/fuzz/corpus/<name>/
+#   tools/fuzz.sh --check            what ./check runs: each target alone for
+#                                    15 seconds, nothing merged
+#
+# A crash, a leak, a sanitizer's report or an input that takes more than 2
+# seconds stops that target and fails the run; the input is left in
+# build-fuzz/crashes/. Replay one with build-fuzz/fuzz/fuzz_<name> FILE; once
+# mended, keep it in tests/fuzz/regressions/<name>/, where the unit tests
+# replay it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+check=0
+if [ "${1:-}" = "--check" ]; then
+    check=1
+    seconds=15
+    jobs=1
+else
+    seconds=${1:-600}
+    jobs=${2:-8}
+fi
+case "$seconds$jobs" in *[!0-9]*) echo "usage: $0 [SECONDS] [JOBS] | --check" >&2; exit 2 ;; esac
+
+build=build-fuzz
+cmake -S . -B "$build" -DVORN_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+mkdir -p "$build/crashes" "$build/logs"
+
+failed=()
+summary=()
+for exe in "$build"/fuzz/fuzz_*; do
+    [ -x "$exe" ] || continue
+    name=${exe##*/fuzz_}
+    corpus=$build/corpus/$name
+    mkdir -p "$corpus"
+    seeds=(tests/fuzz/corpus/"$name")
+    [ -d tests/fuzz/regressions/"$name" ] && seeds+=(tests/fuzz/regressions/"$name")
+    options=(-max_total_time="$seconds" -timeout=2 -detect_leaks=1 -print_final_stats=1
+             -artifact_prefix="$build/crashes/$name-")
+    case $name in
+        script|battle) options+=(-dict=fuzz/script.dict) ;;
+    esac
+    [ "$jobs" -gt 1 ] && options+=(-fork="$jobs")
+    log=$build/logs/$name.log
+    echo "== fuzz_$name: ${seconds}s, $jobs job(s)"
+    status=0
+    "$exe" "${options[@]}" "$corpus" "${seeds[@]}" >"$log" 2>&1 || status=$?
+    # The last status line: "#RUNS ... exec/s: N ...".
+    runs=$(grep -aoE '^#[0-9]+' "$log" | tail -1 | tr -d '#')
+    speed=$(grep -aoE 'exec/s: [0-9]+' "$log" | tail -1 | grep -oE '[0-9]+')
+    if [ "$status" -ne 0 ]; then
+        failed+=("$name")
+        grep -aE 'ERROR|SUMMARY|fuzz [a-z]+:|Test unit written|deadly|timeout' "$log" | head -20
+        summary+=("fuzz_$name: FAILED (status $status), see $log")
+        continue
+    fi
+    summary+=("fuzz_$name: ${runs:-?} runs, ${speed:-?} exec/s")
+    if [ "$check" -eq 0 ]; then
+        "$exe" -merge=1 tests/fuzz/corpus/"$name" "$corpus" >"$build/logs/$name-merge.log" 2>&1
+    fi
+done
+
+printf '%s\n' "${summary[@]}"
+echo "fuzz: $((${#summary[@]} - ${#failed[@]})) passed, ${#failed[@]} failed"
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "Fuzzing found faults in: ${failed[*]}; the inputs are in $build/crashes/" >&2
+    exit 1
+fi
