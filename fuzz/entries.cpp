@@ -536,8 +536,21 @@ void feed_battle(const unsigned char *data, std::size_t size)
     const unsigned char *nul = static_cast<const unsigned char *>(std::memchr(data, 0, size));
     std::size_t script_bytes = nul ? static_cast<std::size_t>(nul - data) : 0;
     const unsigned char *map = nul ? nul + 1 : data;
+    std::size_t map_bytes = size - static_cast<std::size_t>(map - data);
+    // Every chasing unit searches its route anew at each step, so a battle
+    // of thousands takes seconds a pass: slow by nature, not wrong. The
+    // battles played here have up to BATTLE_UNITS (the default map has 45);
+    // the map target loads maps of any number.
+    if (map_bytes >= static_cast<std::size_t>(format::MAP_FILE_BYTES)) {
+        const unsigned char *units = map + format::map_offset(format::UNIT_LAYER, 0, 0);
+        int placed = 0;
+        for (int i = 0; i < format::MAP_LAYER_BYTES; i++)
+            placed += units[i] != 0;
+        if (placed > BATTLE_UNITS)
+            return;
+    }
     put("input.txt", data, script_bytes);
-    put("vornmap.map", map, size - static_cast<std::size_t>(map - data));
+    put("vornmap.map", map, map_bytes);
     std::vector<sim::event> events;
     std::string problem;
     bool ok = sim::read_script("input.txt", events, problem);

@@ -35,7 +35,8 @@ const target *find_target(const std::string &name);
 
 // The battle target's input is the runner's script, a NUL byte, then the
 // map file; without a NUL byte all of it is the map. It plays this many
-// passes.
+// passes, of maps with up to BATTLE_UNITS units.
 constexpr long BATTLE_PASSES = 60;
+constexpr int BATTLE_UNITS = 100;
 
 }

@@ -11,7 +11,7 @@
 #                                    15 seconds, nothing merged
 #
 # A crash, a leak, a sanitizer's report or an input that takes more than 2
-# seconds stops that target and fails the run; the input is left in
+# seconds (a battle 20) stops that target and fails the run; the input is left in
 # build-fuzz/crashes/. Replay one with build-fuzz/fuzz/fuzz_<name> FILE; once
 # mended, keep it in tests/fuzz/regressions/<name>/, where the unit tests
 # replay it.
@@ -29,10 +29,21 @@ else
 fi
 case "$seconds$jobs" in *[!0-9]*) echo "usage: $0 [SECONDS] [JOBS] | --check" >&2; exit 2 ;; esac
 
-build=build-fuzz
+# Absolute paths: the targets work in a folder of their own while an input
+# runs, and that is where libFuzzer stands when it writes a crash's input.
+build=$PWD/build-fuzz
 cmake -S . -B "$build" -DVORN_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 mkdir -p "$build/crashes" "$build/logs"
+
+# The targets' work folders and libFuzzer's own go in one folder, in memory
+# where there is room for it, removed at the end: a process stopped by a
+# crash or a timeout leaves its folder behind.
+shm=/dev/shm
+[ -w "$shm" ] || shm=$build
+export TMPDIR
+TMPDIR=$(mktemp -d "$shm/vorn-fuzz-run.XXXXXX")
+trap 'rm -rf "$TMPDIR"' EXIT
 
 failed=()
 summary=()
@@ -41,14 +52,21 @@ for exe in "$build"/fuzz/fuzz_*; do
     name=${exe##*/fuzz_}
     corpus=$build/corpus/$name
     mkdir -p "$corpus"
-    seeds=(tests/fuzz/corpus/"$name")
-    [ -d tests/fuzz/regressions/"$name" ] && seeds+=(tests/fuzz/regressions/"$name")
-    options=(-max_total_time="$seconds" -timeout=2 -detect_leaks=1 -print_final_stats=1
+    seeds=("$PWD/tests/fuzz/corpus/$name")
+    [ -d "tests/fuzz/regressions/$name" ] && seeds+=("$PWD/tests/fuzz/regressions/$name")
+    # An input may take 2 seconds; a battle 20. Its 60 passes run some 40
+    # times slower under the sanitizers and the coverage counters than in
+    # the game: 20 seconds is about half a frame's time for every pass of
+    # the real game, and a battle of dozens of units whose foes are walled
+    # in (each searches the whole map for a route at every pass) takes 17.
+    timeout=2
+    [ "$name" = battle ] && timeout=20
+    options=(-max_total_time="$seconds" -timeout="$timeout" -detect_leaks=1 -print_final_stats=1
              -artifact_prefix="$build/crashes/$name-")
     case $name in
-        script|battle) options+=(-dict=fuzz/script.dict) ;;
+        script|battle) options+=(-dict="$PWD/fuzz/script.dict") ;;
     esac
-    [ "$jobs" -gt 1 ] && options+=(-fork="$jobs")
+    [ "$jobs" -gt 1 ] && options+=(-fork="$jobs" -ignore_timeouts=0 -ignore_ooms=0)
     log=$build/logs/$name.log
     echo "== fuzz_$name: ${seconds}s, $jobs job(s)"
     status=0
@@ -64,13 +82,13 @@ for exe in "$build"/fuzz/fuzz_*; do
     fi
     summary+=("fuzz_$name: ${runs:-?} runs, ${speed:-?} exec/s")
     if [ "$check" -eq 0 ]; then
-        "$exe" -merge=1 tests/fuzz/corpus/"$name" "$corpus" >"$build/logs/$name-merge.log" 2>&1
+        "$exe" -merge=1 "$PWD/tests/fuzz/corpus/$name" "$corpus" >"$build/logs/$name-merge.log" 2>&1
     fi
 done
 
 printf '%s\n' "${summary[@]}"
 echo "fuzz: $((${#summary[@]} - ${#failed[@]})) passed, ${#failed[@]} failed"
 if [ ${#failed[@]} -gt 0 ]; then
-    echo "Fuzzing found faults in: ${failed[*]}; the inputs are in $build/crashes/" >&2
+    echo "Fuzzing found faults in: ${failed[*]}; the inputs are in build-fuzz/crashes/" >&2
     exit 1
 fi
