@@ -5,6 +5,9 @@
 #   tools/deps.sh test    what building and running every test needs
 #   tools/deps.sh web     what building the browser version needs
 #   tools/deps.sh browser what the tests of the browser version play it in
+#   tools/deps.sh fuzz    what building and running the fuzz targets needs:
+#                         clang, its libFuzzer and sanitizer runtimes, and
+#                         llvm-symbolizer for readable reports
 set -euo pipefail
 
 play_packages=(cmake make g++ pkg-config libpng-dev libsdl2-dev libpugixml-dev nlohmann-json3-dev zlib1g-dev libb64-dev libssl-dev)
@@ -12,13 +15,15 @@ test_packages=("${play_packages[@]}" libgtest-dev googletest libbenchmark-dev im
                desktop-file-utils dpkg-dev file)
 web_packages=(cmake make g++ pkg-config libpng-dev emscripten python3)
 browser_packages=(chromium chromium-driver python3-selenium python3-pil)
+fuzz_packages=(cmake make pkg-config libpng-dev clang libclang-rt-dev llvm)
 
 case "${1:-}" in
     play) wanted=("${play_packages[@]}") ;;
     test) wanted=("${test_packages[@]}") ;;
     web) wanted=("${web_packages[@]}") ;;
     browser) wanted=("${browser_packages[@]}") ;;
-    *) echo "usage: $0 play|test|web|browser" >&2; exit 2 ;;
+    fuzz) wanted=("${fuzz_packages[@]}") ;;
+    *) echo "usage: $0 play|test|web|browser|fuzz" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -3,25 +3,112 @@
 #include "core/core.h"
 #include "shell/shell.h"
 
+#include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace vorn {
 
+namespace {
+
+#ifdef VORN_FATAL_HOOK
+fatal_hook_type fatal_hook = nullptr;
+char problem_line[512];
+#endif
+
+// Everything is handed back to the system, then the text goes out as it is
+// and the run ends. In the fuzz builds a hook may take the text and the
+// status instead and unwind back to whoever started the load.
+[[noreturn]] void leave(const char *printed)
+{
+    restore_system();
+#ifdef VORN_FATAL_HOOK
+    if (fatal_hook)
+        fatal_hook(printed, FATAL_STATUS);
+#endif
+    std::fputs(printed, stdout);
+    std::fflush(stdout);
+    std::exit(FATAL_STATUS);
+}
+
+}
+
 void error(const char *message)
 {
+#ifdef VORN_FATAL_HOOK
+    if (fatal_hook)
+        leave((std::string(message) + "\n").c_str());
+#endif
     restore_system();
     std::printf("%s\n", message);
     std::fflush(stdout);
-    std::exit(255);
+    std::exit(FATAL_STATUS);
 }
 
 void fatal_raw(const char *message)
 {
-    restore_system();
-    std::fputs(message, stdout);
-    std::fflush(stdout);
-    std::exit(255);
+    leave(message);
 }
+
+namespace {
+
+void say_problem(const char *file, const char *line)
+{
+#ifdef VORN_FATAL_HOOK
+    // Fuzzing runs through millions of broken files: the line is kept for
+    // the target to look at, not printed.
+    if (fatal_hook) {
+        std::snprintf(problem_line, sizeof problem_line, "vorn: %s: %s", file, line);
+        return;
+    }
+#endif
+    std::fprintf(stderr, "vorn: %s: %s\n", file, line);
+}
+
+}
+
+void load_problem(const char *file, const char *detail, ...)
+{
+    char line[400];
+    std::va_list args;
+    va_start(args, detail);
+    std::vsnprintf(line, sizeof line, detail, args);
+    va_end(args);
+    say_problem(file, line);
+}
+
+void load_problem_reading(const char *file, std::FILE *fp, const char *detail, ...)
+{
+    if (std::ferror(fp)) {
+        say_problem(file, (std::string("cannot read it: ") + std::strerror(errno)).c_str());
+        return;
+    }
+    char line[400];
+    std::va_list args;
+    va_start(args, detail);
+    std::vsnprintf(line, sizeof line, detail, args);
+    va_end(args);
+    say_problem(file, line);
+}
+
+#ifdef VORN_FATAL_HOOK
+void set_fatal_hook(fatal_hook_type hook)
+{
+    fatal_hook = hook;
+}
+
+const char *last_load_problem()
+{
+    return problem_line;
+}
+
+void forget_load_problem()
+{
+    problem_line[0] = '\0';
+}
+#endif
 
 }

@@ -6,9 +6,11 @@
 #include "world/formats.h"
 #include "xkit.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace vorn {
 
@@ -29,12 +31,19 @@ constexpr int PICTURE_PIXELS = PICTURE_W * PICTURE_H;
 void draw_pcx(const char *filename, unsigned int Pagebase)
 {
     pcx_struct pcx;
-    std::FILE *fp = std::fopen(filename, "rb");
-    if (!fp)
+    open_file file(filename);
+    std::FILE *fp = file.fp;
+    if (!fp) {
+        load_problem(filename, "cannot open it: %s", std::strerror(errno));
         fatal_raw("Error opening PCX.\n");
+    }
     unsigned char raw[PCX_HEADER_BYTES];
-    if (std::fread(raw, 1, sizeof raw, fp) != sizeof raw)
+    size_t got = std::fread(raw, 1, sizeof raw, fp);
+    if (got != sizeof raw) {
+        load_problem_reading(filename, fp, "the file ends after %zu of the header's %d bytes", got,
+                             PCX_HEADER_BYTES);
         fatal_raw("Error reading pcx header.\n");
+    }
     std::memcpy(&pcx.header, raw, sizeof raw);
     pcx.header.xmin = get16s(raw + PCX_XMIN);
     pcx.header.ymin = get16s(raw + PCX_YMIN);
@@ -42,24 +51,43 @@ void draw_pcx(const char *filename, unsigned int Pagebase)
     pcx.header.ymax = get16s(raw + PCX_YMAX);
     int picture_width = pcx.header.xmax - pcx.header.xmin + 1;
     int picture_height = pcx.header.ymax - pcx.header.ymin + 1;
-    if (picture_width != PICTURE_W || picture_height != PICTURE_H)
+    if (picture_width != PICTURE_W || picture_height != PICTURE_H) {
+        load_problem(filename, "the picture is %d x %d; the background must be %d x %d", picture_width,
+                     picture_height, PICTURE_W, PICTURE_H);
         fatal_raw("Wrong size PCX.\n");
+    }
 
     std::fseek(fp, 0, SEEK_END);
-    long size = std::ftell(fp) - PCX_HEADER_BYTES - PCX_PALETTE_BYTES;
+    long length = std::ftell(fp);
+    long size = length - PCX_HEADER_BYTES - PCX_PALETTE_BYTES;
     std::fseek(fp, PCX_HEADER_BYTES, SEEK_SET);
     // A file without a single byte of picture data between the header and
     // the palette has nothing to draw.
-    if (size < 1)
+    if (size < 1) {
+        load_problem(filename, "%ld bytes, too short for the header, picture data and palette (at least %ld)",
+                     length, PCX_SMALLEST_FILE);
         fatal_raw("Error reading compressed data.\n");
-    pcx.cimage = static_cast<unsigned char *>(std::malloc(static_cast<size_t>(size)));
-    if (!pcx.cimage)
+    }
+    // Taken from the heap directly, and given back also when the file is
+    // refused.
+    std::unique_ptr<unsigned char, void (*)(void *)> cimage(
+        static_cast<unsigned char *>(std::malloc(static_cast<size_t>(size))), std::free);
+    pcx.cimage = cimage.get();
+    if (!pcx.cimage) {
+        load_problem(filename, "no memory for %ld bytes of picture data", size);
         fatal_raw("Error allocating memory.\n");
-    if (std::fread(pcx.cimage, 1, static_cast<size_t>(size), fp) != static_cast<size_t>(size))
+    }
+    got = std::fread(pcx.cimage, 1, static_cast<size_t>(size), fp);
+    if (got != static_cast<size_t>(size)) {
+        load_problem_reading(filename, fp, "the picture data ends after %zu of %ld bytes", got, size);
         fatal_raw("Error reading compressed data.\n");
-    if (std::fread(pcx.palette, 1, sizeof pcx.palette, fp) != sizeof pcx.palette)
+    }
+    got = std::fread(pcx.palette, 1, sizeof pcx.palette, fp);
+    if (got != sizeof pcx.palette) {
+        load_problem_reading(filename, fp, "the palette ends after %zu of %d bytes", got, PCX_PALETTE_BYTES);
         fatal_raw("Error reading pcx palette.\n");
-    std::fclose(fp);
+    }
+    file.close();
 
     // The last byte of the data is the palette marker of a well-formed file
     // and is only ever read as the colour of a run. Pixels past the bottom
@@ -82,7 +110,7 @@ void draw_pcx(const char *filename, unsigned int Pagebase)
             i++;
         }
     }
-    std::free(pcx.cimage);
+    cimage.reset();
 }
 
 }

@@ -10,19 +10,27 @@
 #include "world/world.h"
 #include "xkit.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace vorn {
 
 void opengame()
 {
     unsigned char palette[format::PALETTE_BYTES];
-    std::FILE *fp = std::fopen("glorm.pal", "rb");
-    if (!fp)
+    open_file file("glorm.pal");
+    if (!file.fp) {
+        load_problem("glorm.pal", "cannot open it: %s", std::strerror(errno));
         error("Error opening glorm.pal.");
-    if (std::fread(palette, 1, sizeof palette, fp) != sizeof palette)
+    }
+    size_t got = std::fread(palette, 1, sizeof palette, file.fp);
+    if (got != sizeof palette) {
+        load_problem_reading("glorm.pal", file.fp, "the palette ends after %zu of %d bytes", got,
+                             format::PALETTE_BYTES);
         error("Error reading from glorm.pal\n");
-    std::fclose(fp);
+    }
+    file.close();
 
     x_set_mode(1, 320);
     x_set_doublebuffer(PAGE_ROWS);

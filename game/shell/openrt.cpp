@@ -36,8 +36,11 @@ void openrt()
     loadtiles(tilefilename, &tiledata, &totaltiles);
     loadtiles(objectfilename, &objdata, &totalobjects);
     loadtiles(misctilefilename, &miscdata, &totalmisc);
-    if (totalmisc < format::MISC_BITMAPS_NEEDED)
+    if (totalmisc < format::MISC_BITMAPS_NEEDED) {
+        load_problem(misctilefilename, "%d bitmaps; the miscellaneous set needs at least %d", totalmisc,
+                     format::MISC_BITMAPS_NEEDED);
         fatal_raw("Error too few bitmaps in misc file.\n");
+    }
     loadguys(personfilename);
     init_guyattr();
     load_maps(mapfilename);

@@ -6,7 +6,10 @@
 #include "units/units.h"
 #include "world/formats.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace vorn {
 
@@ -34,35 +37,65 @@ void init_maps()
 
 void load_maps(const char *filename)
 {
-    std::FILE *fp = std::fopen(filename, "rb");
+    open_file file(filename);
+    std::FILE *fp = file.fp;
     if (!fp) {
+        int why = errno;
         debug("Filename = [%s]", filename);
+        load_problem(filename, "cannot open it: %s", std::strerror(why));
         error("Error opening map file.");
     }
     // The layers follow each other in the file: tiles, objects, units.
     static_assert(format::MAP_LAYER_BYTES == WORLD_SQUARES, "a map layer holds the world");
-    if (std::fread(tilemap, 1, memsize, fp) != static_cast<size_t>(memsize))
+    auto ends = [&](size_t before, size_t got, const char *layer) {
+        load_problem_reading(filename, fp, "the map ends after %zu of %d bytes, in the %s layer", before + got,
+                             format::MAP_FILE_BYTES, layer);
+    };
+    size_t got = std::fread(tilemap, 1, memsize, fp);
+    if (got != static_cast<size_t>(memsize)) {
+        ends(0, got, "tile");
         error("Error reading tile map file.");
-    if (std::fread(objmap, 1, memsize, fp) != static_cast<size_t>(memsize))
+    }
+    got = std::fread(objmap, 1, memsize, fp);
+    if (got != static_cast<size_t>(memsize)) {
+        ends(memsize, got, "object");
         error("Error reading object map file.");
-    unsigned char *units = static_cast<unsigned char *>(mymalloc(memsize));
-    if (!units)
+    }
+    // The unit layer's buffer goes back also when the map is refused.
+    std::unique_ptr<unsigned char, void (*)(void *)> held(static_cast<unsigned char *>(mymalloc(memsize)), myfree);
+    unsigned char *units = held.get();
+    if (!units) {
+        load_problem(filename, "no memory for the unit layer");
         error("Error allocating array memory.");
-    if (std::fread(units, 1, memsize, fp) != static_cast<size_t>(memsize))
+    }
+    got = std::fread(units, 1, memsize, fp);
+    if (got != static_cast<size_t>(memsize)) {
+        ends(2 * static_cast<size_t>(memsize), got, "unit");
         error("Error reading guy map file.");
-    std::fclose(fp);
+    }
+    file.close();
 
     // The drawing and the units index the sets and the type table with these
     // codes unchecked, so a map that names what the sets cannot serve stops
     // here: a tile beyond the tile set, an object beyond the object set, a
     // unit of a type without a sprite block or without attributes.
+    const int unit_kinds = guytypes < DEFINED_GUY_TYPES ? guytypes : DEFINED_GUY_TYPES;
     for (int i = 0; i < memsize; i++) {
-        if (tilemap[i] >= totaltiles)
+        if (tilemap[i] >= totaltiles) {
+            load_problem(filename, "tile code %d on square (%d, %d); the tile set holds 0 to %d", tilemap[i],
+                         i % width, i / width, totaltiles - 1);
             error("Error tile code beyond the tile set in map file.");
-        if (objmap[i] > totalobjects)
+        }
+        if (objmap[i] > totalobjects) {
+            load_problem(filename, "object code %d on square (%d, %d); the object set holds 1 to %d", objmap[i],
+                         i % width, i / width, totalobjects);
             error("Error object code beyond the object set in map file.");
-        if (units[i] != 0 && (units[i] > guytypes || units[i] > DEFINED_GUY_TYPES))
+        }
+        if (units[i] != 0 && units[i] > unit_kinds) {
+            load_problem(filename, "unit byte %d on square (%d, %d); the unit types are 1 to %d", units[i], i % width,
+                         i / width, unit_kinds);
             error("Error unknown guy type in map file.");
+        }
     }
 
     guys = nullptr;
@@ -72,7 +105,7 @@ void load_maps(const char *filename)
         else
             guymap[i] = nullptr;
     }
-    myfree(units);
+    held.reset();
     mark_regions();
 }
 

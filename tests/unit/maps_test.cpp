@@ -154,18 +154,28 @@ TEST_F(Maps, BadFilesAreFatal)
         b[static_cast<size_t>(offset)] = value;
         return b;
     };
+    // The line on stderr that names the file and what is wrong, then the
+    // message on the screen.
     struct {
         const char *what;
         bytes contents;
+        const char *detail;
         const char *message;
     } cases[] = {
-        {"empty", {}, "Error reading tile map file\\."},
-        {"15000 bytes", cut(15000), "Error reading object map file\\."},
-        {"29999 bytes", cut(29999), "Error reading guy map file\\."},
-        {"tile 2 of two", with(9999, 2), "Error tile code beyond the tile set in map file\\."},
-        {"object 3 of two", with(10000 + 4321, 3), "Error object code beyond the object set in map file\\."},
-        {"unit byte 7", with(20000 + 9999, 7), "Error unknown guy type in map file\\."},
-        {"unit byte 255", with(20000, 255), "Error unknown guy type in map file\\."},
+        {"empty", {}, "the map ends after 0 of 30000 bytes, in the tile layer", "Error reading tile map file\\."},
+        {"15000 bytes", cut(15000), "the map ends after 15000 of 30000 bytes, in the object layer",
+         "Error reading object map file\\."},
+        {"29999 bytes", cut(29999), "the map ends after 29999 of 30000 bytes, in the unit layer",
+         "Error reading guy map file\\."},
+        {"tile 2 of two", with(9999, 2), "tile code 2 on square \\(99, 99\\); the tile set holds 0 to 1",
+         "Error tile code beyond the tile set in map file\\."},
+        {"object 3 of two", with(10000 + 4321, 3),
+         "object code 3 on square \\(21, 43\\); the object set holds 1 to 2",
+         "Error object code beyond the object set in map file\\."},
+        {"unit byte 7", with(20000 + 9999, 7), "unit byte 7 on square \\(99, 99\\); the unit types are 1 to 6",
+         "Error unknown guy type in map file\\."},
+        {"unit byte 255", with(20000, 255), "unit byte 255 on square \\(0, 0\\); the unit types are 1 to 6",
+         "Error unknown guy type in map file\\."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -176,7 +186,8 @@ TEST_F(Maps, BadFilesAreFatal)
                 load_maps(path.c_str());
                 std::exit(0);
             },
-            ::testing::ExitedWithCode(255), std::string("^") + c.message + "\n$");
+            ::testing::ExitedWithCode(255),
+            std::string("^vorn: [^\n]*/vornmap\\.map: ") + c.detail + "\n" + c.message + "\n$");
     }
 }
 
@@ -193,7 +204,8 @@ TEST_F(Maps, AMissingFileIsLoggedThenFatal)
             load_maps("nomap.map");
             std::exit(0);
         },
-        ::testing::ExitedWithCode(255), "^Error opening map file\\.\n$");
+        ::testing::ExitedWithCode(255),
+        "^vorn: nomap\\.map: cannot open it: No such file or directory\nError opening map file\\.\n$");
     bytes log = fixture::read_file(dir + "/debug.log");
     EXPECT_EQ(std::string(log.begin(), log.end()), "earlier\nFilename = [nomap.map]\n");
 }

@@ -184,7 +184,7 @@ TEST_F(SimScript, TheGamesOwnFailureKeepsItsStatus)
     std::filesystem::remove(dir + "/vornmap.map");
     auto r = sim("--data " + dir + " --seed 1");
     EXPECT_EQ(r.status, 255);
-    EXPECT_EQ(r.out, "Error opening map file.\n");
+    EXPECT_EQ(r.out, "vorn: vornmap.map: cannot open it: No such file or directory\nError opening map file.\n");
 }
 
 }

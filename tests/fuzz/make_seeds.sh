@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Makes the fuzz targets' seed files in tests/fuzz/corpus/<target>/ from the
+# default data set that the normal build draws (build/data), cut down to
+# small files, and from the scripts below.
+#   tests/fuzz/make_seeds.sh [DATA]
+set -euo pipefail
+cd "$(dirname "$0")"
+data=${1:-../../build/data}
+out=corpus
+for f in glorm.pal vorntil.dat vornobj.dat misc.dat vornguys.dat vornmap.map bkgrnd.pcx; do
+    [ -f "$data/$f" ] || { echo "no $data/$f: build the default data first" >&2; exit 1; }
+done
+rm -rf "$out"
+mkdir -p "$out"/{palette,set,guys,map,pcx,script,battle}
+
+# A 16-bit count, little-endian.
+count16() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $((($1 >> 8) & 255)))"; }
+# Bitmaps FIRST.. (from 0) of a set file, N of them.
+bitmaps() { tail -c +$((3 + $2 * 400)) "$1" | head -c $(($3 * 400)); }
+
+cp "$data/glorm.pal" "$out/palette/default.pal"
+
+# Sets: a few bitmaps of each default set under a count that fits, and the
+# miscellaneous set cut after two of its 53.
+{ count16 4; bitmaps "$data/vorntil.dat" 0 4; } >"$out/set/tiles-4.dat"
+{ count16 3; bitmaps "$data/vornobj.dat" 5 3; } >"$out/set/objects-3.dat"
+head -c $((2 + 2 * 400)) "$data/misc.dat" >"$out/set/misc-cut.dat"
+
+# The unit file: all six types, the first block whole and the second cut
+# after two bitmaps; and one cut inside its first block.
+head -c $((2 + 2 + 130 * 400 + 2 + 2 * 400)) "$data/vornguys.dat" >"$out/guys/two-blocks.dat"
+head -c $((2 + 2 + 3 * 400)) "$data/vornguys.dat" >"$out/guys/first-block-cut.dat"
+
+cp "$data/vornmap.map" "$out/map/default.map"
+cp "$data/bkgrnd.pcx" "$out/pcx/default.pcx"
+
+# Scripts. A square (c, r) of the view at (0, 0) is under the pointer at
+# (94 + 20c, 16 + 20r).
+cat >"$out/script/orders.txt" <<'SCRIPT'
+# select a swordsman, add another with shift, walk them
+2 mouse 294 76
+2 buttons 1
+3 buttons 0
+4 press lshift
+4 mouse 294 96
+4 buttons 1
+5 buttons 0
+6 release lshift
+7 type m
+8 mouse 214 200
+8 buttons 1
+9 buttons 0
+# an archer attacks an empty square
+12 mouse 274 56
+12 buttons 1
+13 buttons 0
+14 type A
+15 mouse 274 196
+15 buttons 2
+16 buttons 0
+20 type i
+SCRIPT
+cat >"$out/script/view.txt" <<'SCRIPT'
+# the mini-map, the keys and the screen edges move the view
+3 mouse 53 55
+3 buttons 1
+4 mouse 60 60
+5 buttons 0
+10 press down
+14 release down
+15 press right
+18 release right
+19 press up
+20 release up
+21 press left
+22 release left
+30 mouse 0 0
+34 mouse 320 240
+40 type #105
+41 type ~
+45 press rshift
+46 release rshift
+SCRIPT
+printf '1 mouse 160 120\r\n\r\n# comment\n59 type esc\n' >"$out/script/short.txt"
+
+# Battles: a script, a NUL byte, a map. The default map with the orders,
+# and a small skirmish where every unit type meets an enemy at once.
+{ cat "$out/script/orders.txt"; printf '\0'; cat "$data/vornmap.map"; } >"$out/battle/default-orders.bin"
+skirmish=$(mktemp)
+head -c 30000 /dev/zero >"$skirmish"
+put() { printf "\\x$(printf %02x "$2")" | dd of="$skirmish" bs=1 seek="$1" conv=notrunc status=none; }
+for n in 1 2 3; do put $((10000 + 3 * 100 + 3 + n)) $n; done         # objects in a row
+put $((20000 + 5 * 100 + 5)) 1; put $((20000 + 5 * 100 + 6)) 2      # swordsmen side by side
+put $((20000 + 2 * 100 + 5)) 3; put $((20000 + 2 * 100 + 9)) 4      # archers 4 apart
+put $((20000 + 8 * 100 + 5)) 5; put $((20000 + 8 * 100 + 8)) 6      # casters 3 apart
+put $((20000 + 9 * 100 + 1)) 1; put $((20000 + 1 * 100 + 9)) 2
+{ cat "$out/script/orders.txt"; printf '\0'; cat "$skirmish"; } >"$out/battle/skirmish-orders.bin"
+{ cat "$out/script/view.txt"; printf '\0'; cat "$skirmish"; } >"$out/battle/skirmish-view.bin"
+rm -f "$skirmish"
+ls -l "$out"/*

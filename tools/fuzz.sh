@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Fuzzes every input the game reads with its libFuzzer target
+# (build-fuzz/fuzz/fuzz_<name>, under ASan and UBSan).
+#
+#   tools/fuzz.sh [SECONDS] [JOBS] [NAME...]
+#                                    the long run by hand: each target (or
+#                                    the ones named) for SECONDS (default 600)
+#                                    with JOBS processes (default 8, -fork),
+#                                    then the new inputs that reach further
+#                                    are merged into its seeds,
+#                                    tests/fuzz/corpus/<name>/
+#   tools/fuzz.sh --check            what ./check runs: each target alone for
+#                                    15 seconds, nothing merged
+#
+# A crash, a leak, a sanitizer's report or an input that takes more than 2
+# seconds (a battle 20) stops that target and fails the run; the input is left in
+# build-fuzz/crashes/. Replay one with build-fuzz/fuzz/fuzz_<name> FILE; once
+# mended, keep it in tests/fuzz/regressions/<name>/, where the unit tests
+# replay it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+check=0
+if [ "${1:-}" = "--check" ]; then
+    check=1
+    seconds=15
+    jobs=1
+else
+    seconds=${1:-600}
+    jobs=${2:-8}
+    shift $(($# < 2 ? $# : 2))
+fi
+only=("$@")
+case "$seconds$jobs" in *[!0-9]*) echo "usage: $0 [SECONDS] [JOBS] | --check" >&2; exit 2 ;; esac
+
+# Absolute paths: the targets work in a folder of their own while an input
+# runs, and that is where libFuzzer stands when it writes a crash's input.
+build=$PWD/build-fuzz
+cmake -S . -B "$build" -DVORN_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+mkdir -p "$build/crashes" "$build/logs"
+
+# The targets' work folders and libFuzzer's own go in one folder, in memory
+# where there is room for it, removed at the end: a process stopped by a
+# crash or a timeout leaves its folder behind.
+shm=/dev/shm
+[ -w "$shm" ] || shm=$build
+export TMPDIR
+TMPDIR=$(mktemp -d "$shm/vorn-fuzz-run.XXXXXX")
+trap 'rm -rf "$TMPDIR"' EXIT
+
+failed=()
+summary=()
+for exe in "$build"/fuzz/fuzz_*; do
+    [ -x "$exe" ] || continue
+    name=${exe##*/fuzz_}
+    if [ "$check" -eq 0 ] && [ ${#only[@]} -gt 0 ] && [[ " ${only[*]} " != *" $name "* ]]; then
+        continue
+    fi
+    corpus=$build/corpus/$name
+    mkdir -p "$corpus"
+    seeds=("$PWD/tests/fuzz/corpus/$name")
+    [ -d "tests/fuzz/regressions/$name" ] && seeds+=("$PWD/tests/fuzz/regressions/$name")
+    # An input may take 2 seconds; a battle 20. Its 60 passes run some 40
+    # times slower under the sanitizers and the coverage counters than in
+    # the game: 20 seconds is about half a frame's time for every pass of
+    # the real game. (The battles in tests/fuzz/slow/battle take longer:
+    # they are slower than a frame a pass in the game too.)
+    timeout=2
+    [ "$name" = battle ] && timeout=20
+    options=(-max_total_time="$seconds" -timeout="$timeout" -detect_leaks=1 -print_final_stats=1
+             -artifact_prefix="$build/crashes/$name-")
+    case $name in
+        script|battle) options+=(-dict="$PWD/fuzz/script.dict") ;;
+    esac
+    # With -fork a timeout or running out of memory is counted and its input
+    # kept, and the run goes on; a crash stops it.
+    [ "$jobs" -gt 1 ] && options+=(-fork="$jobs")
+    log=$build/logs/$name.log
+    echo "== fuzz_$name: ${seconds}s, $jobs job(s)"
+    status=0
+    "$exe" "${options[@]}" "$corpus" "${seeds[@]}" >"$log" 2>&1 || status=$?
+    # The last status line: "#RUNS ..."; with -fork it also counts the
+    # inputs that ran out of memory, took too long or crashed.
+    runs=$(grep -aoE '^#[0-9]+' "$log" | tail -1 | tr -d '#' || true)
+    faults=$(grep -aoE 'oom/timeout/crash: [0-9]+/[0-9]+/[0-9]+' "$log" | tail -1 | grep -oE '[0-9/]+$' || true)
+    case $faults in ''|0/0/0) ;; *) [ "$status" -ne 0 ] || status=1 ;; esac
+    if [ "$check" -eq 0 ]; then
+        "$exe" -merge=1 "$PWD/tests/fuzz/corpus/$name" "$corpus" >"$build/logs/$name-merge.log" 2>&1 || true
+    fi
+    if [ "$status" -ne 0 ]; then
+        failed+=("$name")
+        grep -aE 'ERROR|SUMMARY|fuzz [a-z]+:|Test unit written|deadly|timeout' "$log" | head -20
+        summary+=("fuzz_$name: FAILED (status $status${faults:+, oom/timeout/crash $faults}), see $log")
+        continue
+    fi
+    summary+=("fuzz_$name: ${runs:-?} runs, $(( ${runs:-0} / seconds )) a second")
+done
+
+printf '%s\n' "${summary[@]}"
+echo "fuzz: $((${#summary[@]} - ${#failed[@]})) passed, ${#failed[@]} failed"
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "Fuzzing found faults in: ${failed[*]}; the inputs are in build-fuzz/crashes/" >&2
+    exit 1
+fi
