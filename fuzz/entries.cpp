@@ -2,6 +2,7 @@
 
 #include "datafiles.h"
 #include "playback.h"
+#include "replay.h"
 #include "script.h"
 
 #include "console.h"
@@ -377,6 +378,38 @@ void feed_pcx(const unsigned char *data, std::size_t size)
             broken("pcx", "the picture was drawn below the page");
 }
 
+// ---- A replay ----------------------------------------------------------------
+
+void feed_replay(const unsigned char *data, std::size_t size)
+{
+    in_work_folder here;
+    put("battle.vreplay", data, size);
+    sim::replay r;
+    std::string problem;
+    if (!sim::read_replay("battle.vreplay", r, problem)) {
+        if (problem.compare(0, 15, "battle.vreplay:") != 0)
+            broken("replay", "a refused replay without its file and line: " + problem);
+        return;
+    }
+    // A replay that was read plays its events in pass order, none after
+    // the pass it ends with; its header names only the game's own files.
+    long pass = 0;
+    for (const auto &e : r.events) {
+        if (e.pass < pass || e.pass > r.last_pass)
+            broken("replay", "an event of pass " + std::to_string(e.pass) + " out of order or after pass " +
+                                 std::to_string(r.last_pass));
+        pass = e.pass;
+    }
+    if (r.header.data.size() != 7)
+        broken("replay", "a header with " + std::to_string(r.header.data.size()) + " data lines");
+    for (const auto &d : r.header.data)
+        if (d.first.find('/') != std::string::npos || d.second.size() != 64)
+            broken("replay", "a data line " + d.first + " " + d.second);
+    // The data files are looked at by their fixed names, here none.
+    if (sim::differing_data(r.header).size() != r.header.data.size())
+        broken("replay", "data files found in an empty folder");
+}
+
 // ---- The runner's input script --------------------------------------------
 
 bool check_script(const char *name, const std::vector<sim::event> &events, bool ok, const std::string &problem,
@@ -589,8 +622,7 @@ const std::vector<target> &targets()
         {"pcx", feed_pcx,
          {"Error reading pcx header.\n", "Wrong size PCX.\n", "Error reading compressed data.\n"}, true},
         {"script", feed_script, {}, false},
-        // The replay file's header gets its target here once the runner
-        // writes replays.
+        {"replay", feed_replay, {}, false},
         {"battle", feed_battle, map_refusals, true},
     };
     return all;

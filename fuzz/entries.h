@@ -28,7 +28,7 @@ struct target {
     bool names_the_file;
 };
 
-// Every target: palette, set, guys, map, pcx, script, battle.
+// Every target: palette, set, guys, map, pcx, script, replay, battle.
 const std::vector<target> &targets();
 // The target of that name, or null.
 const target *find_target(const std::string &name);

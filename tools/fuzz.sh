@@ -13,7 +13,7 @@
 #                                    15 seconds, nothing merged
 #
 # A crash, a leak, a sanitizer's report or an input that takes more than 2
-# seconds (a battle 20) stops that target and fails the run; the input is left in
+# seconds stops that target and fails the run; the input is left in
 # build-fuzz/crashes/. Replay one with build-fuzz/fuzz/fuzz_<name> FILE; once
 # mended, keep it in tests/fuzz/regressions/<name>/, where the unit tests
 # replay it.
@@ -61,17 +61,15 @@ for exe in "$build"/fuzz/fuzz_*; do
     mkdir -p "$corpus"
     seeds=("$PWD/tests/fuzz/corpus/$name")
     [ -d "tests/fuzz/regressions/$name" ] && seeds+=("$PWD/tests/fuzz/regressions/$name")
-    # An input may take 2 seconds; a battle 20. Its 60 passes run some 40
-    # times slower under the sanitizers and the coverage counters than in
-    # the game: 20 seconds is about half a frame's time for every pass of
-    # the real game. (The battles in tests/fuzz/slow/battle take longer:
-    # they are slower than a frame a pass in the game too.)
+    # An input may take 2 seconds: a battle's 60 passes, under the
+    # sanitizers and the coverage counters, take a few tenths of that, also
+    # where a crowd chases foes it cannot reach.
     timeout=2
-    [ "$name" = battle ] && timeout=20
     options=(-max_total_time="$seconds" -timeout="$timeout" -detect_leaks=1 -print_final_stats=1
              -artifact_prefix="$build/crashes/$name-")
     case $name in
         script|battle) options+=(-dict="$PWD/fuzz/script.dict") ;;
+        replay) options+=(-dict="$PWD/fuzz/replay.dict") ;;
     esac
     # With -fork a timeout or running out of memory is counted and its input
     # kept, and the run goes on; a crash stops it.

@@ -11,7 +11,7 @@ for f in glorm.pal vorntil.dat vornobj.dat misc.dat vornguys.dat vornmap.map bkg
     [ -f "$data/$f" ] || { echo "no $data/$f: build the default data first" >&2; exit 1; }
 done
 rm -rf "$out"
-mkdir -p "$out"/{palette,set,guys,map,pcx,script,battle}
+mkdir -p "$out"/{palette,set,guys,map,pcx,script,replay,battle}
 
 # A 16-bit count, little-endian.
 count16() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $((($1 >> 8) & 255)))"; }
@@ -82,6 +82,20 @@ cat >"$out/script/view.txt" <<'SCRIPT'
 46 release rshift
 SCRIPT
 printf '1 mouse 160 120\r\n\r\n# comment\n59 type esc\n' >"$out/script/short.txt"
+
+# Replays: the orders as the game records them, on the default data; one
+# closed by its end, one cut off in the middle of a line.
+replay_header() {
+    echo "# vorn replay 1"
+    echo "# seed 1"
+    for f in glorm.pal vorntil.dat vornobj.dat misc.dat vornguys.dat vornmap.map bkgrnd.pcx; do
+        echo "# data $f $(sha256sum "$data/$f" | cut -d' ' -f1)"
+    done
+    echo "# program vorn 1.0.0"
+}
+{ replay_header; grep -v '^#' "$out/script/orders.txt"; printf '# pass 60\n# last pass 60\n# ended esc\n'; } \
+    >"$out/replay/orders.vreplay"
+{ replay_header; printf '2 mouse 294 76\n# pass 2\n3 buttons 1\n4 but'; } >"$out/replay/cut.vreplay"
 
 # Battles: a script, a NUL byte, a map. The default map with the orders,
 # and a small skirmish where every unit type meets an enemy at once.
