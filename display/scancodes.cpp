@@ -1,6 +1,8 @@
 // USB keyboard usages to PC scan codes, set 1.
 #include "scancodes.h"
 
+#include "dos.h"
+
 namespace display {
 
 namespace {
@@ -85,6 +87,50 @@ int set1_bytes(Set1Key key, bool down, unsigned char out[2])
         out[n++] = 0xE0;
     out[n++] = static_cast<unsigned char>(down ? key.code : key.code | 0x80);
     return n;
+}
+
+namespace {
+void send(Set1Key k, bool down)
+{
+    unsigned char bytes[2];
+    int n = set1_bytes(k, down, bytes);
+    for (int i = 0; i < n; i++)
+        dos::keyboard_interrupt(bytes[i]);
+}
+bool known(int usage) { return usage >= 0 && usage < HeldKeys::USAGES; }
+}
+
+void HeldKeys::down(int usage, int keycode)
+{
+    if (!known(usage))
+        return;
+    if (!held_[usage].code)
+        held_[usage] = set1_key(usage, keycode);
+    send(held_[usage], true);
+}
+
+void HeldKeys::up(int usage, int keycode)
+{
+    if (!known(usage))
+        return;
+    Set1Key k = held_[usage].code ? held_[usage] : set1_key(usage, keycode);
+    held_[usage] = {};
+    send(k, false);
+}
+
+bool HeldKeys::is_down(int usage) const
+{
+    return known(usage) && held_[usage].code;
+}
+
+void HeldKeys::release_all()
+{
+    for (auto &k : held_)
+        if (k.code) {
+            Set1Key up = k;
+            k = {};
+            send(up, false);
+        }
 }
 
 }

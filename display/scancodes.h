@@ -25,4 +25,21 @@ Set1Key set1_key(int usage, int keycode);
 // coming up, into out[0..1]; returns how many (0 for no such key).
 int set1_bytes(Set1Key key, bool down, unsigned char out[2]);
 
+// The keys of a host's keyboard as the PC keyboard sends them, through the
+// keyboard interrupt. Each usage keeps the PC key it went down as, so that
+// its release sends the same key even if the layout changed meanwhile.
+class HeldKeys {
+public:
+    static constexpr int USAGES = 512;
+    // A key going down (again, while it repeats) or coming up.
+    void down(int usage, int keycode);
+    void up(int usage, int keycode);
+    bool is_down(int usage) const;
+    // Every key still down comes up.
+    void release_all();
+
+private:
+    Set1Key held_[USAGES] = {};   // code 0: up
+};
+
 }

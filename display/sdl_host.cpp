@@ -3,7 +3,6 @@
 
 #include "banner.h"
 #include "console.h"
-#include "dos.h"
 #include "xkit.h"
 
 #include <SDL.h>
@@ -19,7 +18,7 @@ namespace display {
 static_assert(SDL_SCANCODE_A == 0x04 && SDL_SCANCODE_UP == 0x52 && SDL_SCANCODE_KP_8 == 0x60 &&
                   SDL_SCANCODE_LSHIFT == 0xE1 && SDL_SCANCODE_RSHIFT == 0xE5,
               "the window system's scancodes are the USB keyboard usages");
-static_assert(SDL_NUM_SCANCODES <= 512, "one held key per scancode");
+static_assert(SDL_NUM_SCANCODES <= HeldKeys::USAGES, "one held key per scancode");
 
 namespace {
 constexpr const char *TITLE = "vorn";
@@ -386,10 +385,10 @@ void SdlHost::point_at(int wx, int wy)
 
 void SdlHost::key(int usage, int keycode, bool down, bool repeat, bool alt)
 {
-    if (usage < 0 || usage >= 512)
+    if (usage < 0 || usage >= HeldKeys::USAGES)
         return;
     bool enter = usage == SDL_SCANCODE_RETURN || usage == SDL_SCANCODE_KP_ENTER;
-    if (down && enter && alt && !held[usage].code) {
+    if (down && enter && alt && !keys.is_down(usage)) {
         // Alt+Enter belongs to the host, press, repeats and release.
         if (!repeat && !host_key[usage])
             toggle_full_screen();
@@ -401,35 +400,17 @@ void SdlHost::key(int usage, int keycode, bool down, bool repeat, bool alt)
             host_key[usage] = false;
         return;
     }
-    if (down) {
-        if (!held[usage].code)
-            held[usage] = set1_key(usage, keycode);
-        send(held[usage], true);
-    } else {
-        Set1Key k = held[usage].code ? held[usage] : set1_key(usage, keycode);
-        held[usage] = {};
-        send(k, false);
-    }
-}
-
-void SdlHost::send(Set1Key k, bool down)
-{
-    unsigned char bytes[2];
-    int n = set1_bytes(k, down, bytes);
-    for (int i = 0; i < n; i++)
-        dos::keyboard_interrupt(bytes[i]);
+    if (down)
+        keys.down(usage, keycode);
+    else
+        keys.up(usage, keycode);
 }
 
 // Keys still down when the window loses the keyboard come up, so that no
 // arrow goes on scrolling while the player is elsewhere.
 void SdlHost::release_keys()
 {
-    for (auto &k : held)
-        if (k.code) {
-            Set1Key up = k;
-            k = {};
-            send(up, false);
-        }
+    keys.release_all();
     for (auto &h : host_key)
         h = false;
 }

@@ -158,7 +158,6 @@ private:
     bool handle_window(const SDL_Event &e);
     void point_at(int wx, int wy);
     void key(int usage, int keycode, bool down, bool repeat, bool alt);
-    void send(Set1Key k, bool down);
     void focus(bool gained);
     void release_keys();
     void toggle_full_screen();
@@ -172,11 +171,9 @@ private:
     SDL_Renderer *renderer = nullptr;
     SDL_Texture *texture = nullptr;
     RetraceClock retrace;
-    // The PC key sent when each usage went down, so that its release sends
-    // the same key even if the layout changed meanwhile; code 0 = up.
-    Set1Key held[512] = {};
+    HeldKeys keys;
     // Usages whose press the host kept for itself (Alt+Enter).
-    bool host_key[512] = {};
+    bool host_key[HeldKeys::USAGES] = {};
     // Buttons pressed in the events taken this pass, and those released
     // again meanwhile, which come up at the next pass.
     int pressed_now = 0;

@@ -1,7 +1,6 @@
 // The web page's input and clock for the browser host.
 #include "web_input.h"
 
-#include "dos.h"
 #include "retrace.h"
 #include "xkit.h"
 
@@ -169,35 +168,17 @@ void PageInput::key(int usage, int letter, bool down)
 {
     if (usage <= 0 || usage >= 256)
         return;
-    if (down) {
-        if (!held[usage].code)
-            held[usage] = set1_key(usage, letter);
-        send(held[usage], true);
-    } else {
-        Set1Key k = held[usage].code ? held[usage] : set1_key(usage, letter);
-        held[usage] = {};
-        send(k, false);
-    }
+    if (down)
+        keys.down(usage, letter);
+    else
+        keys.up(usage, letter);
 }
 
 void PageInput::release_all()
 {
-    for (auto &k : held)
-        if (k.code) {
-            Set1Key up = k;
-            k = {};
-            send(up, false);
-        }
+    keys.release_all();
     MouseButtonStatus = 0;
     pressed_now = late_release = 0;
-}
-
-void PageInput::send(Set1Key k, bool down)
-{
-    unsigned char bytes[2];
-    int n = set1_bytes(k, down, bytes);
-    for (int i = 0; i < n; i++)
-        dos::keyboard_interrupt(bytes[i]);
 }
 
 // ---- The retrace -------------------------------------------------------------

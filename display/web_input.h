@@ -68,9 +68,7 @@ public:
     void release_all();
 
 private:
-    void send(Set1Key k, bool down);
-
-    Set1Key held[256] = {};   // by usage; code 0 = up
+    HeldKeys keys;
     int pressed_now = 0;
     int late_release = 0;
 };

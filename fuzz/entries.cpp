@@ -525,12 +525,7 @@ void play_battle()
     MouseY = 120;
     reset_battle();
     load_maps(mapfilename);
-    draw_pcx(rtbackground, HiddenPageOffs);
-    drawscreen(0, 0, HiddenPageOffs);
-    loaddithmap();
-    copy_page(SAVED_FRAME, HiddenPageOffs);
-    x_page_flip(0, 0);
-    copy_page(HiddenPageOffs, VisiblePageOffs);
+    firstframe();
     drive();
     free_guys(guys);
     free_shot(projectile);

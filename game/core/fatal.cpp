@@ -68,30 +68,34 @@ void say_problem(const char *file, const char *line)
     std::fprintf(stderr, "vorn: %s: %s\n", file, line);
 }
 
+void say_problem(const char *file, const char *detail, std::va_list args)
+{
+    char line[400];
+    std::vsnprintf(line, sizeof line, detail, args);
+    say_problem(file, line);
+}
+
 }
 
 void load_problem(const char *file, const char *detail, ...)
 {
-    char line[400];
     std::va_list args;
     va_start(args, detail);
-    std::vsnprintf(line, sizeof line, detail, args);
+    say_problem(file, detail, args);
     va_end(args);
-    say_problem(file, line);
 }
 
 void load_problem_reading(const char *file, std::FILE *fp, const char *detail, ...)
 {
+    // A file that cannot be read says so, whatever the data would have shown.
     if (std::ferror(fp)) {
         say_problem(file, (std::string("cannot read it: ") + std::strerror(errno)).c_str());
         return;
     }
-    char line[400];
     std::va_list args;
     va_start(args, detail);
-    std::vsnprintf(line, sizeof line, detail, args);
+    say_problem(file, detail, args);
     va_end(args);
-    say_problem(file, line);
 }
 
 #ifdef VORN_FATAL_HOOK

@@ -44,6 +44,11 @@ void openrt()
     loadguys(personfilename);
     init_guyattr();
     load_maps(mapfilename);
+    firstframe();
+}
+
+void firstframe()
+{
     draw_pcx(rtbackground, HiddenPageOffs);
     drawscreen(0, 0, HiddenPageOffs);
     loaddithmap();

@@ -13,6 +13,9 @@ extern const char *mapfilename;
 void opengame();
 void closegame();
 void openrt();
+// The end of opening a battle: the background, the map view at (0, 0) and
+// the mini-map, kept as the saved frame and shown on both pages.
+void firstframe();
 void closert();
 void free_tiles();
 
