@@ -26,7 +26,7 @@ extern const char *const VORN_HELP;    // what follows it for --help
 // Reads argv[1..]; false, with what is wrong, for a usage error.
 bool parse_vorn_options(int argc, const char *const *argv, vorn_options &o, std::string &problem);
 
-// The program's version, "vorn 0.1.0".
+// The program's version, as "vorn 1.0.0".
 const char *program_version();
 
 }

@@ -4,7 +4,7 @@
 //   # vorn replay 1
 //   # seed 1234
 //   # data glorm.pal <SHA-256>          (one line for each of the seven files)
-//   # program vorn 0.1.0
+//   # program vorn 1.0.0
 //   12 mouse 200 130                    (the events, as in any script)
 //   # pass 60                           (written with each flush: complete so far)
 //   # last pass 1463
