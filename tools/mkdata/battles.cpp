@@ -89,46 +89,6 @@ void water_at(World &w, int x, int y, uint32_t seed)
     w.put(x, y, obj::WATER1 + pick(3, x, y, seed));
 }
 
-// A wall of towers at the corners, with gates: the walls run on the lines
-// l, r, t, b; a gate is two squares wide at (x, y) on the wall.
-void walls(World &w, int l, int t, int r, int b, const std::vector<Pt> &gates)
-{
-    for (int y = t; y <= b; y++)
-        for (int x = l; x <= r; x++) {
-            int s = w.at(x, y);
-            w.object[s] = 0;
-            w.keep[s] = 1;
-            w.tile[s] = (x == l || x == r || y == t || y == b) ? tile::GRAVEL : tile::FLAGS;
-        }
-    for (int x = l + 1; x < r; x++) {
-        w.put(x, t, obj::WALL_H);
-        w.put(x, b, obj::WALL_H);
-    }
-    for (int y = t + 1; y < b; y++) {
-        w.put(l, y, obj::WALL_V);
-        w.put(r, y, obj::WALL_V);
-    }
-    w.put(l, t, obj::TOWER);
-    w.put(r, t, obj::TOWER);
-    w.put(l, b, obj::TOWER);
-    w.put(r, b, obj::TOWER);
-    for (const Pt &g : gates) {
-        bool across = g.y == t || g.y == b;   // a gate in a wall running across
-        for (int k = 0; k < 2; k++) {
-            int x = across ? g.x + k : g.x, y = across ? g.y : g.y + k;
-            w.clear(x, y);
-            w.tile[w.at(x, y)] = tile::ROAD;
-        }
-        if (across) {
-            w.put(g.x - 1, g.y, obj::WALL_END_E);
-            w.put(g.x + 2, g.y, obj::WALL_END_W);
-        } else {
-            w.put(g.x, g.y - 1, obj::WALL_END_S);
-            w.put(g.x, g.y + 2, obj::WALL_END_N);
-        }
-    }
-}
-
 void place(World &w, const std::vector<Unit> &units)
 {
     for (const Unit &u : units) {

@@ -83,36 +83,8 @@ void road(World &w, const std::vector<Pt> &pts)
 
 void fort(World &w)
 {
-    for (int y = FT; y <= FB; y++)
-        for (int x = FL; x <= FR; x++) {
-            int s = w.at(x, y);
-            w.object[s] = 0;
-            w.tile[s] = (x == FL || x == FR || y == FT || y == FB) ? tile::GRAVEL : tile::FLAGS;
-        }
-    for (int x = FL + 1; x < FR; x++) {
-        w.put(x, FT, obj::WALL_H);
-        w.put(x, FB, obj::WALL_H);
-    }
-    for (int y = FT + 1; y < FB; y++) {
-        w.put(FL, y, obj::WALL_V);
-        w.put(FR, y, obj::WALL_V);
-    }
-    w.put(FL, FT, obj::TOWER);
-    w.put(FR, FT, obj::TOWER);
-    w.put(FL, FB, obj::TOWER);
-    w.put(FR, FB, obj::TOWER);
-    // Gates, two squares wide, with the wall's ends on either side.
-    const int gx = (FL + FR) / 2, gy = (FT + FB) / 2;
-    w.object[w.at(gx, FT)] = w.object[w.at(gx + 1, FT)] = 0;
-    w.put(gx - 1, FT, obj::WALL_END_E);
-    w.put(gx + 2, FT, obj::WALL_END_W);
-    w.object[w.at(FL, gy)] = w.object[w.at(FL, gy + 1)] = 0;
-    w.put(FL, gy - 1, obj::WALL_END_S);
-    w.put(FL, gy + 2, obj::WALL_END_N);
-    for (int k = 0; k < 2; k++) {
-        w.tile[w.at(gx + k, FT)] = tile::ROAD;
-        w.tile[w.at(FL, gy + k)] = tile::ROAD;
-    }
+    // Gates, two squares wide, in the middle of the north and west walls.
+    walls(w, FL, FT, FR, FB, {{(FL + FR) / 2, FT}, {FL, (FT + FB) / 2}});
     // Inside: huts along the east and south walls, a well, stores.
     const int huts[][2] = {{77, 63}, {77, 66}, {77, 74}, {77, 77}, {63, 77}, {66, 77}, {73, 77}};
     for (const auto &h : huts)

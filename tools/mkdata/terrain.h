@@ -64,4 +64,9 @@ bool all_reachable(const World &w, std::string &problem);
 // The map file of the world.
 std::vector<uint8_t> map_bytes(const World &w);
 
+// A wall of towers at the corners, with gates: the walls run on the lines
+// l, r, t, b; a gate is two squares wide at (x, y) on the wall. The ground
+// inside is flagged and kept clear of trees and rocks.
+void walls(World &w, int l, int t, int r, int b, const std::vector<Pt> &gates);
+
 }
