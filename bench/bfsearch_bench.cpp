@@ -73,31 +73,25 @@ int flood_fill(int x, int y)
     return queued;
 }
 
-void BM_StraightRoute40(benchmark::State &state)
+// Each search below is taken with the game's search and with the
+// first-written one it must agree with, in the same program.
+using search_fn = vorn::path_type *(*)(int, int, int, int, vorn::guy_type *);
+
+void BM_StraightRoute40(benchmark::State &state, search_fn search)
 {
     vorn::guy_type *me = walker_at(30, 50);
     for (auto _ : state) {
-        vorn::path_type *p = vorn::bfsearch(30, 50, 70, 50, me);
+        vorn::path_type *p = search(30, 50, 70, 50, me);
         benchmark::DoNotOptimize(p);
         vorn::freepath(p);
     }
-    vorn::path_type *p = vorn::bfsearch(30, 50, 70, 50, me);
+    vorn::path_type *p = search(30, 50, 70, 50, me);
     if (!p || vorn::pathlength(p) != 80)
         state.SkipWithError("the straight route is not 40 squares");
     vorn::freepath(p);
 }
-BENCHMARK(BM_StraightRoute40)->ComputeStatistics("min", fastest);
-
-void BM_WrittenStraightRoute40(benchmark::State &state)
-{
-    vorn::guy_type *me = walker_at(30, 50);
-    for (auto _ : state) {
-        vorn::path_type *p = fixture::written_bfsearch(30, 50, 70, 50, me);
-        benchmark::DoNotOptimize(p);
-        vorn::freepath(p);
-    }
-}
-BENCHMARK(BM_WrittenStraightRoute40)->ComputeStatistics("min", fastest);
+BENCHMARK_CAPTURE(BM_StraightRoute40, game, vorn::bfsearch)->ComputeStatistics("min", fastest);
+BENCHMARK_CAPTURE(BM_StraightRoute40, written, fixture::written_bfsearch)->ComputeStatistics("min", fastest);
 
 // A walker on (10, 10); the computer's units on the eight sides of (70, 70).
 vorn::guy_type *units_round_destination()
@@ -119,29 +113,22 @@ void BM_FloodFill(benchmark::State &state)
 }
 BENCHMARK(BM_FloodFill)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
 
-void BM_UnitsRoundDestination(benchmark::State &state)
+void BM_UnitsRoundDestination(benchmark::State &state, search_fn search)
 {
     vorn::guy_type *me = units_round_destination();
     for (auto _ : state) {
-        vorn::path_type *p = vorn::bfsearch(10, 10, 70, 70, me);
+        vorn::path_type *p = search(10, 10, 70, 70, me);
         benchmark::DoNotOptimize(p);
         if (p)
             state.SkipWithError("a destination in a ring of enemies has no route for a walker");
     }
 }
-BENCHMARK(BM_UnitsRoundDestination)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
-
-void BM_WrittenUnitsRoundDestination(benchmark::State &state)
-{
-    vorn::guy_type *me = units_round_destination();
-    for (auto _ : state) {
-        vorn::path_type *p = fixture::written_bfsearch(10, 10, 70, 70, me);
-        benchmark::DoNotOptimize(p);
-        if (p)
-            state.SkipWithError("a destination in a ring of enemies has no route for a walker");
-    }
-}
-BENCHMARK(BM_WrittenUnitsRoundDestination)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+BENCHMARK_CAPTURE(BM_UnitsRoundDestination, game, vorn::bfsearch)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", fastest);
+BENCHMARK_CAPTURE(BM_UnitsRoundDestination, written, fixture::written_bfsearch)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", fastest);
 
 // The worst case and its floor taken by turns, a few of each at a time, so
 // that both meet the same machine: `ratio` is the middle one of the
@@ -194,7 +181,7 @@ void BM_WalledInDestination(benchmark::State &state)
 }
 BENCHMARK(BM_WalledInDestination)->ComputeStatistics("min", fastest);
 
-void BM_ChaserRoundAWall(benchmark::State &state)
+void BM_ChaserRoundAWall(benchmark::State &state, search_fn search)
 {
     fixture::fresh_battle();
     for (int x = 0; x <= 96; x++)
@@ -203,30 +190,20 @@ void BM_ChaserRoundAWall(benchmark::State &state)
     vorn::guy_type *me = fixture::place(20, 70, 1);
     me->action = vorn::CHASE;
     for (auto _ : state) {
+        // Every time afresh: the game would answer again from the route it kept.
         vorn::forget_layout();
-        vorn::path_type *p = vorn::bfsearch(20, 70, 20, 30, me);
+        vorn::path_type *p = search(20, 70, 20, 30, me);
         benchmark::DoNotOptimize(p);
         if (!p)
             state.SkipWithError("the way round the wall is open");
         vorn::freepath(p);
     }
 }
-BENCHMARK(BM_ChaserRoundAWall)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
-
-void BM_WrittenChaserRoundAWall(benchmark::State &state)
-{
-    fixture::fresh_battle();
-    for (int x = 0; x <= 96; x++)
-        vorn::objmap[50 * 100 + x] = 1;
-    vorn::mark_regions();
-    vorn::guy_type *me = fixture::place(20, 70, 1);
-    me->action = vorn::CHASE;
-    for (auto _ : state) {
-        vorn::path_type *p = fixture::written_bfsearch(20, 70, 20, 30, me);
-        benchmark::DoNotOptimize(p);
-        vorn::freepath(p);
-    }
-}
-BENCHMARK(BM_WrittenChaserRoundAWall)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+BENCHMARK_CAPTURE(BM_ChaserRoundAWall, game, vorn::bfsearch)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", fastest);
+BENCHMARK_CAPTURE(BM_ChaserRoundAWall, written, fixture::written_bfsearch)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", fastest);
 
 }
