@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Plays a fixed set of battles headless and keeps their traces and pictures
+# in one folder, so that a change that must not alter the battle or the
+# screen can be checked byte for byte:
+#
+#   tools/runs.sh build /tmp/before      # before the change
+#   tools/runs.sh build /tmp/after       # after it
+#   diff -r /tmp/before /tmp/after && echo same
+#
+# BUILD is a build folder with vorn-sim, its data and big_battle_bench (the
+# big battles are left out when the benchmarks were not built). RUNS=quick
+# leaves out the long battles.
+set -euo pipefail
+[ $# -eq 2 ] || { echo "usage: $0 BUILD OUT" >&2; exit 2; }
+build=$(cd "$1" && pwd)
+mkdir -p "$2"
+out=$(cd "$2" && pwd)
+here=$(cd "$(dirname "$0")/.." && pwd)
+sim=$(ls "$build"/tools/sim/vorn-sim "$build"/hosts/headless/vorn-sim 2>/dev/null | head -n 1 || true)
+[ -x "$sim" ] || { echo "$0: no vorn-sim in $build" >&2; exit 2; }
+data=$build/data
+quick=${RUNS:-}
+
+run() {   # NAME ARGS...: trace, pictures and the exit status of one run
+    local name=$1
+    shift
+    local status=0
+    "$sim" "$@" --trace "$out/$name.trace" >"$out/$name.out" 2>"$out/$name.err" || status=$?
+    echo "$status" >"$out/$name.status"
+}
+
+shots() {   # the shot options for passes 0, 1 and each of the given passes
+    local name=$1
+    shift
+    local p
+    printf -- '--shot 0:%s ' "$out/$name-0.png"
+    for p in "$@"; do printf -- '--shot %s:%s ' "$p" "$out/$name-$p.png"; done
+}
+
+for seed in 1 2 3; do
+    # shellcheck disable=SC2046
+    run default-$seed --data "$data" --seed "$seed" --passes 2500 $(shots default-$seed 1 700 1303 2500)
+done
+# shellcheck disable=SC2046
+run scripted --data "$data" --seed 7 --passes 900 --input "$here/tests/web/battle.script" \
+    $(shots scripted 30 46 120 300 600 900)
+for map in "$data"/battles/*.map; do
+    b=$(basename "$map" .map)
+    # shellcheck disable=SC2046
+    run battle-$b --data "$data" --map "$map" --seed 1 --passes 3000 $(shots battle-$b 500 3000)
+done
+bench=$build/bench/big_battle_bench
+if [ -z "$quick" ] && [ -x "$bench" ]; then
+    "$bench" --write-data "$out/big" >/dev/null
+    for d in "$out"/big/*/; do
+        b=$(basename "$d")
+        [ -f "$d/input.txt" ] || continue
+        # shellcheck disable=SC2046
+        run big-$b --data "$d" --seed 1 --passes 600 --input "$d/input.txt" $(shots big-$b 300 600)
+    done
+    rm -rf "$out/big"
+fi
+echo "runs written to $out"
