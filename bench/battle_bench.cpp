@@ -74,7 +74,7 @@ void BM_BattlePasses(benchmark::State &state)
         MouseX = 160;
         MouseY = 120;
         host.flips = 0;
-        host.limit = passes;            // the flip in openrt is pass 0
+        host.limit = passes;   // the flip in openrt is pass 0
         vorn::openrt();
         state.ResumeTiming();
 

@@ -30,10 +30,7 @@ namespace {
 
 // The fastest of the repetitions: the least disturbed by whatever else the
 // machine runs, which is what the ratios between benchmarks are taken of.
-double fastest(const std::vector<double> &v)
-{
-    return *std::min_element(v.begin(), v.end());
-}
+double fastest(const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); }
 
 vorn::guy_type *walker_at(int x, int y)
 {

@@ -44,7 +44,7 @@ public:
     long limit = 0;
     long flips = 0;
     bool walking = false;
-    std::vector<std::chrono::steady_clock::time_point> flipped;    // at each pass's flip
+    std::vector<std::chrono::steady_clock::time_point> flipped;   // at each pass's flip
     void page_flipped() override
     {
         flipped.push_back(std::chrono::steady_clock::now());
@@ -97,7 +97,7 @@ void run_battle(benchmark::State &state, const fixture::map_file &map, bool walk
         MouseX = 160;
         MouseY = 120;
         host.flips = 0;
-        host.limit = PASSES;            // the flip in openrt is pass 0
+        host.limit = PASSES;   // the flip in openrt is pass 0
         host.flipped.clear();
         host.flipped.reserve(PASSES + 1);
         vorn::openrt();

@@ -69,10 +69,7 @@ inline fixture::map_file long_way_round(int units)
 }
 
 // The walker's destination for its order number k (0, 1, 2 ...).
-inline int walk_target(long k)
-{
-    return k % 2 == 0 ? WALK_EAST : WALK_WEST;
-}
+inline int walk_target(long k) { return k % 2 == 0 ? WALK_EAST : WALK_WEST; }
 
 // A vorn-sim script for the long way round: select the walker with a
 // click, then every ORDER_PASSES passes "m" and a click on its next

@@ -37,10 +37,10 @@ void write_fixture_sets(const fs::path &dir)
     fixture::write_file((dir / "vorntil.dat").string(), fixture::set_file(tiles));
     fixture::write_file((dir / "vornobj.dat").string(), fixture::set_file(objects));
     fixture::write_file((dir / "vornguys.dat").string(), fixture::guy_file(6, 130, [](int k, int n) {
-        fixture::bitmap b = fixture::corner(static_cast<unsigned char>(30 + k), 12, 18);
-        b[0] = static_cast<unsigned char>(n);
-        return b;
-    }));
+                            fixture::bitmap b = fixture::corner(static_cast<unsigned char>(30 + k), 12, 18);
+                            b[0] = static_cast<unsigned char>(n);
+                            return b;
+                        }));
 }
 
 struct battle_scene {
@@ -98,10 +98,21 @@ struct battle_scene {
         for (vorn::guy_type *g = vorn::guys; g; g = g->next, n++) {
             g->dir = n % 8;
             switch (n % 4) {
-            case 0: g->action = vorn::WALK; g->frame = n % 10; g->x_direction = 1 - n % 3; g->y_direction = n % 2; break;
-            case 1: g->action = vorn::FIGHT; g->frame = n % 5; break;
+            case 0:
+                g->action = vorn::WALK;
+                g->frame = n % 10;
+                g->x_direction = 1 - n % 3;
+                g->y_direction = n % 2;
+                break;
+            case 1:
+                g->action = vorn::FIGHT;
+                g->frame = n % 5;
+                break;
             case 2: g->action = vorn::STAND; break;
-            case 3: g->action = n % 8 == 3 ? vorn::DIE : vorn::PAUSE; g->frame = n % 20; break;
+            case 3:
+                g->action = n % 8 == 3 ? vorn::DIE : vorn::PAUSE;
+                g->frame = n % 20;
+                break;
             }
             if (n % 7 == 0)
                 vorn::selectgroup(g);

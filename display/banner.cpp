@@ -37,8 +37,7 @@ std::uint32_t darken(std::uint32_t c, int keep)
     return (c & 0xFF000000u) | r << 16 | g << 8 | b;
 }
 
-void text_with_shadow(std::uint32_t *picture, int x, int y, const std::string &text, std::uint32_t colour,
-                      int scale)
+void text_with_shadow(std::uint32_t *picture, int x, int y, const std::string &text, std::uint32_t colour, int scale)
 {
     draw_text(picture, W, H, x + 1, y + 1, text, 0xFF000000u, scale);
     draw_text(picture, W, H, x, y, text, colour, scale);

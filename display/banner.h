@@ -11,10 +11,10 @@
 namespace display {
 
 struct banner {
-    std::string title;                 // drawn twice the size
+    std::string title;   // drawn twice the size
     std::uint32_t title_colour = 0xFFFFFFu;
     std::vector<std::string> lines;
-    std::string hint;                  // the last line, dimmer
+    std::string hint;   // the last line, dimmer
 };
 
 struct box {

@@ -17,10 +17,7 @@ int handed_out(unsigned char c)
 }
 }
 
-int kbhit()
-{
-    return quit_requested || !typed.empty();
-}
+int kbhit() { return quit_requested || !typed.empty(); }
 
 int getch()
 {

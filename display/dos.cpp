@@ -15,10 +15,16 @@ bool shift_left = false, shift_right = false, caps_lock = false;
 bool after_prefix = false;
 
 // Characters of make codes 0x00..0x39, unshifted and shifted; 0 = none.
-constexpr char plain[0x3A + 1] =
-    "\0\x1b" "1234567890-=\b\t" "qwertyuiop[]\r\0" "asdfghjkl;'`\0\\" "zxcvbnm,./\0*\0 ";
-constexpr char shifted[0x3A + 1] =
-    "\0\x1b" "!@#$%^&*()_+\b\t" "QWERTYUIOP{}\r\0" "ASDFGHJKL:\"~\0|" "ZXCVBNM<>?\0*\0 ";
+constexpr char plain[0x3A + 1] = "\0\x1b"
+                                 "1234567890-=\b\t"
+                                 "qwertyuiop[]\r\0"
+                                 "asdfghjkl;'`\0\\"
+                                 "zxcvbnm,./\0*\0 ";
+constexpr char shifted[0x3A + 1] = "\0\x1b"
+                                   "!@#$%^&*()_+\b\t"
+                                   "QWERTYUIOP{}\r\0"
+                                   "ASDFGHJKL:\"~\0|"
+                                   "ZXCVBNM<>?\0*\0 ";
 
 void system_keyboard_handler()
 {
@@ -32,8 +38,14 @@ void system_keyboard_handler()
     switch (code) {
     case 0x2A: shift_left = true; return;
     case 0xAA: shift_left = false; return;
-    case 0x36: if (!extended) shift_right = true; return;
-    case 0xB6: if (!extended) shift_right = false; return;
+    case 0x36:
+        if (!extended)
+            shift_right = true;
+        return;
+    case 0xB6:
+        if (!extended)
+            shift_right = false;
+        return;
     case 0x3A: caps_lock = !caps_lock; return;
     default: break;
     }
@@ -62,10 +74,7 @@ dos::interrupt_handler vector9 = system_keyboard_handler;
 
 namespace dos {
 
-interrupt_handler getvect(int intno)
-{
-    return intno == 9 ? vector9 : nullptr;
-}
+interrupt_handler getvect(int intno) { return intno == 9 ? vector9 : nullptr; }
 
 void setvect(int intno, interrupt_handler handler)
 {

@@ -27,10 +27,7 @@ constexpr unsigned PAGE_BYTES = XKIT_ROW_BYTES * XKIT_SCREEN_H;
 
 // A page whose every row lies inside the planes; for any other offset the
 // pixels are checked one by one against the end of the plane.
-inline bool whole_page(unsigned page_offs)
-{
-    return static_cast<wide>(page_offs) + PAGE_BYTES <= XKIT_PLANE_SIZE;
-}
+inline bool whole_page(unsigned page_offs) { return static_cast<wide>(page_offs) + PAGE_BYTES <= XKIT_PLANE_SIZE; }
 
 // Where pixel (x, y) of the page lives, or null past the end of its plane.
 // (x, y) must be on the screen.
@@ -42,10 +39,7 @@ inline unsigned char *pixel_at(int x, int y, unsigned page_offs)
     return &VideoPlanes[x & 3][offs];
 }
 
-inline bool on_screen(wide x, wide y)
-{
-    return x >= 0 && x < XKIT_SCREEN_W && y >= 0 && y < XKIT_SCREEN_H;
-}
+inline bool on_screen(wide x, wide y) { return x >= 0 && x < XKIT_SCREEN_W && y >= 0 && y < XKIT_SCREEN_H; }
 
 inline void plot(wide x, wide y, unsigned page_offs, unsigned char color)
 {
@@ -56,10 +50,7 @@ inline void plot(wide x, wide y, unsigned page_offs, unsigned char color)
 }
 
 // Rounds a / b towards minus infinity (b > 0).
-inline wide floor_div(wide a, wide b)
-{
-    return a >= 0 ? a / b : -((-a + b - 1) / b);
-}
+inline wide floor_div(wide a, wide b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 // Runs of n bytes in `rows` rows 80 bytes apart, as a plane of a panel cell,
 // of the mini-map or of the pointer's square is: copied and filled with two
@@ -184,8 +175,7 @@ void put_whole20(int x, int y, unsigned page_offs, const unsigned char *src)
 
 // Draws a planar bitmap with its top-left pixel at (x, y), only the part
 // inside the rectangle l..r, t..b (inclusive, already within the screen).
-void put_pbm(wide x, wide y, unsigned page_offs, const unsigned char *bm, bool masked,
-             int l, int t, int r, int b)
+void put_pbm(wide x, wide y, unsigned page_offs, const unsigned char *bm, bool masked, int l, int t, int r, int b)
 {
     const int cols = bm[0];
     const int rows = bm[1];
@@ -298,8 +288,7 @@ void x_rect_fill(int x0, int y0, int x1, int y1, unsigned page_offs, int color)
     }
 }
 
-void x_cp_vid_rect(int x0, int y0, int x1, int y1, int dx, int dy,
-                   unsigned src_offs, unsigned dest_offs, int, int)
+void x_cp_vid_rect(int x0, int y0, int x1, int y1, int dx, int dy, unsigned src_offs, unsigned dest_offs, int, int)
 {
     // The source pixels that exist, then those of them whose destination is
     // on the screen.

@@ -123,8 +123,8 @@ int text_width(const std::string &text, int scale)
     return (static_cast<int>(text.size()) * GLYPH_ADVANCE - (GLYPH_ADVANCE - GLYPH_W)) * scale;
 }
 
-void draw_text(std::uint32_t *pixels, int w, int h, int x, int y, const std::string &text,
-               std::uint32_t colour, int scale)
+void draw_text(std::uint32_t *pixels, int w, int h, int x, int y, const std::string &text, std::uint32_t colour,
+               int scale)
 {
     for (size_t i = 0; i < text.size(); i++) {
         int left = x + static_cast<int>(i) * GLYPH_ADVANCE * scale;

@@ -20,7 +20,7 @@ int text_width(const std::string &text, int scale);
 
 // Draws the text with its top-left at (x, y) into a picture of w x h pixels
 // (row by row), clipped to it.
-void draw_text(std::uint32_t *pixels, int w, int h, int x, int y, const std::string &text,
-               std::uint32_t colour, int scale);
+void draw_text(std::uint32_t *pixels, int w, int h, int x, int y, const std::string &text, std::uint32_t colour,
+               int scale);
 
 }

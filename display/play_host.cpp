@@ -95,8 +95,7 @@ banner end_banner(const sim::battle_outcome &o)
     b.title_colour = won ? 0xFFD040u : 0xE8403Cu;
     b.lines = {
         "Your units: " + std::to_string(o.left.player) + " of " + std::to_string(o.start.player) + " left",
-        "The computer's: " + std::to_string(o.left.computer) + " of " + std::to_string(o.start.computer) +
-            " left",
+        "The computer's: " + std::to_string(o.left.computer) + " of " + std::to_string(o.start.computer) + " left",
         "The battle lasted " + sim::battle_length(o.passes),
     };
     b.hint = "press a key";

@@ -137,8 +137,7 @@ void ReplayHost::text_mode()
         // The last picture stays until a key or a click; Home watches the
         // battle again.
         press p = window.hold(nullptr, 0);
-        viewer.key(p.kind == press::key && key_for(p) == viewer_key::restart ? viewer_key::restart
-                                                                               : viewer_key::none);
+        viewer.key(p.kind == press::key && key_for(p) == viewer_key::restart ? viewer_key::restart : viewer_key::none);
         if (viewer.wants_restart())
             return;
     }

@@ -15,6 +15,7 @@ struct entry {
 };
 
 constexpr int FIRST_USAGE = 0x04;
+// clang-format off
 constexpr entry main_block[] = {
     // 0x04 a .. 0x1D z
     {0x1E, false}, {0x30, false}, {0x2E, false}, {0x20, false}, {0x12, false}, {0x21, false},
@@ -51,15 +52,18 @@ constexpr entry main_block[] = {
     // 0x64 the non-US backslash (the key beside Left Shift), 0x65 Menu
     {0x56, false}, {0x5D, true},
 };
+// clang-format on
 constexpr int LAST_USAGE = FIRST_USAGE + static_cast<int>(sizeof main_block / sizeof main_block[0]) - 1;
 static_assert(LAST_USAGE == 0x65, "the main block runs from a to Menu");
 
 // 0xE0 .. 0xE7: Left Ctrl, Left Shift, Left Alt, Left GUI, then the right
 // ones.
+// clang-format off
 constexpr entry modifiers[] = {
     {0x1D, false}, {0x2A, false}, {0x38, false}, {0x5B, true},
     {0x1D, true},  {0x36, false}, {0x38, true},  {0x5C, true},
 };
+// clang-format on
 
 }
 
@@ -118,10 +122,7 @@ void HeldKeys::up(int usage, int keycode)
     send(k, false);
 }
 
-bool HeldKeys::is_down(int usage) const
-{
-    return known(usage) && held_[usage].code;
-}
+bool HeldKeys::is_down(int usage) const { return known(usage) && held_[usage].code; }
 
 void HeldKeys::release_all()
 {

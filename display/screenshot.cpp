@@ -33,8 +33,8 @@ bool save_visible_png(const char *path)
         return false;
     }
     png_init_io(png, file.get());
-    png_set_IHDR(png, info, XKIT_SCREEN_W, XKIT_SCREEN_H, 8, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, XKIT_SCREEN_W, XKIT_SCREEN_H, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color palette[256];
     for (int i = 0; i < 256; i++) {
         unsigned char rgb[3];

@@ -34,10 +34,7 @@ bool wayland_may_be_there()
 }
 }
 
-SdlHost::~SdlHost()
-{
-    close();
-}
+SdlHost::~SdlHost() { close(); }
 
 bool SdlHost::open(std::string &why)
 {
@@ -90,13 +87,13 @@ bool SdlHost::create_window(std::string &why)
     SDL_Rect desk;
     if (SDL_GetDisplayUsableBounds(0, &desk) == 0)
         scale = start_scale(desk.w, desk.h);
-    window = SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * scale,
-                              240 * scale, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    window = SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * scale, 240 * scale,
+                              SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (window)
         renderer = SDL_CreateRenderer(window, -1, 0);
     if (renderer)
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                    XKIT_SCREEN_W, XKIT_SCREEN_H);
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, XKIT_SCREEN_W,
+                                    XKIT_SCREEN_H);
     if (!texture) {
         why = SDL_GetError();
         destroy_window();
@@ -343,9 +340,7 @@ void SdlHost::handle(const SDL_Event &e)
         default: break;
         }
         break;
-    case SDL_MOUSEMOTION:
-        point_at(e.motion.x, e.motion.y);
-        break;
+    case SDL_MOUSEMOTION: point_at(e.motion.x, e.motion.y); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         point_at(e.button.x, e.button.y);
@@ -366,8 +361,7 @@ void SdlHost::handle(const SDL_Event &e)
         key(e.key.keysym.scancode, e.key.keysym.sym, e.type == SDL_KEYDOWN, e.key.repeat != 0,
             (e.key.keysym.mod & KMOD_ALT) != 0);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

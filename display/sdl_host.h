@@ -103,8 +103,8 @@ struct banner;
 // the end of a battle).
 struct press {
     enum kind_t { none, key, click, close } kind = none;
-    int keycode = 0;     // the window system's key code (its SDLK_ value)
-    bool repeat = false; // the key's automatic repeat
+    int keycode = 0;       // the window system's key code (its SDLK_ value)
+    bool repeat = false;   // the key's automatic repeat
 };
 
 class SdlHost : public Host {

@@ -10,10 +10,22 @@ const speed SPEEDS[SPEED_COUNT] = {
 void Viewer::key(viewer_key k)
 {
     switch (k) {
-    case viewer_key::pause: paused = !paused; stepping = false; break;
-    case viewer_key::faster: if (speed + 1 < SPEED_COUNT) speed++; break;
-    case viewer_key::slower: if (speed > 0) speed--; break;
-    case viewer_key::step: if (paused) stepping = true; break;
+    case viewer_key::pause:
+        paused = !paused;
+        stepping = false;
+        break;
+    case viewer_key::faster:
+        if (speed + 1 < SPEED_COUNT)
+            speed++;
+        break;
+    case viewer_key::slower:
+        if (speed > 0)
+            speed--;
+        break;
+    case viewer_key::step:
+        if (paused)
+            stepping = true;
+        break;
     case viewer_key::restart: restart = true; break;
     case viewer_key::leave: leave = true; break;
     case viewer_key::none: break;

@@ -7,7 +7,6 @@
 
 #include <cmath>
 
-
 namespace display {
 
 namespace {
@@ -15,11 +14,11 @@ namespace {
 // What the page's events are, as vornPage.takeEvent hands them over.
 enum page_event {
     NO_EVENT = 0,
-    POINTER_AT = 1,   // x, y, and the canvas box: left, top, width, height
-    POINTER_BY = 2,   // dx, dy, and the canvas box
-    BUTTON_DOWN = 3,  // the page's button number
+    POINTER_AT = 1,    // x, y, and the canvas box: left, top, width, height
+    POINTER_BY = 2,    // dx, dy, and the canvas box
+    BUTTON_DOWN = 3,   // the page's button number
     BUTTON_UP = 4,
-    KEY_DOWN = 5,     // the key's place and its meaning, as text
+    KEY_DOWN = 5,   // the key's place and its meaning, as text
     KEY_UP = 6,
     FOCUS_LOST = 7,
 };

@@ -19,6 +19,7 @@ struct named_usage {
 };
 
 // The keys whose names are not a letter, digit or function key in a row.
+// clang-format off
 constexpr named_usage named[] = {
     {"Enter", 0x28}, {"Escape", 0x29}, {"Backspace", 0x2A}, {"Tab", 0x2B}, {"Space", 0x2C},
     {"Minus", 0x2D}, {"Equal", 0x2E}, {"BracketLeft", 0x2F}, {"BracketRight", 0x30},
@@ -37,6 +38,7 @@ constexpr named_usage named[] = {
     // Older names of the system keys.
     {"OSLeft", 0xE3}, {"OSRight", 0xE7},
 };
+// clang-format on
 
 // The number after `prefix` in `code`, 1..hi without a leading zero; 0 when
 // there is none.
@@ -92,10 +94,7 @@ int layout_letter(const char *key)
 
 namespace {
 
-double clamp(double v, double hi)
-{
-    return v < 0 ? 0 : v > hi ? hi : v;
-}
+double clamp(double v, double hi) { return v < 0 ? 0 : v > hi ? hi : v; }
 
 // The game pixel at page point p along one axis of the canvas.
 double pixel_at(double p, double origin, double extent, int pixels)
@@ -129,15 +128,9 @@ void PagePointer::place(int x, int y)
     fy = clamp(y, XKIT_SCREEN_H - 1) + 0.5;
 }
 
-int PagePointer::x() const
-{
-    return static_cast<int>(fx);
-}
+int PagePointer::x() const { return static_cast<int>(fx); }
 
-int PagePointer::y() const
-{
-    return static_cast<int>(fy);
-}
+int PagePointer::y() const { return static_cast<int>(fy); }
 
 // ---- Buttons and keys --------------------------------------------------------
 

@@ -13,8 +13,8 @@ constexpr int XKIT_SCREEN_H = 240;
 constexpr unsigned XKIT_ROW_BYTES = 80;
 extern unsigned char VideoPlanes[4][XKIT_PLANE_SIZE];
 
-extern unsigned HiddenPageOffs;   // the page being drawn
-extern unsigned VisiblePageOffs;  // the page on screen
+extern unsigned HiddenPageOffs;    // the page being drawn
+extern unsigned VisiblePageOffs;   // the page on screen
 
 // Written by the mouse handler (the host) at any time.
 extern volatile int MouseX;
@@ -37,9 +37,8 @@ void x_page_flip(int x, int y);
 
 // Copies the pixels x0..x1-1, y0..y1-1 of the page at src_offs to the place
 // whose top-left is (dx, dy) on the page at dest_offs.
-void x_cp_vid_rect(int x0, int y0, int x1, int y1, int dx, int dy,
-                   unsigned src_offs, unsigned dest_offs,
-                   int src_width, int dest_width);
+void x_cp_vid_rect(int x0, int y0, int x1, int y1, int dx, int dy, unsigned src_offs, unsigned dest_offs, int src_width,
+                   int dest_width);
 void x_put_pbm(int x, int y, unsigned page_offs, const unsigned char *bitmap);
 void x_put_masked_pbm(int x, int y, unsigned page_offs, const unsigned char *bitmap);
 void x_put_masked_pbm_clipxy(int x, int y, unsigned page_offs, const unsigned char *bitmap);

@@ -102,10 +102,7 @@ struct refused {
     int status;
 };
 
-[[noreturn]] void unwind(const char *printed, int status)
-{
-    throw refused{printed, status};
-}
+[[noreturn]] void unwind(const char *printed, int status) { throw refused{printed, status}; }
 #endif
 
 // Runs `load`; a refusal it meets through the fatal exit must be one of the
@@ -593,13 +590,15 @@ void feed_battle(const unsigned char *data, std::size_t size)
     guarded("battle", play_battle, release_battle_world);
 }
 
-const std::vector<std::string> set_refusals = {
-    "Error reading from obj file.\n", "Error bad bitmap count in obj file.\n", "Error reading obj file 1.\n",
-    "Error reading obj file 2.\n"};
-const std::vector<std::string> map_refusals = {
-    "Error reading tile map file.\n", "Error reading object map file.\n", "Error reading guy map file.\n",
-    "Error tile code beyond the tile set in map file.\n", "Error object code beyond the object set in map file.\n",
-    "Error unknown guy type in map file.\n"};
+const std::vector<std::string> set_refusals = {"Error reading from obj file.\n",
+                                               "Error bad bitmap count in obj file.\n", "Error reading obj file 1.\n",
+                                               "Error reading obj file 2.\n"};
+const std::vector<std::string> map_refusals = {"Error reading tile map file.\n",
+                                               "Error reading object map file.\n",
+                                               "Error reading guy map file.\n",
+                                               "Error tile code beyond the tile set in map file.\n",
+                                               "Error object code beyond the object set in map file.\n",
+                                               "Error unknown guy type in map file.\n"};
 
 }
 
@@ -608,14 +607,17 @@ const std::vector<target> &targets()
     static const std::vector<target> all = {
         {"palette", feed_palette, {"Error reading from glorm.pal\n\n"}, true},
         {"set", feed_set, set_refusals, true},
-        {"guys", feed_guys,
+        {"guys",
+         feed_guys,
          {"Error reading guy file.\n", "Error too few guy types in guy file.\n", "Error reading from obj file.\n",
           "Error bad bitmap count in obj file.\n", "Error reading obj file 3.\n", "Error reading obj file 4.\n",
           "Error too few bitmaps in guy file.\n"},
          true},
         {"map", feed_map, map_refusals, true},
-        {"pcx", feed_pcx,
-         {"Error reading pcx header.\n", "Wrong size PCX.\n", "Error reading compressed data.\n"}, true},
+        {"pcx",
+         feed_pcx,
+         {"Error reading pcx header.\n", "Wrong size PCX.\n", "Error reading compressed data.\n"},
+         true},
         {"script", feed_script, {}, false},
         {"replay", feed_replay, {}, false},
         {"battle", feed_battle, map_refusals, true},
@@ -630,6 +632,5 @@ const target *find_target(const std::string &name)
             return &t;
     return nullptr;
 }
-
 
 }

@@ -46,7 +46,7 @@ int play(display::SdlHost &window, const sim::vorn_options &o, std::FILE *trace)
     PlayHost host(window);
     host.trace = trace;
     unsigned int seed = o.seed_given ? o.seed : static_cast<unsigned int>(std::time(nullptr));
-    host.record(o.no_record               ? PlayHost::record_to::nothing
+    host.record(o.no_record             ? PlayHost::record_to::nothing
                 : o.record_file.empty() ? PlayHost::record_to::replay_folder
                                         : PlayHost::record_to::file,
                 o.record_file, seed);
@@ -87,8 +87,7 @@ int watch(display::SdlHost &window, const sim::vorn_options &o, const sim::repla
                      s > 0 ? host.passes_played() / s : 0.0);
     }
     if (host.out_of_step()) {
-        std::fprintf(stderr, "vorn: the replay went out of step: its battle did not end after pass %ld\n",
-                     r.last_pass);
+        std::fprintf(stderr, "vorn: the replay went out of step: its battle did not end after pass %ld\n", r.last_pass);
         return 3;
     }
     return status;

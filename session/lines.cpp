@@ -23,8 +23,7 @@ struct descriptor {
 
 }
 
-bool read_lines(const std::string &path, const std::string &what, std::vector<text_line> &lines,
-                std::string &problem)
+bool read_lines(const std::string &path, const std::string &what, std::vector<text_line> &lines, std::string &problem)
 {
     // Without O_NONBLOCK, opening a named pipe would wait for a writer.
     descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};

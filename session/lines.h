@@ -20,8 +20,7 @@ struct text_line {
 // Reads every line of the file. `what` names the file in messages ("input
 // script"). False, with the reason, when it is not a readable regular file
 // or a line is too long.
-bool read_lines(const std::string &path, const std::string &what, std::vector<text_line> &lines,
-                std::string &problem);
+bool read_lines(const std::string &path, const std::string &what, std::vector<text_line> &lines, std::string &problem);
 
 // A line as a message may show it: at most its first 80 bytes, control
 // bytes and bytes outside ASCII written as \xNN, "..." when cut.

@@ -29,10 +29,7 @@ const char *const VORN_HELP =
     "Files are named from where vorn was started, also with --data.\n"
     "Exit status: 0; 1 without a display; 2 for a bad option or replay; 255 for a broken data file.\n";
 
-const char *program_version()
-{
-    return "vorn " VORN_VERSION;
-}
+const char *program_version() { return "vorn " VORN_VERSION; }
 
 bool parse_vorn_options(int argc, const char *const *argv, vorn_options &o, std::string &problem)
 {
@@ -64,8 +61,7 @@ bool parse_vorn_options(int argc, const char *const *argv, vorn_options &o, std:
             o.no_record = true;
         } else if (opt == "--timedemo") {
             o.timedemo = true;
-        } else if (opt == "--data" || opt == "--map" || opt == "--record" || opt == "--trace" ||
-                   opt == "--replay") {
+        } else if (opt == "--data" || opt == "--map" || opt == "--record" || opt == "--trace" || opt == "--replay") {
             if (!take())
                 return false;
             (opt == "--data"     ? o.data_dir

@@ -9,8 +9,8 @@ namespace sim {
 
 struct vorn_options {
     bool help = false, version = false;
-    std::string data_dir;      // --data: the folder to change into
-    std::string map_file;      // --map: instead of "vornmap.map"
+    std::string data_dir;   // --data: the folder to change into
+    std::string map_file;   // --map: instead of "vornmap.map"
     bool seed_given = false;
     unsigned int seed = 0;     // --seed
     std::string record_file;   // --record

@@ -6,10 +6,7 @@
 
 namespace sim {
 
-battle_count count_units()
-{
-    return {vorn::pguys, vorn::cguys};
-}
+battle_count count_units() { return {vorn::pguys, vorn::cguys}; }
 
 battle_outcome outcome_now(battle_count start, long passes)
 {
@@ -36,8 +33,7 @@ std::string summary_line(const battle_outcome &o, ending how)
                                                 : "battle ended";
     return std::string("vorn: ") + what + " after " + battle_length(o.passes) + " \u2014 " +
            std::to_string(o.left.player) + " of your " + std::to_string(o.start.player) + " units and " +
-           std::to_string(o.left.computer) + " of the computer's " + std::to_string(o.start.computer) +
-           " are left";
+           std::to_string(o.left.computer) + " of the computer's " + std::to_string(o.start.computer) + " are left";
 }
 
 }

@@ -9,7 +9,7 @@
 namespace sim {
 
 struct battle_count {
-    int player = 0;      // units of each side in the list (dying ones count)
+    int player = 0;   // units of each side in the list (dying ones count)
     int computer = 0;
 };
 
@@ -17,9 +17,9 @@ struct battle_count {
 battle_count count_units();
 
 struct battle_outcome {
-    int winner = 0;      // 1 the player's side, -1 the computer's, 0 none yet
+    int winner = 0;   // 1 the player's side, -1 the computer's, 0 none yet
     battle_count start, left;
-    long passes = 0;     // passes played; 60 make a second
+    long passes = 0;   // passes played; 60 make a second
 };
 
 // The outcome now, for a battle that began with `start` and has played

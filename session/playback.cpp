@@ -6,8 +6,7 @@ namespace sim {
 
 Playback::Playback(std::vector<event> events) : events_(std::move(events))
 {
-    std::stable_sort(events_.begin(), events_.end(),
-                     [](const event &a, const event &b) { return a.pass < b.pass; });
+    std::stable_sort(events_.begin(), events_.end(), [](const event &a, const event &b) { return a.pass < b.pass; });
 }
 
 void Playback::after_flip(long pass)

@@ -35,10 +35,7 @@ input_state input_now()
     return s;
 }
 
-input_state start_state()
-{
-    return input_state{};
-}
+input_state start_state() { return input_state{}; }
 
 std::vector<event> changes(const input_state &from, const input_state &to, long pass)
 {

@@ -55,7 +55,7 @@ private:
 
     std::FILE *out = nullptr;
     std::string buffer;
-    std::vector<event> next;     // the changes before the next pass
+    std::vector<event> next;   // the changes before the next pass
     input_state last;
     long flipped = -1;
     std::chrono::steady_clock::time_point written;

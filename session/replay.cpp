@@ -80,10 +80,7 @@ std::string header_text(const replay_header &h)
     return t;
 }
 
-std::string mark_line(long pass)
-{
-    return "# pass " + std::to_string(pass) + "\n";
-}
+std::string mark_line(long pass) { return "# pass " + std::to_string(pass) + "\n"; }
 
 std::string end_text(long last_pass, ending how, int winner)
 {
@@ -130,8 +127,8 @@ bool read_replay(const std::string &path, replay &r, std::string &problem)
         return bad(1, "an empty replay");
     const std::string &first = lines[0].text;
     if (first.compare(0, std::string(MAGIC).size(), MAGIC) != 0)
-        return bad(1, "not a replay: it does not begin with '" + std::string(MAGIC) + std::to_string(REPLAY_FORMAT) +
-                          "'");
+        return bad(1,
+                   "not a replay: it does not begin with '" + std::string(MAGIC) + std::to_string(REPLAY_FORMAT) + "'");
     if (first != MAGIC + std::to_string(REPLAY_FORMAT))
         return bad(1, "a replay in a format this program does not know: " + shown_line(first));
 
@@ -175,8 +172,7 @@ bool read_replay(const std::string &path, replay &r, std::string &problem)
     if (!seed_seen)
         return bad(after_header, "the header has no seed line");
     for (const std::string &role : roles)
-        if (std::none_of(r.header.data.begin(), r.header.data.end(),
-                         [&](const auto &d) { return d.first == role; }))
+        if (std::none_of(r.header.data.begin(), r.header.data.end(), [&](const auto &d) { return d.first == role; }))
             return bad(after_header, "the header has no data line for " + role);
     if (!program_seen)
         return bad(after_header, "the header has no program line");

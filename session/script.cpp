@@ -13,8 +13,8 @@
 namespace sim {
 
 const key_codes named_keys[6] = {
-    {"up", 0x48, 0xC8},     {"down", 0x50, 0xD0},   {"left", 0x4B, 0xCB},
-    {"right", 0x4D, 0xCD},  {"lshift", 0x2A, 0xAA}, {"rshift", 0x36, 0xB6},
+    {"up", 0x48, 0xC8},    {"down", 0x50, 0xD0},   {"left", 0x4B, 0xCB},
+    {"right", 0x4D, 0xCD}, {"lshift", 0x2A, 0xAA}, {"rshift", 0x36, 0xB6},
 };
 
 namespace {
@@ -169,16 +169,10 @@ void apply(const event &e)
         MouseX = e.a;
         MouseY = e.b;
         break;
-    case event_kind::buttons:
-        MouseButtonStatus = e.a;
-        break;
-    case event_kind::type:
-        display::console_put(static_cast<unsigned char>(e.a));
-        break;
+    case event_kind::buttons: MouseButtonStatus = e.a; break;
+    case event_kind::type: display::console_put(static_cast<unsigned char>(e.a)); break;
     case event_kind::press:
-    case event_kind::release:
-        dos::keyboard_interrupt(static_cast<unsigned char>(e.a));
-        break;
+    case event_kind::release: dos::keyboard_interrupt(static_cast<unsigned char>(e.a)); break;
     }
 }
 

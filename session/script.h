@@ -11,8 +11,8 @@ enum class event_kind { mouse, buttons, type, press, release };
 struct event {
     long pass;
     event_kind kind;
-    int a, b;        // mouse: x, y; buttons: bits; type: the character;
-                     // press/release: the make or break code
+    int a, b;   // mouse: x, y; buttons: bits; type: the character;
+                // press/release: the make or break code
     int line;
 };
 

@@ -28,16 +28,14 @@ void name_units()
 void write_trace(std::FILE *out, long pass)
 {
     using namespace vorn;
-    std::fprintf(out, "pass %ld usercommand %d aitog %d selected %d", pass, usercommand,
-                 AITOG ? 1 : 0, selected_guys);
+    std::fprintf(out, "pass %ld usercommand %d aitog %d selected %d", pass, usercommand, AITOG ? 1 : 0, selected_guys);
     for (int i = 0; i < selected_guys; i++)
         std::fprintf(out, " %d", id_of(highlight[i]));
     std::fputc('\n', out);
     for (const guy_type *g = guys; g; g = g->next) {
-        std::fprintf(out, "guy %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d ",
-                     id_of(g), g->type, g->control, g->x, g->y, g->action, g->set, g->health,
-                     id_of(g->foe), g->destx, g->desty, g->dist, g->dir, g->rotate, g->frame,
-                     g->x_direction, g->y_direction);
+        std::fprintf(out, "guy %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d ", id_of(g), g->type, g->control,
+                     g->x, g->y, g->action, g->set, g->health, id_of(g->foe), g->destx, g->desty, g->dist, g->dir,
+                     g->rotate, g->frame, g->x_direction, g->y_direction);
         if (!g->path) {
             std::fputc('-', out);
         } else {
@@ -49,8 +47,8 @@ void write_trace(std::FILE *out, long pass)
         std::fputc('\n', out);
     }
     for (const projectile_type *p = projectile; p; p = p->next)
-        std::fprintf(out, "shot %d %d %d %d %d %d %d %d %d %d\n", p->type, p->dir, p->startx,
-                     p->starty, p->destx, p->desty, p->x, p->y, p->xinc, p->yinc);
+        std::fprintf(out, "shot %d %d %d %d %d %d %d %d %d %d\n", p->type, p->dir, p->startx, p->starty, p->destx,
+                     p->desty, p->x, p->y, p->xinc, p->yinc);
 }
 
 }

@@ -5,12 +5,31 @@
 #
 #   tools/runs.sh build /tmp/before      # before the change
 #   tools/runs.sh build /tmp/after       # after it
-#   diff -r /tmp/before /tmp/after && echo same
+#   tools/runs.sh --compare /tmp/before /tmp/after
 #
 # BUILD is a build folder with vorn-sim, its data and big_battle_bench (the
 # big battles are left out when the benchmarks were not built). RUNS=quick
-# leaves out the long battles.
+# leaves out the long battles. The runs are made in OUT, so that their
+# messages name their files alike wherever OUT is.
 set -euo pipefail
+if [ $# -eq 3 ] && [ "$1" = --compare ]; then
+    # Byte for byte, but for the folders' own names in the messages.
+    a=$(cd "$2" && pwd)
+    b=$(cd "$3" && pwd)
+    report=$(for f in "$a"/* "$b"/*; do
+        n=$(basename "$f")
+        if [ ! -e "$a/$n" ] || [ ! -e "$b/$n" ]; then
+            echo "only in one: $n"
+        elif [[ "$n" == *.err || "$n" == *.out ]]; then
+            cmp -s <(sed "s|$a|OUT|g" "$a/$n") <(sed "s|$b|OUT|g" "$b/$n") || echo "differs: $n"
+        else
+            cmp -s "$a/$n" "$b/$n" || echo "differs: $n"
+        fi
+    done | sort -u)
+    [ -z "$report" ] && { echo "the same"; exit 0; }
+    echo "$report"
+    exit 1
+fi
 [ $# -eq 2 ] || { echo "usage: $0 BUILD OUT" >&2; exit 2; }
 build=$(cd "$1" && pwd)
 mkdir -p "$2"
@@ -25,7 +44,7 @@ run() {   # NAME ARGS...: trace, pictures and the exit status of one run
     local name=$1
     shift
     local status=0
-    "$sim" "$@" --trace "$out/$name.trace" >"$out/$name.out" 2>"$out/$name.err" || status=$?
+    (cd "$out" && "$sim" "$@" --trace "$name.trace" >"$name.out" 2>"$name.err") || status=$?
     echo "$status" >"$out/$name.status"
 }
 
@@ -33,8 +52,8 @@ shots() {   # the shot options for passes 0, 1 and each of the given passes
     local name=$1
     shift
     local p
-    printf -- '--shot 0:%s ' "$out/$name-0.png"
-    for p in "$@"; do printf -- '--shot %s:%s ' "$p" "$out/$name-$p.png"; done
+    printf -- '--shot 0:%s ' "$name-0.png"
+    for p in "$@"; do printf -- '--shot %s:%s ' "$p" "$name-$p.png"; done
 }
 
 for seed in 1 2 3; do

@@ -13,9 +13,6 @@ void *mymalloc(long size)
     return std::malloc(static_cast<size_t>(size));
 }
 
-void myfree(void *p)
-{
-    std::free(p);
-}
+void myfree(void *p) { std::free(p); }
 
 }

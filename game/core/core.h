@@ -74,8 +74,8 @@ void myfree(void *p);
 // ---- The random generator (core/random.cpp) -----------------------------
 
 constexpr int RAND_LIMIT = 32768;
-int rand();                   // 0..32767
+int rand();   // 0..32767
 void srand(unsigned int seed);
-int random_below(int n);      // 0..n-1, as r * n / 32768
+int random_below(int n);   // 0..n-1, as r * n / 32768
 
 }

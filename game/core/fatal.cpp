@@ -48,10 +48,7 @@ void error(const char *message)
     std::exit(FATAL_STATUS);
 }
 
-void fatal_raw(const char *message)
-{
-    leave(message);
-}
+void fatal_raw(const char *message) { leave(message); }
 
 namespace {
 
@@ -99,20 +96,11 @@ void load_problem_reading(const char *file, std::FILE *fp, const char *detail, .
 }
 
 #ifdef VORN_FATAL_HOOK
-void set_fatal_hook(fatal_hook_type hook)
-{
-    fatal_hook = hook;
-}
+void set_fatal_hook(fatal_hook_type hook) { fatal_hook = hook; }
 
-const char *last_load_problem()
-{
-    return problem_line;
-}
+const char *last_load_problem() { return problem_line; }
 
-void forget_load_problem()
-{
-    problem_line[0] = '\0';
-}
+void forget_load_problem() { problem_line[0] = '\0'; }
 #endif
 
 }

@@ -16,14 +16,8 @@ int rand()
     return static_cast<int>((next / 65536u) % 32768u);
 }
 
-void srand(unsigned int seed)
-{
-    next = seed;
-}
+void srand(unsigned int seed) { next = seed; }
 
-int random_below(int n)
-{
-    return static_cast<int>(static_cast<long>(rand()) * n / RAND_LIMIT);
-}
+int random_below(int n) { return static_cast<int>(static_cast<long>(rand()) * n / RAND_LIMIT); }
 
 }

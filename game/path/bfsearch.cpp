@@ -51,9 +51,9 @@ struct candidate {
 // The start, and at most one candidate per square: a square is queued once.
 static_assert(WORLD_SQUARES + 1 < NONE, "a candidate's number fits its links");
 candidate found[WORLD_SQUARES + 1];
-unsigned short newest[WEIGHTS];           // top of each stack, while its bit is set
-std::uint64_t held[WEIGHT_WORDS];         // bit w: weight w has candidates
-std::uint64_t held_words[SUMMARY_WORDS];  // bit i: held[i] is not 0
+unsigned short newest[WEIGHTS];            // top of each stack, while its bit is set
+std::uint64_t held[WEIGHT_WORDS];          // bit w: weight w has candidates
+std::uint64_t held_words[SUMMARY_WORDS];   // bit i: held[i] is not 0
 
 inline void push(unsigned short c, int weight)
 {
@@ -107,15 +107,9 @@ unsigned short this_search = 0;
 // laid once after each marking; otherwise every search lays them afresh.
 bool walls_laid = false;
 
-inline int padded(int x, int y)
-{
-    return (y + 1) * ROW + x + 1;
-}
+inline int padded(int x, int y) { return (y + 1) * ROW + x + 1; }
 
-inline bool closed(int p)
-{
-    return marks[p] >= this_search;
-}
+inline bool closed(int p) { return marks[p] >= this_search; }
 
 void lay_walls()
 {
@@ -230,7 +224,7 @@ bool cut_off(int startx, int starty, int endx, int endy)
     unsigned short region = regionmap[endy * WORLD_SIZE + endx];
     if (!region)
         return true;
-    int x = startx & 0xFF, y = starty & 0xFF;    // the start as its path string holds it
+    int x = startx & 0xFF, y = starty & 0xFF;   // the start as its path string holds it
     for (int ny = y - 1; ny <= y + 1; ny++) {
         for (int nx = x - 1; nx <= x + 1; nx++) {
             if (nx < minx || nx > maxx || ny < miny || ny > maxy || (nx == x && ny == y))
@@ -251,8 +245,8 @@ constexpr int KEPT_SETS = 4096, KEPT_WAYS = 4;
 constexpr unsigned int KEPT_NODES = 512;
 
 struct kept_route {
-    std::uint32_t key;       // 0: empty
-    std::uint32_t asked;     // when it was last asked for
+    std::uint32_t key;     // 0: empty
+    std::uint32_t asked;   // when it was last asked for
     path_type *route;
 };
 kept_route kept[KEPT_SETS][KEPT_WAYS];
@@ -267,10 +261,7 @@ inline std::uint32_t route_key(int startx, int starty, int endx, int endy)
 }
 static_assert(WORLD_SQUARES <= 1 << 14, "a destination fits its key");
 
-inline kept_route *set_of(std::uint32_t key)
-{
-    return kept[(key * 2654435761u) >> 20];
-}
+inline kept_route *set_of(std::uint32_t key) { return kept[(key * 2654435761u) >> 20]; }
 static_assert(KEPT_SETS == 1 << 12, "the set is the top bits of the key's hash");
 
 path_type *copy_of(const path_type *route)
@@ -321,8 +312,7 @@ int oknode(const coords *node, const unsigned char *visited, const guy_type *guy
     if (objmap[s])
         return 0;
     const guy_type *mapguy = guymap[s];
-    if (mapguy && guyptr->action != CHASE &&
-        !(mapguy->control == guyptr->control && mapguy->path))
+    if (mapguy && guyptr->action != CHASE && !(mapguy->control == guyptr->control && mapguy->path))
         return 0;
     return 1;
 }

@@ -19,7 +19,7 @@ struct coords {
 path_type *make_path(const path_type *path, int x, int y);
 path_type *add_to_pathnd(const path_type *path, int x, int y);
 void getlastnode(const path_type *path, coords *lastnode);
-unsigned int pathlength(const path_type *path);    // node bytes: twice the nodes
+unsigned int pathlength(const path_type *path);   // node bytes: twice the nodes
 path_type *pathcopy(path_type *dest, const path_type *source);
 void freepath(path_type *path);
 

@@ -55,25 +55,16 @@ unsigned int pathlength(const path_type *path)
     return static_cast<unsigned int>(path[0]) | (static_cast<unsigned int>(path[1]) << 8);
 }
 
-unsigned int pathnodes(const path_type *path)
-{
-    return pathlength(path) / 2;
-}
+unsigned int pathnodes(const path_type *path) { return pathlength(path) / 2; }
 
-coords pathnode(const path_type *path, unsigned int i)
-{
-    return {path[2 + 2 * i], path[3 + 2 * i]};
-}
+coords pathnode(const path_type *path, unsigned int i) { return {path[2 + 2 * i], path[3 + 2 * i]}; }
 
 bool pathhasnext(const path_type *path, int dist)
 {
     return dist >= 0 && static_cast<unsigned int>(dist) + 2 <= pathlength(path);
 }
 
-coords nextnode(const path_type *path, int dist)
-{
-    return {path[2 + dist], path[3 + dist]};
-}
+coords nextnode(const path_type *path, int dist) { return {path[2 + dist], path[3 + dist]}; }
 
 path_type *pathcopy(path_type *dest, const path_type *source)
 {
@@ -91,9 +82,6 @@ path_type *pathcopyfrom(path_type *dest, const path_type *source, unsigned int f
     return dest;
 }
 
-void freepath(path_type *path)
-{
-    myfree(path);
-}
+void freepath(path_type *path) { myfree(path); }
 
 }

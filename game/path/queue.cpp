@@ -22,21 +22,12 @@ constexpr int INDEXED_WEIGHTS = 2 * 99 * 99 + 1;
 constexpr int RUN_WORDS = (INDEXED_WEIGHTS + 63) / 64;
 constexpr int SUMMARY_WORDS = (RUN_WORDS + 63) / 64;
 
-inline bool indexed(int weight)
-{
-    return weight >= 0 && weight < INDEXED_WEIGHTS;
-}
+inline bool indexed(int weight) { return weight >= 0 && weight < INDEXED_WEIGHTS; }
 
-inline int top_bit(std::uint64_t word)
-{
-    return 63 - __builtin_clzll(word);
-}
+inline int top_bit(std::uint64_t word) { return 63 - __builtin_clzll(word); }
 
 // Bits 0..bit of a word.
-inline std::uint64_t up_to(int bit)
-{
-    return ~std::uint64_t{0} >> (63 - bit);
-}
+inline std::uint64_t up_to(int bit) { return ~std::uint64_t{0} >> (63 - bit); }
 }
 
 struct queue_index {
@@ -70,10 +61,7 @@ void unmark(queue_index *ix, int weight)
         ix->summary[word >> 6] &= ~(std::uint64_t{1} << (word & 63));
 }
 
-bool marked(const queue_index *ix, int weight)
-{
-    return (ix->runs[weight >> 6] >> (weight & 63)) & 1;
-}
+bool marked(const queue_index *ix, int weight) { return (ix->runs[weight >> 6] >> (weight & 63)) & 1; }
 
 // The heaviest indexed weight below `limit` (1..INDEXED_WEIGHTS) that has a
 // run, or -1.
@@ -179,10 +167,7 @@ queue_head *delete_queue(queue_head *queue, path_type **path)
     return queue;
 }
 
-int empty_queue(const queue_head *queue)
-{
-    return queue->head == nullptr;
-}
+int empty_queue(const queue_head *queue) { return queue->head == nullptr; }
 
 void freebody(queue_body *body)
 {

@@ -6,7 +6,7 @@
 
 namespace vorn {
 
-struct queue_index;           // where each weight's run ends (path/queue.cpp)
+struct queue_index;   // where each weight's run ends (path/queue.cpp)
 
 struct queue_body {
     path_type *path;

@@ -15,14 +15,22 @@ namespace {
 int pointer_picture(int mapx, int mapy)
 {
     int X = MouseX, Y = MouseY;
-    if (X == 0 && Y == 0) return MISC_SCROLL_UP_LEFT;
-    if (X == 0 && Y > SCROLL_BOTTOM) return MISC_SCROLL_DOWN_LEFT;
-    if (X > SCROLL_RIGHT && Y == 0) return MISC_SCROLL_UP_RIGHT;
-    if (X > SCROLL_RIGHT && Y > SCROLL_BOTTOM) return MISC_SCROLL_DOWN_RIGHT;
-    if (X == 0) return MISC_SCROLL_LEFT;
-    if (X > SCROLL_RIGHT) return MISC_SCROLL_RIGHT;
-    if (Y == 0) return MISC_SCROLL_UP;
-    if (Y > SCROLL_BOTTOM) return MISC_SCROLL_DOWN;
+    if (X == 0 && Y == 0)
+        return MISC_SCROLL_UP_LEFT;
+    if (X == 0 && Y > SCROLL_BOTTOM)
+        return MISC_SCROLL_DOWN_LEFT;
+    if (X > SCROLL_RIGHT && Y == 0)
+        return MISC_SCROLL_UP_RIGHT;
+    if (X > SCROLL_RIGHT && Y > SCROLL_BOTTOM)
+        return MISC_SCROLL_DOWN_RIGHT;
+    if (X == 0)
+        return MISC_SCROLL_LEFT;
+    if (X > SCROLL_RIGHT)
+        return MISC_SCROLL_RIGHT;
+    if (Y == 0)
+        return MISC_SCROLL_UP;
+    if (Y > SCROLL_BOTTOM)
+        return MISC_SCROLL_DOWN;
     // Over a unit: the pointer's own position counts here, not its hot spot.
     if (in_view(X, Y) && guymap[view_row(Y, mapy) * width + view_col(X, mapx)])
         return MISC_POINTER_ON_UNIT;

@@ -22,15 +22,12 @@ constexpr unsigned SAVED_FRAME = 38400;
 constexpr int SQUARE_PIXELS = 20;
 constexpr int VIEW_SQUARES = 11;
 constexpr int VIEW_LEFT = 88, VIEW_TOP = 10;
-constexpr int VIEW_RIGHT = VIEW_LEFT + VIEW_SQUARES * SQUARE_PIXELS - 1;    // 307
-constexpr int VIEW_BOTTOM = VIEW_TOP + VIEW_SQUARES * SQUARE_PIXELS - 1;    // 229
+constexpr int VIEW_RIGHT = VIEW_LEFT + VIEW_SQUARES * SQUARE_PIXELS - 1;   // 307
+constexpr int VIEW_BOTTOM = VIEW_TOP + VIEW_SQUARES * SQUARE_PIXELS - 1;   // 229
 // The view's top-left square runs from 0 to this, on either axis.
-constexpr int LAST_VIEW_SQUARE = WORLD_SIZE - VIEW_SQUARES;                 // 89
+constexpr int LAST_VIEW_SQUARE = WORLD_SIZE - VIEW_SQUARES;   // 89
 
-inline bool in_view(int x, int y)
-{
-    return x >= VIEW_LEFT && x <= VIEW_RIGHT && y >= VIEW_TOP && y <= VIEW_BOTTOM;
-}
+inline bool in_view(int x, int y) { return x >= VIEW_LEFT && x <= VIEW_RIGHT && y >= VIEW_TOP && y <= VIEW_BOTTOM; }
 // The top-left pixel of a square with the view at (mapx, mapy).
 inline int square_x(int col, int mapx) { return (col - mapx) * SQUARE_PIXELS + VIEW_LEFT; }
 inline int square_y(int row, int mapy) { return (row - mapy) * SQUARE_PIXELS + VIEW_TOP; }
@@ -72,7 +69,7 @@ constexpr int PANEL_COLUMNS = 3, PANEL_ROWS = 5;
 constexpr int CELL_PITCH = 22;
 constexpr int PANEL_CELLS = PANEL_COLUMNS * PANEL_ROWS;
 constexpr int PANEL_RIGHT = PANEL_LEFT + (PANEL_COLUMNS - 1) * CELL_PITCH + SQUARE_PIXELS - 1;   // 76
-constexpr int PANEL_BOTTOM = PANEL_TOP + (PANEL_ROWS - 1) * CELL_PITCH + SQUARE_PIXELS - 1;     // 194
+constexpr int PANEL_BOTTOM = PANEL_TOP + (PANEL_ROWS - 1) * CELL_PITCH + SQUARE_PIXELS - 1;      // 194
 // Up to this many selected units, the panel is restored cell by cell.
 constexpr int PANEL_CELL_RESTORE = 8;
 constexpr int HEALTH_COLOUR = 4;
@@ -95,8 +92,8 @@ constexpr int SCROLL_BOTTOM = 240 - POINTER_SIZE;   // 232
 
 enum misc_picture : int {
     MISC_POINTER = 0,
-    MISC_MARKER = 1,              // over a selected unit
-    MISC_ATTACK_MARKER = 2,       // the same while an attack order waits
+    MISC_MARKER = 1,          // over a selected unit
+    MISC_ATTACK_MARKER = 2,   // the same while an attack order waits
     // The pointer at the edges, where the view scrolls.
     MISC_SCROLL_UP = 3,
     MISC_SCROLL_UP_RIGHT = 4,
@@ -108,7 +105,7 @@ enum misc_picture : int {
     MISC_SCROLL_UP_LEFT = 10,
     MISC_POINTER_ON_UNIT = 11,
     // 12 to 19 are not drawn.
-    MISC_VIEW_FRAME = 20,         // the view's place on the mini-map
+    MISC_VIEW_FRAME = 20,   // the view's place on the mini-map
     MISC_FIRST_PROJECTILE = 21,
 };
 constexpr int PROJECTILE_TYPES = 4;

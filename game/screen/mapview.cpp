@@ -9,10 +9,7 @@
 
 namespace vorn {
 
-void copy_page(unsigned dest, unsigned source)
-{
-    x_cp_vid_rect(0, 0, 320, 240, 0, 0, source, dest, 320, 320);
-}
+void copy_page(unsigned dest, unsigned source) { x_cp_vid_rect(0, 0, 320, 240, 0, 0, source, dest, 320, 320); }
 
 void puttile(unsigned char tile, int curx, int cury, unsigned PageBase)
 {
@@ -41,8 +38,8 @@ void drawguys(int mapx, int mapy, unsigned Pagebase)
     for (guy_type *ptr = guys; ptr; ptr = ptr->next) {
         // One square beyond the view on every side, so that a unit sliding
         // in from there shows its part inside.
-        bool visible = ptr->x >= mapx - 1 && ptr->x <= mapx + VIEW_SQUARES &&
-                       ptr->y >= mapy - 1 && ptr->y <= mapy + VIEW_SQUARES;
+        bool visible =
+            ptr->x >= mapx - 1 && ptr->x <= mapx + VIEW_SQUARES && ptr->y >= mapy - 1 && ptr->y <= mapy + VIEW_SQUARES;
         if (visible) {
             int px = square_x(ptr->x, mapx);
             int py = square_y(ptr->y, mapy);
@@ -60,8 +57,8 @@ void drawguys(int mapx, int mapy, unsigned Pagebase)
             if (isselected(ptr)) {
                 int marker = usercommand == ATTACK_ORDER ? MISC_ATTACK_MARKER : MISC_MARKER;
                 bool sliding_marker = ptr->action == WALK || ptr->action == CHASE;
-                x_put_masked_pbm_clipxy(sliding_marker ? sx : px, sliding_marker ? sy : py,
-                                        Pagebase, bitmap(miscdata, marker));
+                x_put_masked_pbm_clipxy(sliding_marker ? sx : px, sliding_marker ? sy : py, Pagebase,
+                                        bitmap(miscdata, marker));
             }
         }
         int colour = ptr->health == 0 ? DYING_DOT_COLOUR : isselected(ptr) ? SELECTED_DOT_COLOUR : DOT_COLOUR;
@@ -72,8 +69,8 @@ void drawguys(int mapx, int mapy, unsigned Pagebase)
 void drawprojectiles(int mapx, int mapy, unsigned Pagebase)
 {
     for (projectile_type *ptr = projectile; ptr; ptr = ptr->next)
-        x_put_masked_pbm_clipxy(square_x(ptr->startx, mapx) + ptr->x, square_y(ptr->starty, mapy) + ptr->y,
-                                Pagebase, bitmap(miscdata, misc_projectile(ptr->type, ptr->dir)));
+        x_put_masked_pbm_clipxy(square_x(ptr->startx, mapx) + ptr->x, square_y(ptr->starty, mapy) + ptr->y, Pagebase,
+                                bitmap(miscdata, misc_projectile(ptr->type, ptr->dir)));
 }
 
 }

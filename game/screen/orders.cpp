@@ -51,7 +51,7 @@ void docommand(guy_type *guy, int x, int y)
         return;
     guy_type *t = guymap[y * width + x];
     if (t && usercommand == MOVE_ORDER)
-        return;     // nobody is sent onto an occupied square
+        return;   // nobody is sent onto an occupied square
     if (t == guy)
         return;
     if (guy->path) {

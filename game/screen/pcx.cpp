@@ -40,8 +40,7 @@ void draw_pcx(const char *filename, unsigned int Pagebase)
     unsigned char raw[PCX_HEADER_BYTES];
     size_t got = std::fread(raw, 1, sizeof raw, fp);
     if (got != sizeof raw) {
-        load_problem_reading(filename, fp, "the file ends after %zu of the header's %d bytes", got,
-                             PCX_HEADER_BYTES);
+        load_problem_reading(filename, fp, "the file ends after %zu of the header's %d bytes", got, PCX_HEADER_BYTES);
         fatal_raw("Error reading pcx header.\n");
     }
     std::memcpy(&pcx.header, raw, sizeof raw);
@@ -52,8 +51,8 @@ void draw_pcx(const char *filename, unsigned int Pagebase)
     int picture_width = pcx.header.xmax - pcx.header.xmin + 1;
     int picture_height = pcx.header.ymax - pcx.header.ymin + 1;
     if (picture_width != PICTURE_W || picture_height != PICTURE_H) {
-        load_problem(filename, "the picture is %d x %d; the background must be %d x %d", picture_width,
-                     picture_height, PICTURE_W, PICTURE_H);
+        load_problem(filename, "the picture is %d x %d; the background must be %d x %d", picture_width, picture_height,
+                     PICTURE_W, PICTURE_H);
         fatal_raw("Wrong size PCX.\n");
     }
 
@@ -64,8 +63,8 @@ void draw_pcx(const char *filename, unsigned int Pagebase)
     // A file without a single byte of picture data between the header and
     // the palette has nothing to draw.
     if (size < 1) {
-        load_problem(filename, "%ld bytes, too short for the header, picture data and palette (at least %ld)",
-                     length, PCX_SMALLEST_FILE);
+        load_problem(filename, "%ld bytes, too short for the header, picture data and palette (at least %ld)", length,
+                     PCX_SMALLEST_FILE);
         fatal_raw("Error reading compressed data.\n");
     }
     // Taken from the heap directly, and given back also when the file is

@@ -10,9 +10,9 @@ namespace vorn {
 namespace {
 
 constexpr int BLOW_DAMAGE = 5;
-constexpr int STEP_WAIT = 9;      // one square per ten passes
-constexpr int BLOW_WAIT = 4;      // a blow every ten passes
-constexpr int DEATH_WAIT = 19;    // the length of the death animation
+constexpr int STEP_WAIT = 9;     // one square per ten passes
+constexpr int BLOW_WAIT = 4;     // a blow every ten passes
+constexpr int DEATH_WAIT = 19;   // the length of the death animation
 
 void drop_path(guy_type *g)
 {
@@ -29,10 +29,7 @@ void stand_down(guy_type *g)
 }
 
 // A route read to its end has no next square.
-bool path_walked(const guy_type *g)
-{
-    return !pathhasnext(g->path, g->dist);
-}
+bool path_walked(const guy_type *g) { return !pathhasnext(g->path, g->dist); }
 
 // One step along the path: turn towards the next square and move onto it if
 // it is free. Returns the unit that holds the square, or null after a move.

@@ -52,10 +52,7 @@ namespace {
 
 // An axis has arrived when it has reached its offset, or when its speed cut
 // to 0 so that it never will: such a shot ends with its other axis.
-bool axis_arrived(int pos, int dest, int inc)
-{
-    return std::abs(pos) >= std::abs(dest) || inc == 0;
-}
+bool axis_arrived(int pos, int dest, int inc) { return std::abs(pos) >= std::abs(dest) || inc == 0; }
 
 }
 

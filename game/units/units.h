@@ -20,12 +20,12 @@ struct guy_type {
     guy_type *foe;
     int x, y;
     int destx, desty;
-    int dist;                 // byte offset of the next node in the path
-    int dir;                  // facing 0..7
+    int dist;   // byte offset of the next node in the path
+    int dir;    // facing 0..7
     int rotate;
     int type;
     path_type *path;
-    int frame;                // passes still to wait
+    int frame;   // passes still to wait
     int x_direction, y_direction;
     guy_type *next;
 };
@@ -52,9 +52,9 @@ void attack(guy_type *guy);
 
 struct projectile_type {
     int dir;
-    int startx, starty;       // start square
-    int destx, desty;         // target offset in pixels
-    int x, y;                 // current offset in pixels
+    int startx, starty;   // start square
+    int destx, desty;     // target offset in pixels
+    int x, y;             // current offset in pixels
     int xinc, yinc;
     int type;
     projectile_type *next;

@@ -16,10 +16,7 @@ inline unsigned int get16(const unsigned char *p)
 {
     return static_cast<unsigned int>(p[0]) | (static_cast<unsigned int>(p[1]) << 8);
 }
-inline short get16s(const unsigned char *p)
-{
-    return static_cast<short>(get16(p));
-}
+inline short get16s(const unsigned char *p) { return static_cast<short>(get16(p)); }
 inline void put16(unsigned char *p, unsigned int v)
 {
     p[0] = static_cast<unsigned char>(v & 0xFF);
@@ -34,10 +31,7 @@ constexpr int PALETTE_COLOURS = 256;
 constexpr int PALETTE_BYTES = 3 * PALETTE_COLOURS;
 constexpr int DAC_MAX = 63;
 // A DAC value as the eight bits of a picture file: 0..63 to 0..255, rounded.
-constexpr int dac_to_8bit(int v)
-{
-    return (v * 255 + DAC_MAX / 2) / DAC_MAX;
-}
+constexpr int dac_to_8bit(int v) { return (v * 255 + DAC_MAX / 2) / DAC_MAX; }
 
 // ---- Bitmaps -----------------------------------------------------------
 
@@ -62,10 +56,7 @@ constexpr int planar_offset(int x, int y)
 // a count of 0 or less is refused.
 constexpr int SET_COUNT_BYTES = 2;
 constexpr int MAX_SET_BITMAPS = 160;
-constexpr long set_file_bytes(int count)
-{
-    return SET_COUNT_BYTES + static_cast<long>(count) * DISK_BITMAP_BYTES;
-}
+constexpr long set_file_bytes(int count) { return SET_COUNT_BYTES + static_cast<long>(count) * DISK_BITMAP_BYTES; }
 
 // The miscellaneous set must hold the pointers, markers, view frame and the
 // projectiles: its pictures are numbered in game/screen/layout.h.
@@ -84,9 +75,9 @@ constexpr int WALK_FRAMES = 10;
 constexpr int FIGHT_FRAMES = 5;
 constexpr int DIE_FRAMES = 10;
 constexpr int DIRECTIONS = 8;
-constexpr int FIRST_FIGHT_FRAME = DIRECTIONS * WALK_FRAMES;                 // 80
+constexpr int FIRST_FIGHT_FRAME = DIRECTIONS * WALK_FRAMES;                      // 80
 constexpr int FIRST_DIE_FRAME = FIRST_FIGHT_FRAME + DIRECTIONS * FIGHT_FRAMES;   // 120
-constexpr int GUY_BITMAPS_NEEDED = FIRST_DIE_FRAME + DIE_FRAMES;           // 130
+constexpr int GUY_BITMAPS_NEEDED = FIRST_DIE_FRAME + DIE_FRAMES;                 // 130
 
 // ---- The map file, "vornmap.map" ---------------------------------------
 
@@ -98,10 +89,7 @@ constexpr int MAP_LAYER_BYTES = MAP_SIDE * MAP_SIDE;
 enum map_layer : int { TILE_LAYER = 0, OBJECT_LAYER = 1, UNIT_LAYER = 2 };
 constexpr int MAP_LAYERS = 3;
 constexpr int MAP_FILE_BYTES = MAP_LAYERS * MAP_LAYER_BYTES;
-constexpr int map_offset(map_layer layer, int x, int y)
-{
-    return layer * MAP_LAYER_BYTES + y * MAP_SIDE + x;
-}
+constexpr int map_offset(map_layer layer, int x, int y) { return layer * MAP_LAYER_BYTES + y * MAP_SIDE + x; }
 
 // ---- The background picture, "bkgrnd.pcx" ------------------------------
 
@@ -127,10 +115,10 @@ struct pcx_header {
 static_assert(sizeof(pcx_header) == 128, "the PCX header is 128 bytes");
 
 constexpr int PCX_HEADER_BYTES = 128;
-constexpr std::size_t PCX_XMIN = offsetof(pcx_header, xmin);     // 4
-constexpr std::size_t PCX_YMIN = offsetof(pcx_header, ymin);     // 6
-constexpr std::size_t PCX_XMAX = offsetof(pcx_header, xmax);     // 8
-constexpr std::size_t PCX_YMAX = offsetof(pcx_header, ymax);     // 10
+constexpr std::size_t PCX_XMIN = offsetof(pcx_header, xmin);   // 4
+constexpr std::size_t PCX_YMIN = offsetof(pcx_header, ymin);   // 6
+constexpr std::size_t PCX_XMAX = offsetof(pcx_header, xmax);   // 8
+constexpr std::size_t PCX_YMAX = offsetof(pcx_header, ymax);   // 10
 constexpr std::size_t PCX_HRES = offsetof(pcx_header, hres);
 constexpr std::size_t PCX_VRES = offsetof(pcx_header, vres);
 constexpr std::size_t PCX_PALETTE16 = offsetof(pcx_header, palette16);
@@ -138,11 +126,11 @@ constexpr std::size_t PCX_PLANES = offsetof(pcx_header, color_planes);
 constexpr std::size_t PCX_BYTES_PER_LINE = offsetof(pcx_header, bytes_per_line);
 constexpr std::size_t PCX_PALETTE_TYPE = offsetof(pcx_header, palette_type);
 constexpr unsigned char PCX_MANUFACTURER = 10;
-constexpr unsigned char PCX_VERSION = 5;        // with a 256-colour palette
+constexpr unsigned char PCX_VERSION = 5;   // with a 256-colour palette
 constexpr unsigned char PCX_RLE = 1;
 constexpr int PCX_PALETTE_BYTES = 768;
 constexpr unsigned char PCX_PALETTE_MARKER = 12;
-constexpr int PCX_RUN = 192;                    // run bytes are above this
+constexpr int PCX_RUN = 192;   // run bytes are above this
 constexpr int PCX_MAX_RUN = 63;
 // The header, at least one byte of picture, the palette.
 constexpr long PCX_SMALLEST_FILE = PCX_HEADER_BYTES + 1 + PCX_PALETTE_BYTES;

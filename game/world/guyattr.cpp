@@ -10,12 +10,12 @@ guy_attributes_type *guy_attributes;
 
 namespace {
 constexpr guy_attributes_type defined_types[DEFINED_GUY_TYPES] = {
-    {PLAYER, 50, 2, 0},    // the player's swordsmen
-    {COMPUTER, 50, 2, 0},  // the computer's swordsmen
-    {PLAYER, 50, 25, 1},   // the player's archers
-    {COMPUTER, 50, 25, 2}, // the computer's archers
-    {PLAYER, 50, 25, 3},   // the player's casters
-    {COMPUTER, 50, 25, 4}, // the computer's casters
+    {PLAYER, 50, 2, 0},      // the player's swordsmen
+    {COMPUTER, 50, 2, 0},    // the computer's swordsmen
+    {PLAYER, 50, 25, 1},     // the player's archers
+    {COMPUTER, 50, 25, 2},   // the computer's archers
+    {PLAYER, 50, 25, 3},     // the player's casters
+    {COMPUTER, 50, 25, 4},   // the computer's casters
 };
 }
 
@@ -24,8 +24,8 @@ void init_guyattr()
     // The table always holds the six defined types, whatever the sprite file
     // declares; the sprite loader has already refused fewer than six.
     int entries = guytypes > DEFINED_GUY_TYPES ? guytypes : DEFINED_GUY_TYPES;
-    guy_attributes = static_cast<guy_attributes_type *>(
-        mymalloc(static_cast<long>(entries) * sizeof(guy_attributes_type)));
+    guy_attributes =
+        static_cast<guy_attributes_type *>(mymalloc(static_cast<long>(entries) * sizeof(guy_attributes_type)));
     if (!guy_attributes)
         error("Memory error for guy attributes.");
     for (int k = 0; k < entries; k++)

@@ -82,8 +82,8 @@ void load_maps(const char *filename)
     const int unit_kinds = guytypes < DEFINED_GUY_TYPES ? guytypes : DEFINED_GUY_TYPES;
     for (int i = 0; i < memsize; i++) {
         if (tilemap[i] >= totaltiles) {
-            load_problem(filename, "tile code %d on square (%d, %d); the tile set holds 0 to %d", tilemap[i],
-                         i % width, i / width, totaltiles - 1);
+            load_problem(filename, "tile code %d on square (%d, %d); the tile set holds 0 to %d", tilemap[i], i % width,
+                         i / width, totaltiles - 1);
             error("Error tile code beyond the tile set in map file.");
         }
         if (objmap[i] > totalobjects) {

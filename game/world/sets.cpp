@@ -35,10 +35,7 @@ struct set_messages {
     const char *later_bitmap;
 };
 
-const char *name_of(const set_source &src)
-{
-    return src.file ? src.file : "sprite file";
-}
+const char *name_of(const set_source &src) { return src.file ? src.file : "sprite file"; }
 
 // "the set" or "unit block 3", for the middle of a line.
 std::string body_of(const set_source &src)
@@ -84,8 +81,7 @@ void count_missing(const set_source &src, std::FILE *fp, size_t got)
 
 // Reads a set body (count and bitmaps) from fp; the bitmaps past the 160th
 // are skipped, so that whatever follows is read from its own start.
-unsigned int read_set(std::FILE *fp, unsigned char **array, int *number, const set_messages &msg,
-                      const set_source &src)
+unsigned int read_set(std::FILE *fp, unsigned char **array, int *number, const set_messages &msg, const set_source &src)
 {
     const char *file = name_of(src);
     int declared;
@@ -127,8 +123,7 @@ unsigned int read_set(std::FILE *fp, unsigned char **array, int *number, const s
         for (int b = 0; b < BITMAP_BYTES; b++)
             (*array)[static_cast<long>(i) * BITMAP_BYTES + b] = planar[b];
     }
-    if (declared > count &&
-        std::fseek(fp, static_cast<long>(declared - count) * DISK_BITMAP_BYTES, SEEK_CUR) != 0) {
+    if (declared > count && std::fseek(fp, static_cast<long>(declared - count) * DISK_BITMAP_BYTES, SEEK_CUR) != 0) {
         load_problem_reading(file, fp, "%s cannot skip the %d bitmaps past the %dth", body_of(src).c_str(),
                              declared - count, MAX_SET_BITMAPS);
         fatal_raw(msg.later_bitmap);
@@ -168,16 +163,17 @@ void loadguys(const char *filename)
     unsigned char b[format::GUY_TYPES_BYTES];
     size_t got = std::fread(b, 1, sizeof b, file.fp);
     if (got != sizeof b) {
-        load_problem_reading(filename, file.fp, got ? "the file ends inside the number of unit types"
-                                                    : "the file is empty");
+        load_problem_reading(filename, file.fp,
+                             got ? "the file ends inside the number of unit types" : "the file is empty");
         error("Error reading guy file.");
     }
-    guytypes = b[0];    // the high byte does not count
+    guytypes = b[0];   // the high byte does not count
     // The type table always describes six types, and the map units of each
     // need a sprite block.
     if (guytypes < format::MIN_GUY_TYPES) {
         if (b[1])
-            load_problem(filename, "%d unit types (of the count %u only the low byte counts); the game needs at least %d",
+            load_problem(filename,
+                         "%d unit types (of the count %u only the low byte counts); the game needs at least %d",
                          guytypes, format::get16(b), format::MIN_GUY_TYPES);
         else
             load_problem(filename, "%d unit types; the game needs at least %d", guytypes, format::MIN_GUY_TYPES);

@@ -12,13 +12,13 @@ struct guy_type;
 
 // ---- The world's layers (world/maps.cpp) --------------------------------
 
-constexpr int WORLD_SIZE = 100;           // squares per row, and rows
+constexpr int WORLD_SIZE = 100;   // squares per row, and rows
 constexpr int WORLD_SQUARES = WORLD_SIZE * WORLD_SIZE;
 
 extern int width, height, memsize;
-extern unsigned char *tilemap;            // tile code per square
-extern unsigned char *objmap;             // object code per square, 0 = none
-extern guy_type **guymap;                 // unit on each square, or null
+extern unsigned char *tilemap;   // tile code per square
+extern unsigned char *objmap;    // object code per square, 0 = none
+extern guy_type **guymap;        // unit on each square, or null
 // The bounds of the path search; nothing changes them.
 constexpr int minx = 0, miny = 0, maxx = WORLD_SIZE - 1, maxy = WORLD_SIZE - 1;
 
@@ -57,10 +57,10 @@ inline const unsigned char *bitmap(const unsigned char *set, int n)
 // ---- Unit types (world/guyattr.cpp) -------------------------------------
 
 struct guy_attributes_type {
-    unsigned char control;    // 1 the player's side, 0 the computer's
+    unsigned char control;   // 1 the player's side, 0 the computer's
     unsigned char maxhealth;
-    unsigned char range;      // largest squared distance of a blow
-    unsigned char shot;       // 0 none, s fires projectile type s - 1
+    unsigned char range;   // largest squared distance of a blow
+    unsigned char shot;    // 0 none, s fires projectile type s - 1
 };
 
 constexpr int DEFINED_GUY_TYPES = 6;

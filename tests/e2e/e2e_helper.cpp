@@ -122,8 +122,7 @@ struct screen {
     // Game pixel (x, y): the middle of its block of window pixels.
     rgb pixel(int x, int y) const
     {
-        return shot.at(wx + box.x + x * box.scale + box.scale / 2,
-                       wy + box.y + y * box.scale + box.scale / 2);
+        return shot.at(wx + box.x + x * box.scale + box.scale / 2, wy + box.y + y * box.scale + box.scale / 2);
     }
     bool is(int x, int y, int colour) const { return pixel(x, y) == colour_of(colour); }
 };
@@ -176,8 +175,9 @@ int look(const screen &s, const std::string &state)
     if (state == "ready") {
         // Background, grass in the view's corners, the first view (its right
         // column still grass).
-        bool ok = s.is(2, 238, BACKGROUND) && s.is(317, 2, BACKGROUND) && s.is(VIEW_LEFT + 1, VIEW_TOP + 1, TILE_GRASS) &&
-                  s.is(VIEW_LEFT + 218, VIEW_TOP + 218, TILE_GRASS) && s.is(VIEW_LEFT + 218, VIEW_TOP + 1, TILE_GRASS);
+        bool ok = s.is(2, 238, BACKGROUND) && s.is(317, 2, BACKGROUND) &&
+                  s.is(VIEW_LEFT + 1, VIEW_TOP + 1, TILE_GRASS) && s.is(VIEW_LEFT + 218, VIEW_TOP + 218, TILE_GRASS) &&
+                  s.is(VIEW_LEFT + 218, VIEW_TOP + 1, TILE_GRASS);
         std::cout << (ok ? "first frame shown\n" : "no first frame yet\n");
         return ok ? 0 : 1;
     }
@@ -186,8 +186,8 @@ int look(const screen &s, const std::string &state)
         bool home = !unit.empty() && unit.left == home_left && unit.right == home_left + 19 &&
                     unit.bottom == home_top + 19 && unit.top == home_top + 2;
         bool marked = home && marker_on(s, unit);
-        std::cout << (home ? "on his square" : "not on his square") << ", "
-                  << (marked ? "marked" : "not marked") << "\n";
+        std::cout << (home ? "on his square" : "not on his square") << ", " << (marked ? "marked" : "not marked")
+                  << "\n";
         return home && marked ? 0 : 1;
     }
     if (state == "walking") {
@@ -196,8 +196,8 @@ int look(const screen &s, const std::string &state)
                      unit.top == home_top + 2 && unit.bottom == home_top + 19;
         bool gone = s.is(home_left + 1, home_top + 10, TILE_GRASS);
         bool marked = moved && marker_on(s, unit);
-        std::cout << (moved ? "on his way" : "not on his way") << ", start square "
-                  << (gone ? "empty" : "not empty") << ", " << (marked ? "marked" : "not marked") << "\n";
+        std::cout << (moved ? "on his way" : "not on his way") << ", start square " << (gone ? "empty" : "not empty")
+                  << ", " << (marked ? "marked" : "not marked") << "\n";
         return moved && gone && marked ? 0 : 1;
     }
     if (state == "scrolled") {

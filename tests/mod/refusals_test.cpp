@@ -122,14 +122,16 @@ TEST(ModRefusals, MapsThatMakeNoBattle)
          "variant.tmx: tileset ../export/terrain.tsx: a tileset file must lie in the map's folder or below it"},
         {"a tileset by an absolute path", set_attr("tileset", "source", "/etc/terrain.tsx"),
          "variant.tmx: tileset /etc/terrain.tsx: a tileset file must lie in the map's folder or below it"},
-        {"broken zlib data", [](pugi::xml_document &doc) {
+        {"broken zlib data",
+         [](pugi::xml_document &doc) {
              pugi::xml_node d = modtest::layer_data(doc, "units");
              d.attribute("encoding").set_value("base64");
              d.append_attribute("compression") = "zlib";
              d.text().set(modtest::base64({1, 2, 3, 4, 5, 6}).c_str());
          },
          "variant.tmx: layer units: its zlib data is broken"},
-        {"zstd", [](pugi::xml_document &doc) {
+        {"zstd",
+         [](pugi::xml_document &doc) {
              pugi::xml_node d = modtest::layer_data(doc, "terrain");
              d.attribute("encoding").set_value("base64");
              d.append_attribute("compression") = "zstd";
@@ -214,8 +216,7 @@ TEST(ModRefusals, SheetsTheSetsCannotHold)
          "terrain.png: 161 pictures; a set of these holds 1 to 160"},
         {"a unit with too few frames", cells("sheets/units-4.png", s.guys[4], 120, 10),
          "sheets/units-4.png: 120 pictures; a set of these holds 130 to 160"},
-        {"a unit type missing",
-         [](const std::string &dir) { std::filesystem::remove(dir + "/sheets/units-5.png"); },
+        {"a unit type missing", [](const std::string &dir) { std::filesystem::remove(dir + "/sheets/units-5.png"); },
          "sheets: 5 unit sheets (units-0.png on); the game needs 6 to 255 unit types"},
     };
     for (const refused &c : cases) {

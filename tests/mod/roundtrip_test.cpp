@@ -15,17 +15,14 @@ namespace {
 using fixture::bytes;
 using modtest::mod;
 
-std::string data(const std::string &name)
-{
-    return fixture::build_data_dir() + "/" + name;
-}
+std::string data(const std::string &name) { return fixture::build_data_dir() + "/" + name; }
 
 TEST(ModRoundTrip, ExportThenImportGivesTheSameFiles)
 {
     std::string dir = modtest::exported();
-    for (const char *f : {"battle.tmx", "terrain.tsx", "terrain.png", "objects.tsx", "objects.png", "units.tsx",
-                          "units.png", "sheets/misc.png", "sheets/units-0.png", "sheets/units-5.png",
-                          "sheets/palette.png", "sheets/palette.gpl"})
+    for (const char *f :
+         {"battle.tmx", "terrain.tsx", "terrain.png", "objects.tsx", "objects.png", "units.tsx", "units.png",
+          "sheets/misc.png", "sheets/units-0.png", "sheets/units-5.png", "sheets/palette.png", "sheets/palette.gpl"})
         EXPECT_TRUE(std::filesystem::exists(dir + "/" + f)) << f;
 
     auto r = mod("import-map " + dir + "/battle.tmx " + dir + "/back.map --data " + fixture::build_data_dir());
@@ -50,8 +47,9 @@ TEST(ModRoundTrip, UnitsTilesetNamesEachSide)
     for (pugi::xml_node tile : ts.children("tile")) {
         ASSERT_LT(i, 6);
         EXPECT_EQ(tile.attribute("id").as_int(), i);
-        EXPECT_STREQ(tile.child("properties").find_child_by_attribute("property", "name", "side").attribute("value").value(),
-                     sides[i]);
+        EXPECT_STREQ(
+            tile.child("properties").find_child_by_attribute("property", "name", "side").attribute("value").value(),
+            sides[i]);
         i++;
     }
     EXPECT_EQ(i, 6);
@@ -75,7 +73,8 @@ TEST(ModRoundTrip, EveryLayerFormatReadsTheSame)
         const char *what;
         std::function<void(pugi::xml_document &)> change;
     } variants[] = {
-        {"base64", [&](pugi::xml_document &doc) {
+        {"base64",
+         [&](pugi::xml_document &doc) {
              for (const char *l : {"terrain", "objects", "units"}) {
                  pugi::xml_node d = modtest::layer_data(doc, l);
                  std::string text = "\n   " + modtest::base64(as_bytes(modtest::gids(d))) + "\n  ";
@@ -83,7 +82,8 @@ TEST(ModRoundTrip, EveryLayerFormatReadsTheSame)
                  d.text().set(text.c_str());
              }
          }},
-        {"base64 zlib and gzip", [&](pugi::xml_document &doc) {
+        {"base64 zlib and gzip",
+         [&](pugi::xml_document &doc) {
              for (const char *l : {"terrain", "objects", "units"}) {
                  pugi::xml_node d = modtest::layer_data(doc, l);
                  bool gzip = std::string(l) == "objects";
@@ -93,7 +93,8 @@ TEST(ModRoundTrip, EveryLayerFormatReadsTheSame)
                  d.text().set(text.c_str());
              }
          }},
-        {"a tile element a square", [&](pugi::xml_document &doc) {
+        {"a tile element a square",
+         [&](pugi::xml_document &doc) {
              pugi::xml_node d = modtest::layer_data(doc, "units");
              std::vector<unsigned> g = modtest::gids(d);
              d.remove_attribute("encoding");
@@ -102,7 +103,8 @@ TEST(ModRoundTrip, EveryLayerFormatReadsTheSame)
              for (unsigned v : g)
                  d.append_child("tile").append_attribute("gid") = v;
          }},
-        {"embedded tilesets, other first gids, layers in a group", [&](pugi::xml_document &doc) {
+        {"embedded tilesets, other first gids, layers in a group",
+         [&](pugi::xml_document &doc) {
              pugi::xml_node map = doc.child("map");
              // Units from 1, terrain from 101, objects from 1001.
              const char *names[3] = {"terrain", "objects", "units"};

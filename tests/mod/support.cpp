@@ -7,10 +7,7 @@
 
 namespace modtest {
 
-fixture::run_result mod(const std::string &args)
-{
-    return fixture::run(std::string(VORN_MOD_PATH) + " " + args);
-}
+fixture::run_result mod(const std::string &args) { return fixture::run(std::string(VORN_MOD_PATH) + " " + args); }
 
 std::string exported()
 {

@@ -26,8 +26,8 @@ TEST(ModTiled, MapsSavedByTiledImportUnchanged)
         SCOPED_TRACE(c.file);
         // Tiled needs no display for this, but a place for its settings.
         auto r = fixture::run("cd " + dir + " && HOME=" + dir + " XDG_RUNTIME_DIR=" + dir +
-                              " QT_QPA_PLATFORM=offscreen timeout 60 tiled " + c.options +
-                              " --export-map battle.tmx " + c.file);
+                              " QT_QPA_PLATFORM=offscreen timeout 60 tiled " + c.options + " --export-map battle.tmx " +
+                              c.file);
         ASSERT_EQ(r.status, 0) << r.out;
         r = modtest::mod("import-map " + dir + "/" + c.file + " " + dir + "/back.map --data " +
                          fixture::build_data_dir());

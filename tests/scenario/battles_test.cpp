@@ -13,10 +13,7 @@ namespace {
 
 const char *const BATTLES[] = {"siege", "ambush", "fords", "field"};
 
-std::string battle_path(const std::string &name)
-{
-    return fixture::build_data_dir() + "/battles/" + name + ".map";
-}
+std::string battle_path(const std::string &name) { return fixture::build_data_dir() + "/battles/" + name + ".map"; }
 
 struct square {
     int x, y;
@@ -60,10 +57,7 @@ public:
         script << scenario::click_square(pass, x - vx, y - vy);
         pass += 2;
     }
-    void line(const std::string &event)
-    {
-        script << pass++ << " " << event << "\n";
-    }
+    void line(const std::string &event) { script << pass++ << " " << event << "\n"; }
 
 private:
     int vx = 0, vy = 0;
@@ -91,8 +85,8 @@ ending run_battle(const std::string &name, const std::string &script)
     std::string dir = fixture::temp_dir();
     fixture::write_file(dir + "/input.txt", fixture::bytes(script.begin(), script.end()));
     auto r = fixture::run("timeout 120 " + fixture::sim_path() + " --data " + fixture::build_data_dir() + " --map " +
-                          battle_path(name) + " --seed 1 --passes 20000 --input " + dir + "/input.txt --trace " +
-                          dir + "/trace.txt");
+                          battle_path(name) + " --seed 1 --passes 20000 --input " + dir + "/input.txt --trace " + dir +
+                          "/trace.txt");
     EXPECT_EQ(r.status, 0) << r.out;
     std::ifstream trace(dir + "/trace.txt");
     std::string line;
@@ -141,12 +135,12 @@ TEST(ShippedBattles, WonByThePlayerWhoGathersTheArmy)
 {
     struct plan {
         const char *battle;
-        int rally_x, rally_y;    // where the whole army is sent at the start
+        int rally_x, rally_y;   // where the whole army is sent at the start
     } plans[] = {
-        {"siege", 4, 9},     // the yard by the west wall, out of the gates' way
-        {"ambush", 5, 5},    // the swordsmen's camp at the road's end
-        {"fords", 9, 9},     // the middle of the home island
-        {"field", 5, 5},     // the corner behind the army
+        {"siege", 4, 9},    // the yard by the west wall, out of the gates' way
+        {"ambush", 5, 5},   // the swordsmen's camp at the road's end
+        {"fords", 9, 9},    // the middle of the home island
+        {"field", 5, 5},    // the corner behind the army
     };
     for (const plan &p : plans) {
         SCOPED_TRACE(p.battle);

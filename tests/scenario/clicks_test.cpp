@@ -23,15 +23,9 @@ constexpr int STAND = 0, WALK = 1, CHASE = 3;
 const std::string ai_off = "1 type I\n";
 
 // Nothing ends these battles but the pass limit.
-std::string passes(long n)
-{
-    return "--seed 1 --passes " + std::to_string(n);
-}
+std::string passes(long n) { return "--seed 1 --passes " + std::to_string(n); }
 
-std::string line(long pass, const std::string &event)
-{
-    return std::to_string(pass) + " " + event + "\n";
-}
+std::string line(long pass, const std::string &event) { return std::to_string(pass) + " " + event + "\n"; }
 
 std::string pointer_on(long pass, int col, int row)
 {
@@ -157,8 +151,8 @@ TEST(Clicks, APressStaysUsedUpWhileAnArrowIsHeld)
     fixture::map_file map;
     map.unit(2, 2, 1).unit(3, 2, 1).unit(90, 90, 2);
     std::string script = ai_off + pointer_on(2, 2, 2) + line(2, "buttons 1") + line(3, "press right") +
-                         line(4, "buttons 0") + pointer_on(5, 0, 2) + line(5, "buttons 1") +
-                         line(6, "release right") + line(8, "buttons 0") + line(9, "buttons 1");
+                         line(4, "buttons 0") + pointer_on(5, 0, 2) + line(5, "buttons 1") + line(6, "release right") +
+                         line(8, "buttons 0") + line(9, "buttons 1");
     auto r = run_sim(map, script, passes(10));
     ASSERT_EQ(r.status, 0) << r.output;
     for (long p = 2; p <= 8; p++)
@@ -182,17 +176,16 @@ TEST(Clicks, ViewMoves)
         long pass;   // the first pass with the unit selected
         int selected;
     } cases[] = {
-        {"right arrow for three passes", line(1, "press right") + line(4, "release right") + click_square(4, 0, 5),
-         4, 503},
+        {"right arrow for three passes", line(1, "press right") + line(4, "release right") + click_square(4, 0, 5), 4,
+         503},
         {"a press while an arrow is held waits for its release",
          line(1, "press right") + pointer_on(2, 0, 5) + line(2, "buttons 1") + line(4, "release right") +
              line(6, "buttons 0"),
          4, 503},
-        {"down arrow for two passes", line(1, "press down") + line(3, "release down") + click_square(3, 0, 0), 3,
-         200},
-        {"left and right together go left", line(1, "press right") + line(4, "press left") +
-                                                line(6, "release right") + line(6, "release left") +
-                                                click_square(6, 0, 5),
+        {"down arrow for two passes", line(1, "press down") + line(3, "release down") + click_square(3, 0, 0), 3, 200},
+        {"left and right together go left",
+         line(1, "press right") + line(4, "press left") + line(6, "release right") + line(6, "release left") +
+             click_square(6, 0, 5),
          6, 501},
         {"pointer at the right edge", line(1, "mouse 320 120") + click_square(4, 0, 5), 4, 503},
         {"pointer just inside the right edge", line(1, "mouse 313 120") + click_square(4, 0, 5), 4, 503},
@@ -200,12 +193,10 @@ TEST(Clicks, ViewMoves)
         {"pointer at the bottom edge", line(1, "mouse 160 240") + click_square(4, 0, 0), 4, 300},
         {"pointer at the left edge stays at column 0", line(1, "mouse 0 120") + click_square(4, 0, 5), 4, 500},
         {"the right edge stops at column 89", line(1, "mouse 320 120") + click_square(120, 10, 5), 120, 599},
-        {"mini-map bottom-right corner", line(1, "mouse 75 72") + line(1, "buttons 1") + line(2, "buttons 0") +
-                                             click_square(3, 6, 6),
-         3, 9595},
-        {"mini-map middle", line(1, "mouse 42 39") + line(1, "buttons 1") + line(2, "buttons 0") +
-                                click_square(3, 1, 2),
-         3, 5251},
+        {"mini-map bottom-right corner",
+         line(1, "mouse 75 72") + line(1, "buttons 1") + line(2, "buttons 0") + click_square(3, 6, 6), 3, 9595},
+        {"mini-map middle",
+         line(1, "mouse 42 39") + line(1, "buttons 1") + line(2, "buttons 0") + click_square(3, 1, 2), 3, 5251},
         {"a press held from the mini-map onto the view selects",
          line(1, "mouse 42 39") + line(1, "buttons 1") + pointer_on(3, 1, 2) + line(5, "buttons 0"), 3, 5251},
     };

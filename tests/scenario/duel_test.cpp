@@ -122,8 +122,7 @@ TEST(Duel, MeleeToTheDeath)
         // against a unit that stands: the attacker strikes first and wins,
         // though its victim comes first in the list and had its turn.
         {"ordered attack", fixture::map_file().unit(2, 5, 1).unit(9, 5, 2),
-         "1 type I\n" + scenario::click_square(2, 2, 5) + "4 type a\n" + scenario::click_square(5, 9, 5), 502,
-         509, 20},
+         "1 type I\n" + scenario::click_square(2, 2, 5) + "4 type a\n" + scenario::click_square(5, 9, 5), 502, 509, 20},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -136,9 +135,9 @@ TEST(Duel, RangedFiresOneShotPerBlow)
     struct {
         const char *what;
         int px, py, pbyte, cx, cy, cbyte;
-        int pshot, cshot;        // projectile kinds of the two sides
-        int pxinc, pyinc;        // the player's shot increments
-        long flight;             // passes a shot is in the trace
+        int pshot, cshot;   // projectile kinds of the two sides
+        int pxinc, pyinc;   // the player's shot increments
+        long flight;        // passes a shot is in the trace
     } cases[] = {
         {"archers 3 across, 4 down", 2, 2, 3, 5, 6, 4, 0, 1, 6, 7, 12},
         {"casters 5 across", 2, 5, 5, 7, 5, 6, 2, 3, 10, 0, 10},
@@ -147,8 +146,7 @@ TEST(Duel, RangedFiresOneShotPerBlow)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         fixture::map_file map;
-        map.unit(c.px, c.py, static_cast<unsigned char>(c.pbyte))
-            .unit(c.cx, c.cy, static_cast<unsigned char>(c.cbyte));
+        map.unit(c.px, c.py, static_cast<unsigned char>(c.pbyte)).unit(c.cx, c.cy, static_cast<unsigned char>(c.cbyte));
         auto r = run_sim(map, "");
         ASSERT_EQ(r.status, 0) << r.output;
         int pid = c.py * 100 + c.px, cid = c.cy * 100 + c.cx;
@@ -206,7 +204,9 @@ TEST(Duel, RangedFiresOneShotPerBlow)
                     break;
             }
             ASSERT_TRUE(shot);
-            auto moves = [](int offset, int inc) { return inc ? (std::abs(offset) + std::abs(inc) - 1) / std::abs(inc) : 0; };
+            auto moves = [](int offset, int inc) {
+                return inc ? (std::abs(offset) + std::abs(inc) - 1) / std::abs(inc) : 0;
+            };
             int mx = moves(shot->destx, shot->xinc), my = moves(shot->desty, shot->yinc);
             EXPECT_EQ(std::max(mx, my), c.flight);
             auto in_flight = [&](long pass, int x, int y) {

@@ -48,8 +48,8 @@ void point(int x, int y)
     MouseY = y;
 }
 
-constexpr unsigned char KEY_A = 0x1E, KEY_M = 0x32, KEY_I = 0x17, RSHIFT = 0x36, LSHIFT = 0x2A, UP = 0x48,
-                        CAPS = 0x3A, ESC = 0x01;
+constexpr unsigned char KEY_A = 0x1E, KEY_M = 0x32, KEY_I = 0x17, RSHIFT = 0x36, LSHIFT = 0x2A, UP = 0x48, CAPS = 0x3A,
+                        ESC = 0x01;
 
 // The window host's way of recording, without the window.
 class RecordingHost : public display::Host {
@@ -148,20 +148,55 @@ protected:
         host.replay = std::fopen((dir + "/battle.vreplay").c_str(), "w");
         ASSERT_TRUE(host.trace && host.replay);
         host.acts = {
-            {3, [] { point(pointer_x(2), pointer_y(3)); MouseButtonStatus = 1; }},
+            {3,
+             [] {
+                 point(pointer_x(2), pointer_y(3));
+                 MouseButtonStatus = 1;
+             }},
             {4, [] { MouseButtonStatus = 0; }},
-            {8, [] { code(RSHIFT); tap(KEY_M); code(RSHIFT | 0x80); }},
-            {9, [] { point(pointer_x(6), pointer_y(9)); MouseButtonStatus = 2; }},
+            {8,
+             [] {
+                 code(RSHIFT);
+                 tap(KEY_M);
+                 code(RSHIFT | 0x80);
+             }},
+            {9,
+             [] {
+                 point(pointer_x(6), pointer_y(9));
+                 MouseButtonStatus = 2;
+             }},
             {10, [] { MouseButtonStatus = 0; }},
             {12, [] { code(UP); }},
             {14, [] { tap(KEY_A); }},
             {20, [] { code(UP | 0x80); }},
-            {22, [] { tap(CAPS); tap(KEY_I); tap(CAPS); }},
-            {30, [] { tap(KEY_A); tap(KEY_M); }},
-            {33, [] { point(pointer_x(7), pointer_y(9)); MouseButtonStatus = 1; }},
+            {22,
+             [] {
+                 tap(CAPS);
+                 tap(KEY_I);
+                 tap(CAPS);
+             }},
+            {30,
+             [] {
+                 tap(KEY_A);
+                 tap(KEY_M);
+             }},
+            {33,
+             [] {
+                 point(pointer_x(7), pointer_y(9));
+                 MouseButtonStatus = 1;
+             }},
             {34, [] { MouseButtonStatus = 0; }},
-            {38, [] { code(LSHIFT); point(pointer_x(3), pointer_y(7)); MouseButtonStatus = 1; }},
-            {39, [] { MouseButtonStatus = 0; code(LSHIFT | 0x80); }},
+            {38,
+             [] {
+                 code(LSHIFT);
+                 point(pointer_x(3), pointer_y(7));
+                 MouseButtonStatus = 1;
+             }},
+            {39,
+             [] {
+                 MouseButtonStatus = 0;
+                 code(LSHIFT | 0x80);
+             }},
             {40, [] { point(320, 120); }},
             {44, [] { point(150, 100); }},
             {60, [] { tap(ESC); }},
@@ -326,7 +361,8 @@ TEST_F(Replays, MalformedReplaysAreRefusedByTheirLine)
         {"no seed", replace("# seed 7\n", ""), body - 1, "the header has no seed line"},
         {"unknown data file", replace("# data misc.dat", "# data ../misc.dat"), 6,
          "not a data file of the game: ../misc.dat"},
-        {"bad hash", replace_line("# data glorm.pal ", "# data glorm.pal 1234"), 3, "not a SHA-256 for glorm.pal: 1234"},
+        {"bad hash", replace_line("# data glorm.pal ", "# data glorm.pal 1234"), 3,
+         "not a SHA-256 for glorm.pal: 1234"},
         {"no hash", replace_line("# data glorm.pal ", "# data glorm.pal"), 3, "not a SHA-256 for glorm.pal: "},
         {"no program", replace_line("# program", "# program"), 10, "a program line without a name"},
         {"no data line", replace("# data bkgrnd.pcx", "# dat bkgrnd.pcx"), 9,
@@ -380,8 +416,8 @@ TEST_F(Replays, TheRunnersReplayOptions)
     } cases[] = {
         {"--replay " + replay + " --seed 3", "a replay brings its own seed: --seed does not go with --replay", 2},
         {"--seed 3 --replay " + replay, "a replay brings its own seed: --seed does not go with --replay", 2},
-        {"--replay " + replay + " --input " + replay, "a replay brings its own input: --input does not go with --replay",
-         2},
+        {"--replay " + replay + " --input " + replay,
+         "a replay brings its own input: --input does not go with --replay", 2},
         {"--timedemo", "--timedemo needs --replay FILE", 2},
         {"--replay " + replay + " --timedemo", "timedemo: 60 passes in ", 0},
         {"--replay " + dir, "cannot read replay " + dir + ": it is a folder", 2},

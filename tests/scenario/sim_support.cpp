@@ -22,15 +22,9 @@ const pass_state *sim_run::at(long p) const
     return nullptr;
 }
 
-int pointer_x(int col)
-{
-    return 88 + col * 20 + 10 - 4;
-}
+int pointer_x(int col) { return 88 + col * 20 + 10 - 4; }
 
-int pointer_y(int row)
-{
-    return 10 + row * 20 + 10 - 4;
-}
+int pointer_y(int row) { return 10 + row * 20 + 10 - 4; }
 
 std::string click_square(long pass, int col, int row)
 {
@@ -75,13 +69,12 @@ sim_run run_sim(const fixture::map_file &map, const std::string &script, const s
             r.passes.push_back(p);
         } else if (kind == "guy" && !r.passes.empty()) {
             guy_line g;
-            w >> g.id >> g.type >> g.control >> g.x >> g.y >> g.action >> g.set >> g.health >> g.foe >>
-                g.destx >> g.desty >> g.dist >> g.dir >> g.rotate >> g.frame >> g.xdir >> g.ydir >> g.path;
+            w >> g.id >> g.type >> g.control >> g.x >> g.y >> g.action >> g.set >> g.health >> g.foe >> g.destx >>
+                g.desty >> g.dist >> g.dir >> g.rotate >> g.frame >> g.xdir >> g.ydir >> g.path;
             r.passes.back().guys.push_back(g);
         } else if (kind == "shot" && !r.passes.empty()) {
             shot_line s;
-            w >> s.type >> s.dir >> s.startx >> s.starty >> s.destx >> s.desty >> s.x >> s.y >> s.xinc >>
-                s.yinc;
+            w >> s.type >> s.dir >> s.startx >> s.starty >> s.destx >> s.desty >> s.x >> s.y >> s.xinc >> s.yinc;
             r.passes.back().shots.push_back(s);
         }
     }

@@ -10,8 +10,7 @@
 namespace scenario {
 
 struct guy_line {
-    int id, type, control, x, y, action, set, health, foe, destx, desty, dist, dir, rotate, frame,
-        xdir, ydir;
+    int id, type, control, x, y, action, set, health, foe, destx, desty, dist, dir, rotate, frame, xdir, ydir;
     std::string path;
 };
 
@@ -30,17 +29,16 @@ struct pass_state {
 
 struct sim_run {
     int status = -1;
-    std::string output;          // what the runner printed (count line, errors)
+    std::string output;   // what the runner printed (count line, errors)
     std::vector<pass_state> passes;
-    std::string trace;           // the trace file as written
+    std::string trace;   // the trace file as written
     // The state after pass p, or null when the run ended before it.
     const pass_state *at(long p) const;
 };
 
 // Writes the data folder with `map`, the script, runs vorn-sim with the
 // given extra options and reads the trace back.
-sim_run run_sim(const fixture::map_file &map, const std::string &script,
-                const std::string &options = "--seed 1");
+sim_run run_sim(const fixture::map_file &map, const std::string &script, const std::string &options = "--seed 1");
 
 // Script lines for a press of button 1 with the hot spot in the middle of
 // map view square (col, row): the pointer moves there and the button goes

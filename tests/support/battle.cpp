@@ -46,10 +46,7 @@ void put_object(int x, int y, unsigned char code)
     vorn::mark_regions();
 }
 
-void draw_pass(int mapx, int mapy)
-{
-    vorn::runpass(mapx, mapy, false);
-}
+void draw_pass(int mapx, int mapy) { vorn::runpass(mapx, mapy, false); }
 
 std::vector<vorn::coords> nodes(const vorn::path_type *path)
 {

@@ -41,20 +41,14 @@ datafiles::palette standard_palette()
 }
 }
 
-bytes palette_file()
-{
-    return datafiles::palette_file(standard_palette());
-}
+bytes palette_file() { return datafiles::palette_file(standard_palette()); }
 
 bytes set_file_declaring(int count, const std::vector<bitmap> &bitmaps)
 {
     return datafiles::set_file_declaring(count, bitmaps);
 }
 
-bytes set_file(const std::vector<bitmap> &bitmaps)
-{
-    return datafiles::set_file(bitmaps);
-}
+bytes set_file(const std::vector<bitmap> &bitmaps) { return datafiles::set_file(bitmaps); }
 
 bytes guy_file(int types, int per_block, const std::function<bitmap(int, int)> &picture)
 {
@@ -93,10 +87,7 @@ map_file &map_file::tile(int x, int y, unsigned char code)
     return *this;
 }
 
-bytes map_file::contents() const
-{
-    return datafiles::map_file(*this);
-}
+bytes map_file::contents() const { return datafiles::map_file(*this); }
 
 bytes standard_tiles() { return set_file({solid(16), solid(17)}); }
 bytes standard_objects() { return set_file({solid(18), corner(19, 10, 10)}); }
@@ -125,10 +116,7 @@ bytes standard_guys()
     });
 }
 
-bytes standard_background()
-{
-    return pcx_file(std::vector<unsigned char>(320 * 240, 5));
-}
+bytes standard_background() { return pcx_file(std::vector<unsigned char>(320 * 240, 5)); }
 
 void write_file(const std::string &path, const bytes &contents)
 {
@@ -204,21 +192,15 @@ run_result run(const std::string &command)
     return r;
 }
 
-std::string sim_path()
-{
-    return VORN_SIM_PATH;
-}
+std::string sim_path() { return VORN_SIM_PATH; }
 
-std::string build_data_dir()
-{
-    return VORN_DATA_DIR;
-}
+std::string build_data_dir() { return VORN_DATA_DIR; }
 
 std::string default_data_dir()
 {
     const std::string dir = build_data_dir();
-    for (const char *name : {"glorm.pal", "vorntil.dat", "vornobj.dat", "misc.dat", "vornguys.dat",
-                             "bkgrnd.pcx", "vornmap.map"})
+    for (const char *name :
+         {"glorm.pal", "vorntil.dat", "vornobj.dat", "misc.dat", "vornguys.dat", "bkgrnd.pcx", "vornmap.map"})
         if (!std::filesystem::exists(dir + "/" + name))
             return "";
     return dir;

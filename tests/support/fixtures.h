@@ -18,8 +18,8 @@ bitmap solid(unsigned char colour);
 // Colour in the top-left w x h pixels only, 0 elsewhere.
 bitmap corner(unsigned char colour, int w, int h);
 
-bytes palette_file();                               // 768 bytes
-bytes set_file(const std::vector<bitmap> &bitmaps); // count, then bitmaps
+bytes palette_file();                                 // 768 bytes
+bytes set_file(const std::vector<bitmap> &bitmaps);   // count, then bitmaps
 bytes set_file_declaring(int count, const std::vector<bitmap> &bitmaps);
 // A unit file of `types` blocks; block k, bitmap n comes from picture(k, n).
 bytes guy_file(int types, int per_block, const std::function<bitmap(int, int)> &picture);

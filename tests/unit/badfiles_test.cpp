@@ -41,17 +41,20 @@ bytes guys_with(const std::vector<int> &declared, const std::vector<int> &presen
     return out;
 }
 
-std::vector<fixture::bitmap> solids(int n) { return std::vector<fixture::bitmap>(static_cast<size_t>(n), fixture::solid(16)); }
+std::vector<fixture::bitmap> solids(int n)
+{
+    return std::vector<fixture::bitmap>(static_cast<size_t>(n), fixture::solid(16));
+}
 
 enum file_change { CONTENTS, MISSING, FOLDER };
 
 struct bad_case {
     const char *what;
-    const char *file;     // the file changed
+    const char *file;   // the file changed
     bytes contents;
-    file_change change;   // new contents, or the file removed, or a folder in its place
-    std::string detail;   // the line on stderr, after "vorn: FILE: "
-    std::string printed;  // what the game prints last
+    file_change change;    // new contents, or the file removed, or a folder in its place
+    std::string detail;    // the line on stderr, after "vorn: FILE: "
+    std::string printed;   // what the game prints last
 };
 
 void expect_refused(const bad_case &c)
@@ -103,7 +106,11 @@ TEST_F(BadFiles, GraphicSets)
     const bad_case cases[] = {
         {"no tile file", "vorntil.dat", {}, MISSING, no_such_file, "Error opening a tile file.\n"},
         {"empty tile file", "vorntil.dat", {}, CONTENTS, "the file is empty", "Error reading from obj file.\n"},
-        {"one byte of count", "vorntil.dat", {2}, CONTENTS, "the file ends inside the bitmap count",
+        {"one byte of count",
+         "vorntil.dat",
+         {2},
+         CONTENTS,
+         "the file ends inside the bitmap count",
          "Error reading from obj file.\n"},
         {"only the count", "vorntil.dat", cut(tiles, 2), CONTENTS, "the set ends after 0 of 2 bitmaps",
          "Error reading obj file 1.\n"},
@@ -120,7 +127,11 @@ TEST_F(BadFiles, GraphicSets)
         {"no misc file", "misc.dat", {}, MISSING, no_such_file, "Error opening a tile file.\n"},
         {"misc set of 52", "misc.dat", fixture::set_file(solids(52)), CONTENTS,
          "52 bitmaps; the miscellaneous set needs at least 53", "Error too few bitmaps in misc file.\n"},
-        {"a folder for the object set", "vornobj.dat", {}, FOLDER, "cannot read it: Is a directory",
+        {"a folder for the object set",
+         "vornobj.dat",
+         {},
+         FOLDER,
+         "cannot read it: Is a directory",
          "Error reading from obj file.\n"},
     };
     for (const auto &c : cases)
@@ -133,7 +144,11 @@ TEST_F(BadFiles, UnitSprites)
     const bad_case cases[] = {
         {"no unit file", "vornguys.dat", {}, MISSING, no_such_file, "Error opening guy file.\n"},
         {"empty unit file", "vornguys.dat", {}, CONTENTS, "the file is empty", "Error reading guy file.\n"},
-        {"half a type count", "vornguys.dat", {6}, CONTENTS, "the file ends inside the number of unit types",
+        {"half a type count",
+         "vornguys.dat",
+         {6},
+         CONTENTS,
+         "the file ends inside the number of unit types",
          "Error reading guy file.\n"},
         {"five types", "vornguys.dat", guys_with({130, 130, 130, 130, 130}, {130, 130, 130, 130, 130}), CONTENTS,
          "5 unit types; the game needs at least 6", "Error too few guy types in guy file.\n"},
@@ -142,16 +157,17 @@ TEST_F(BadFiles, UnitSprites)
         {"256 types, read as 0", "vornguys.dat", guys_with(six, six, 256), CONTENTS,
          "0 unit types (of the count 256 only the low byte counts); the game needs at least 6",
          "Error too few guy types in guy file.\n"},
-        {"six types declared, five blocks", "vornguys.dat", guys_with({130, 130, 130, 130, 130}, {130, 130, 130, 130, 130}, 6),
-         CONTENTS, "the file ends before unit block 6 of 6", "Error reading from obj file.\n"},
+        {"six types declared, five blocks", "vornguys.dat",
+         guys_with({130, 130, 130, 130, 130}, {130, 130, 130, 130, 130}, 6), CONTENTS,
+         "the file ends before unit block 6 of 6", "Error reading from obj file.\n"},
         {"a block cut inside its first bitmap", "vornguys.dat",
          cut(guys_with(six, six), 2 + 2 * (2 + 130 * 400) + 2 + 399), CONTENTS,
          "unit block 3 ends after 0 of 130 bitmaps, 399 bytes into bitmap 1", "Error reading obj file 3.\n"},
-        {"a block cut inside a later bitmap", "vornguys.dat", cut(guys_with(six, six), 2 + 2 + 130 * 400 - 1),
-         CONTENTS, "unit block 1 ends after 129 of 130 bitmaps, 399 bytes into bitmap 130",
-         "Error reading obj file 4.\n"},
-        {"a block cut between bitmaps", "vornguys.dat", cut(guys_with(six, six), 2 + 2 * (2 + 130 * 400) + 2 + 112 * 400),
-         CONTENTS, "unit block 3 ends after 112 of 130 bitmaps", "Error reading obj file 4.\n"},
+        {"a block cut inside a later bitmap", "vornguys.dat", cut(guys_with(six, six), 2 + 2 + 130 * 400 - 1), CONTENTS,
+         "unit block 1 ends after 129 of 130 bitmaps, 399 bytes into bitmap 130", "Error reading obj file 4.\n"},
+        {"a block cut between bitmaps", "vornguys.dat",
+         cut(guys_with(six, six), 2 + 2 * (2 + 130 * 400) + 2 + 112 * 400), CONTENTS,
+         "unit block 3 ends after 112 of 130 bitmaps", "Error reading obj file 4.\n"},
         {"a block of 129", "vornguys.dat", guys_with({130, 130, 129, 130, 130, 130}, {130, 130, 129, 130, 130, 130}),
          CONTENTS, "unit block 3 of 6 holds 129 bitmaps; a unit needs 130", "Error too few bitmaps in guy file.\n"},
         {"a block of count 0", "vornguys.dat", guys_with({130, 0, 130, 130, 130, 130}, {130, 1, 130, 130, 130, 130}),
@@ -175,9 +191,11 @@ TEST_F(BadFiles, MapsThatNameWhatTheSetsLack)
     const bytes full = good.contents();
     const bad_case cases[] = {
         {"tile code 2 of two tiles", "vornmap.map", with([](fixture::map_file &m) { m.tile(99, 99, 2); }), CONTENTS,
-         "tile code 2 on square (99, 99); the tile set holds 0 to 1", "Error tile code beyond the tile set in map file.\n"},
+         "tile code 2 on square (99, 99); the tile set holds 0 to 1",
+         "Error tile code beyond the tile set in map file.\n"},
         {"tile code 255", "vornmap.map", with([](fixture::map_file &m) { m.tile(0, 0, 255); }), CONTENTS,
-         "tile code 255 on square (0, 0); the tile set holds 0 to 1", "Error tile code beyond the tile set in map file.\n"},
+         "tile code 255 on square (0, 0); the tile set holds 0 to 1",
+         "Error tile code beyond the tile set in map file.\n"},
         {"object code 3 of two objects", "vornmap.map", with([](fixture::map_file &m) { m.object(40, 60, 3); }),
          CONTENTS, "object code 3 on square (40, 60); the object set holds 1 to 2",
          "Error object code beyond the object set in map file.\n"},
@@ -186,14 +204,22 @@ TEST_F(BadFiles, MapsThatNameWhatTheSetsLack)
         {"unit byte 255", "vornmap.map", with([](fixture::map_file &m) { m.unit(9, 9, 255); }), CONTENTS,
          "unit byte 255 on square (9, 9); the unit types are 1 to 6", "Error unknown guy type in map file.\n"},
         {"no map", "vornmap.map", {}, MISSING, no_such_file, "Error opening map file.\n"},
-        {"empty map", "vornmap.map", {}, CONTENTS, "the map ends after 0 of 30000 bytes, in the tile layer",
+        {"empty map",
+         "vornmap.map",
+         {},
+         CONTENTS,
+         "the map ends after 0 of 30000 bytes, in the tile layer",
          "Error reading tile map file.\n"},
-        {"a folder for the map", "vornmap.map", {}, FOLDER, "cannot read it: Is a directory",
+        {"a folder for the map",
+         "vornmap.map",
+         {},
+         FOLDER,
+         "cannot read it: Is a directory",
          "Error reading tile map file.\n"},
-        {"15000 bytes", "vornmap.map", cut(full, 15000), CONTENTS, "the map ends after 15000 of 30000 bytes, in the object layer",
-         "Error reading object map file.\n"},
-        {"29999 bytes", "vornmap.map", cut(full, 29999), CONTENTS, "the map ends after 29999 of 30000 bytes, in the unit layer",
-         "Error reading guy map file.\n"},
+        {"15000 bytes", "vornmap.map", cut(full, 15000), CONTENTS,
+         "the map ends after 15000 of 30000 bytes, in the object layer", "Error reading object map file.\n"},
+        {"29999 bytes", "vornmap.map", cut(full, 29999), CONTENTS,
+         "the map ends after 29999 of 30000 bytes, in the unit layer", "Error reading guy map file.\n"},
     };
     for (const auto &c : cases)
         expect_refused(c);
@@ -206,7 +232,11 @@ TEST_F(BadFiles, PaletteAndBackground)
         {"no palette", "glorm.pal", {}, MISSING, no_such_file, "Error opening glorm.pal.\n"},
         {"767 bytes of palette", "glorm.pal", cut(fixture::palette_file(), 767), CONTENTS,
          "the palette ends after 767 of 768 bytes", "Error reading from glorm.pal\n\n"},
-        {"a folder for the palette", "glorm.pal", {}, FOLDER, "cannot read it: Is a directory",
+        {"a folder for the palette",
+         "glorm.pal",
+         {},
+         FOLDER,
+         "cannot read it: Is a directory",
          "Error reading from glorm.pal\n\n"},
         {"no background", "bkgrnd.pcx", {}, MISSING, no_such_file, "Error opening PCX.\n"},
         {"background cut inside its header", "bkgrnd.pcx", cut(background, 127), CONTENTS,

@@ -65,9 +65,8 @@ TEST(Fight, ReachDecidesBetweenStrikeAndChase)
         bool strikes;
     };
     const Case cases[] = {
-        {0, 1, 1, true},  {0, 1, 0, true},  {0, 2, 0, false}, {0, 0, -2, false},
-        {2, 5, 0, true},  {2, 3, 4, true},  {2, -4, -3, true}, {2, 5, 1, false},
-        {2, 4, 4, false}, {4, 0, 5, true},  {5, 1, 5, false},
+        {0, 1, 1, true},   {0, 1, 0, true},  {0, 2, 0, false}, {0, 0, -2, false}, {2, 5, 0, true},  {2, 3, 4, true},
+        {2, -4, -3, true}, {2, 5, 1, false}, {2, 4, 4, false}, {4, 0, 5, true},   {5, 1, 5, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(::testing::Message() << "type " << c.type << " at " << c.dx << "," << c.dy);
@@ -132,11 +131,8 @@ TEST(Attack, BlowsTakeFiveAndTheLastOneKills)
         bool killed;
     };
     const Case cases[] = {
-        {50, 45, FIGHT, 4, false},
-        {6, 1, FIGHT, 4, false},
-        {5, 0, STAND, 4, true},
-        {1, 0, STAND, 4, true},
-        {0, 0, STAND, 0, false},   // already dead: the attacker just stands
+        {50, 45, FIGHT, 4, false}, {6, 1, FIGHT, 4, false}, {5, 0, STAND, 4, true},
+        {1, 0, STAND, 4, true},    {0, 0, STAND, 0, false},   // already dead: the attacker just stands
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.health);
@@ -204,7 +200,7 @@ TEST(Attack, ADuelByTurnsTakesTenBlowsTenPassesApart)
     ASSERT_EQ(blows.size(), 10u);
     for (size_t k = 1; k < blows.size(); k++)
         EXPECT_EQ(blows[k] - blows[k - 1], 10);
-    EXPECT_EQ(blows[0], 6);     // a turn in FIGHT, five passes to the blow
+    EXPECT_EQ(blows[0], 6);   // a turn in FIGHT, five passes to the blow
     // The foe answered from the first blow on but fell before its tenth.
     EXPECT_EQ(me->health, 5);
 }
@@ -255,9 +251,9 @@ TEST(Pause, OneProjectilePerBlowOfARangedUnit)
 TEST(Pause, ARangedDuelFiresOncePerBlow)
 {
     fixture::fresh_battle();
-    guy_type *foe = fixture::place(54, 50, 1);      // a swordsman: it must chase
+    guy_type *foe = fixture::place(54, 50, 1);   // a swordsman: it must chase
     guy_type *me = fixture::place(50, 50, 2);
-    foe->set = vorn::WALK;                            // keep it from noticing
+    foe->set = vorn::WALK;   // keep it from noticing
     foe->frame = 1000;
     me->foe = foe;
     me->set = FIGHT;
@@ -295,7 +291,7 @@ TEST(Attack, AKillStandsDownEveryoneAimingAtTheVictim)
     guy_type *victim = fixture::place(50, 50, 1);
     guy_type *killer = fixture::place(51, 50, 0);
     guy_type *chaser = fixture::place(55, 50, 0);
-    guy_type *waiting = fixture::place(50, 53, 2);      // its blow is due later
+    guy_type *waiting = fixture::place(50, 53, 2);   // its blow is due later
     guy_type *fighter = fixture::place(49, 49, 4);
     guy_type *dying = fixture::place(49, 50, 0);
     guy_type *other_foe = fixture::place(70, 70, 1);
@@ -353,7 +349,7 @@ TEST(Walk, StepsOneSquarePerTenPassesAndStandsOnArrival)
         if (pass == 1) {
             EXPECT_EQ(me->frame, 9);
             EXPECT_EQ(me->dir, 6);
-            EXPECT_EQ(me->x_direction, -1);     // pointing back where it came from
+            EXPECT_EQ(me->x_direction, -1);   // pointing back where it came from
             EXPECT_EQ(vorn::guymap[10 * 100 + 10], nullptr);
             EXPECT_EQ(vorn::guymap[10 * 100 + 11], me);
             EXPECT_EQ(me->dist, 2);
@@ -400,11 +396,11 @@ TEST(Walk, AStandingFriendOrAnEnemyIsWalkedRound)
         guy_type *me = fixture::place(10, 10, 0);
         send(me, WALK, {{11, 10}, {12, 10}});
         vorn::walk(me);
-        EXPECT_EQ(me->x, 10);       // no step in this turn
+        EXPECT_EQ(me->x, 10);   // no step in this turn
         EXPECT_EQ(me->dist, 0);
         EXPECT_EQ(route_of(me->path), (Route{{11, 11}, {12, 10}}));
         EXPECT_EQ(me->set, WALK);
-        EXPECT_EQ(me->foe, nullptr);    // no fight with an enemy either
+        EXPECT_EQ(me->foe, nullptr);   // no fight with an enemy either
         EXPECT_EQ(blocker->foe, nullptr);
         vorn::walk(me);
         EXPECT_EQ(me->x, 11);
@@ -415,7 +411,7 @@ TEST(Walk, AStandingFriendOrAnEnemyIsWalkedRound)
 TEST(Walk, NoRouteRoundEndsTheWalkAtTheNextTurn)
 {
     fixture::fresh_battle();
-    fixture::place(12, 10, 1);      // on the destination
+    fixture::place(12, 10, 1);   // on the destination
     fixture::place(11, 10, 2);
     guy_type *me = fixture::place(10, 10, 0);
     send(me, WALK, {{11, 10}, {12, 10}});
@@ -489,7 +485,7 @@ TEST(Chase, KeepsItsRouteWhileTheFoeStandsAndReplansWhenItMoves)
     guy_type *me = fixture::place(10, 10, 0);
     me->foe = foe;
     me->action = me->set = CHASE;
-    vorn::chase(me);        // no route yet: it plans one and steps
+    vorn::chase(me);   // no route yet: it plans one and steps
     EXPECT_EQ(me->destx, 20);
     EXPECT_EQ(me->x, 11);
     EXPECT_EQ(me->dist, 2);
@@ -614,7 +610,7 @@ TEST(Chase, ARouteBackOntoItsOwnSquareKeepsTheFacing)
     fixture::fresh_battle();
     guy_type *me = fixture::place(11, 10, 0);
     send(me, CHASE, {{11, 10}});
-    me->destx = 40;     // not there yet
+    me->destx = 40;   // not there yet
     me->dir = 3;
     vorn::chase(me);
     EXPECT_EQ(me->dir, 3);
@@ -629,8 +625,7 @@ TEST(Stand, AnEnemyInSightIsFoughtAtOnce)
         bool fights;
     };
     const Case cases[] = {
-        {0, 1, 3, 3, true}, {3, 2, -4, 1, true}, {5, 0, 0, 1, true},
-        {0, 2, 1, 0, false}, {1, 0, 4, 2, false},
+        {0, 1, 3, 3, true}, {3, 2, -4, 1, true}, {5, 0, 0, 1, true}, {0, 2, 1, 0, false}, {1, 0, 4, 2, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(::testing::Message() << c.me << " sees " << c.other);

@@ -23,13 +23,13 @@ Route route_of(const vorn::path_type *p)
 
 struct Other {
     int x, y, type;
-    bool moving;    // has a route of its own
+    bool moving;   // has a route of its own
 };
 
 struct Case {
     const char *name;
     int sx, sy, ex, ey;
-    int action;                         // the searcher's current action
+    int action;   // the searcher's current action
     std::vector<std::pair<int, int>> objects;
     std::vector<Other> others;
     bool found;
@@ -87,6 +87,7 @@ TEST(BestFirstSearch, FirstExpansionTakesCandidatesByWeightNewestFirst)
     // From (10, 10) to (14, 10) the first expansion queues, from the head:
     // east 9, south-east 10, north-east 10, south 17, north 17, west 25...
     // Blocking the front runners shows who comes next.
+    // clang-format off
     const Case cases[] = {
         {"east is lightest", 10, 10, 14, 10, WALK, {}, {}, true,
          {{11, 10}, {12, 10}, {13, 10}, {14, 10}}},
@@ -95,12 +96,14 @@ TEST(BestFirstSearch, FirstExpansionTakesCandidatesByWeightNewestFirst)
         {"south before north", 10, 10, 14, 10, WALK, {{11, 9}, {11, 10}, {11, 11}}, {}, true,
          {{10, 11}, {11, 12}, {12, 11}, {13, 10}, {14, 10}}},
     };
+    // clang-format on
     for (const Case &c : cases)
         run(c);
 }
 
 TEST(BestFirstSearch, WorkedRoutes)
 {
+    // clang-format off
     const Case cases[] = {
         {"straight down", 10, 10, 10, 20, WALK, {}, {}, true,
          {{10, 11}, {10, 12}, {10, 13}, {10, 14}, {10, 15},
@@ -114,12 +117,14 @@ TEST(BestFirstSearch, WorkedRoutes)
         {"from the corner", 0, 0, 3, 0, WALK, {}, {}, true, {{1, 0}, {2, 0}, {3, 0}}},
         {"to the far corner", 96, 99, 99, 99, WALK, {}, {}, true, {{97, 99}, {98, 99}, {99, 99}}},
     };
+    // clang-format on
     for (const Case &c : cases)
         run(c);
 }
 
 TEST(BestFirstSearch, OtherUnitsBlockByTheSearchersState)
 {
+    // clang-format off
     const Case cases[] = {
         {"standing friend is walked round", 10, 10, 13, 10, WALK, {}, {{11, 10, 2, false}}, true,
          {{11, 11}, {12, 10}, {13, 10}}},
@@ -136,6 +141,7 @@ TEST(BestFirstSearch, OtherUnitsBlockByTheSearchersState)
          {{11, 10, 1, false}, {12, 10, 3, false}, {13, 10, 1, false}}, true,
          {{11, 10}, {12, 10}, {13, 10}}},
     };
+    // clang-format on
     for (const Case &c : cases)
         run(c);
 }
@@ -143,6 +149,7 @@ TEST(BestFirstSearch, OtherUnitsBlockByTheSearchersState)
 TEST(BestFirstSearch, NoRoute)
 {
     auto walled_in = ring(50, 50);
+    // clang-format off
     const Case cases[] = {
         {"destination on an object", 10, 10, 12, 12, WALK, {{12, 12}}, {}, false, {}},
         {"destination left of the world", 0, 10, -1, 10, CHASE, {}, {}, false, {}},
@@ -153,6 +160,7 @@ TEST(BestFirstSearch, NoRoute)
         {"start walled in", 50, 50, 10, 10, WALK, walled_in, {}, false, {}},
         {"a walker's own square", 10, 10, 10, 10, WALK, {}, {}, false, {}},
     };
+    // clang-format on
     for (const Case &c : cases)
         run(c);
 }
@@ -167,12 +175,14 @@ TEST(BestFirstSearch, RoutesAlongTheEdgesStayInsideTheWorld)
         int sx, sy, ex, ey;
         int wall_x0, wall_y0, wall_dx, wall_dy;   // eleven squares from (x0, y0)
     };
+    // clang-format off
     const Case cases[] = {
         {"left edge", 0, 10, 0, 20, 0, 15, 1, 0},
         {"right edge", 99, 10, 99, 20, 99, 15, -1, 0},
         {"top edge", 10, 0, 20, 0, 15, 0, 0, 1},
         {"bottom edge", 10, 99, 20, 99, 15, 99, 0, -1},
     };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         fixture::fresh_battle();
@@ -257,6 +267,7 @@ TEST(BestFirstSearch, WeightPathIsTheSquaredDistanceFromTheLastNode)
     Route long_route;
     for (int k = 0; k < 130; k++)
         long_route.emplace_back(k % 100, k / 100);
+    // clang-format off
     const Case cases[] = {
         {"one node", {{4, 7}}, 1, 3, 9 + 16},
         {"on the end square", {{20, 20}, {21, 21}}, 21, 21, 0},
@@ -266,6 +277,7 @@ TEST(BestFirstSearch, WeightPathIsTheSquaredDistanceFromTheLastNode)
         {"other corners", {{10, 10}, {99, 0}}, 0, 99, 2 * 99 * 99},
         {"a long route", long_route, 29, 5, 16},
     };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         vorn::path_type *p = nullptr;

@@ -18,15 +18,9 @@ namespace {
 
 using fixture::bytes;
 
-std::string data_path(const std::string &name)
-{
-    return fixture::build_data_dir() + "/" + name;
-}
+std::string data_path(const std::string &name) { return fixture::build_data_dir() + "/" + name; }
 
-bytes data_file(const std::string &name)
-{
-    return fixture::read_file(data_path(name));
-}
+bytes data_file(const std::string &name) { return fixture::read_file(data_path(name)); }
 
 // Pixel (x, y) of bitmap n of a set file (or of a block starting at `base`).
 int pixel(const bytes &set, int n, int x, int y, size_t base = 0)
@@ -73,9 +67,8 @@ TEST(DefaultData, PaletteStartsWithTheTextColours)
     bytes pal = data_file("glorm.pal");
     ASSERT_EQ(pal.size(), 768u);
     const unsigned char text[16][3] = {
-        {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
-        {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-        {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
+        {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
+        {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63}, {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
     };
     for (int i = 0; i < 16; i++)
         for (int c = 0; c < 3; c++)
@@ -428,8 +421,8 @@ TEST(DefaultData, BackgroundIsAStandardPcx)
     bytes f = data_file("bkgrnd.pcx");
     ASSERT_GT(f.size(), 128u + 769u);
     EXPECT_EQ(f[0], 10);
-    EXPECT_EQ(f[2], 1);    // run-length encoded
-    EXPECT_EQ(f[3], 8);    // bits per pixel
+    EXPECT_EQ(f[2], 1);   // run-length encoded
+    EXPECT_EQ(f[3], 8);   // bits per pixel
     EXPECT_EQ(f[4] | (f[5] << 8), 0);
     EXPECT_EQ(f[6] | (f[7] << 8), 0);
     EXPECT_EQ(f[8] | (f[9] << 8), 319);

@@ -24,18 +24,18 @@ TEST(Drive, ReturnsHowTheBattleEnded)
     struct {
         const char *what;
         fixture::map_file map;
-        bool esc;           // Esc waits before the first pass
-        int dying_x, dying_y; // a unit removed in the first pass, or -1
+        bool esc;               // Esc waits before the first pass
+        int dying_x, dying_y;   // a unit removed in the first pass, or -1
         int result;
     } cases[] = {
         {"Esc", fixture::map_file().unit(2, 2, 1).unit(40, 40, 2), true, -1, -1, 0},
         {"no computer units", fixture::map_file().unit(2, 2, 1), false, -1, -1, 1},
         {"no player units", fixture::map_file().unit(40, 40, 4), false, -1, -1, -1},
         {"no units at all", fixture::map_file(), false, -1, -1, 1},
-        {"the last computer unit goes in the pass that reads Esc",
-         fixture::map_file().unit(2, 2, 1).unit(40, 40, 2), true, 40, 40, 1},
-        {"the last player unit goes in the pass that reads Esc",
-         fixture::map_file().unit(2, 2, 1).unit(40, 40, 2), true, 2, 2, -1},
+        {"the last computer unit goes in the pass that reads Esc", fixture::map_file().unit(2, 2, 1).unit(40, 40, 2),
+         true, 40, 40, 1},
+        {"the last player unit goes in the pass that reads Esc", fixture::map_file().unit(2, 2, 1).unit(40, 40, 2),
+         true, 2, 2, -1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

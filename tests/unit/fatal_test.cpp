@@ -80,20 +80,36 @@ TEST_F(Debug, TextLongerThanTheLineBufferIsCut)
 TEST_F(DebugDeathTest, UnopenableLogIsFatal)
 {
     ASSERT_EQ(mkdir((dir_ + "/debug.log").c_str(), 0755), 0);
-    EXPECT_EXIT({ dup2(2, 1); vorn::debug("Filename = [%s]", "abcde"); },
-                ::testing::ExitedWithCode(255), "^File error in debug\\.\n$");
+    EXPECT_EXIT(
+        {
+            dup2(2, 1);
+            vorn::debug("Filename = [%s]", "abcde");
+        },
+        ::testing::ExitedWithCode(255), "^File error in debug\\.\n$");
 }
 
 TEST(FatalDeathTest, MessagesExitWith255)
 {
-    EXPECT_EXIT({ dup2(2, 1); vorn::error("Error opening map file."); },
-                ::testing::ExitedWithCode(255), "^Error opening map file\\.\n$");
+    EXPECT_EXIT(
+        {
+            dup2(2, 1);
+            vorn::error("Error opening map file.");
+        },
+        ::testing::ExitedWithCode(255), "^Error opening map file\\.\n$");
     // A message that ends its own line gets a second line end.
-    EXPECT_EXIT({ dup2(2, 1); vorn::error("Malloc error while adding to queue.\n"); },
-                ::testing::ExitedWithCode(255), "^Malloc error while adding to queue\\.\n\n$");
+    EXPECT_EXIT(
+        {
+            dup2(2, 1);
+            vorn::error("Malloc error while adding to queue.\n");
+        },
+        ::testing::ExitedWithCode(255), "^Malloc error while adding to queue\\.\n\n$");
     // The loaders' form prints the message unchanged.
-    EXPECT_EXIT({ dup2(2, 1); vorn::fatal_raw("Error opening a tile file.\n"); },
-                ::testing::ExitedWithCode(255), "^Error opening a tile file\\.\n$");
+    EXPECT_EXIT(
+        {
+            dup2(2, 1);
+            vorn::fatal_raw("Error opening a tile file.\n");
+        },
+        ::testing::ExitedWithCode(255), "^Error opening a tile file\\.\n$");
 }
 
 // Reports at exit whether the system's keyboard handler is on interrupt 9.
@@ -105,8 +121,8 @@ void report_keyboard()
 
 void trap_keys()
 {
-    static char keylist[5][2] = {{0x48, char(0xC8)}, {0x50, char(0xD0)}, {0x4B, char(0xCB)},
-                                 {0x4D, char(0xCD)}, {0x2A, char(0xAA)}};
+    static char keylist[5][2] = {
+        {0x48, char(0xC8)}, {0x50, char(0xD0)}, {0x4B, char(0xCB)}, {0x4D, char(0xCD)}, {0x2A, char(0xAA)}};
     static char held[5];
     vorn::apTrapKeys(5, keylist, held);
 }

@@ -25,8 +25,8 @@ namespace fs = std::filesystem;
 
 struct outcome {
     bool exited;
-    int status;       // the exit status, or the signal
-    std::string out;  // stdout and stderr together
+    int status;        // the exit status, or the signal
+    std::string out;   // stdout and stderr together
 };
 
 outcome feed_in_child(const fuzzing::target &t, const std::vector<unsigned char> &input)

@@ -51,21 +51,18 @@ TEST(UnitTypes, WhatEachMapByteMakes)
         int dx, dy;
     };
     struct Case {
-        unsigned char kind;     // map unit byte
+        unsigned char kind;   // map unit byte
         int control;
-        Offset reach;           // a foe here is struck
-        Offset beyond;          // a foe here is chased
-        int shot;               // projectile type of each blow, -1 for none
+        Offset reach;    // a foe here is struck
+        Offset beyond;   // a foe here is chased
+        int shot;        // projectile type of each blow, -1 for none
     };
-    const Offset diagonal{1, 1}, two_across{2, 0};     // squared 2 and 4
-    const Offset three_four{3, 4}, four_four{4, 4};    // squared 25 and 32
+    const Offset diagonal{1, 1}, two_across{2, 0};    // squared 2 and 4
+    const Offset three_four{3, 4}, four_four{4, 4};   // squared 25 and 32
     const Case cases[] = {
-        {1, vorn::PLAYER, diagonal, two_across, -1},
-        {2, vorn::COMPUTER, diagonal, two_across, -1},
-        {3, vorn::PLAYER, three_four, four_four, 0},
-        {4, vorn::COMPUTER, three_four, four_four, 1},
-        {5, vorn::PLAYER, three_four, four_four, 2},
-        {6, vorn::COMPUTER, three_four, four_four, 3},
+        {1, vorn::PLAYER, diagonal, two_across, -1}, {2, vorn::COMPUTER, diagonal, two_across, -1},
+        {3, vorn::PLAYER, three_four, four_four, 0}, {4, vorn::COMPUTER, three_four, four_four, 1},
+        {5, vorn::PLAYER, three_four, four_four, 2}, {6, vorn::COMPUTER, three_four, four_four, 3},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(::testing::Message() << "map byte " << int(c.kind));

@@ -63,14 +63,14 @@ TEST(UnitList, CountersFollowTheSides)
     EXPECT_EQ(vorn::pguys, 3);
     EXPECT_EQ(vorn::cguys, 4);
     EXPECT_EQ(vorn::nguys, 7);
-    EXPECT_EQ(list(), made);    // newest first
+    EXPECT_EQ(list(), made);   // newest first
 }
 
 TEST(UnitList, DieRemovesTheUnitAndMovesOn)
 {
     struct Case {
         const char *name;
-        int units;      // in the list, head is index 0
+        int units;   // in the list, head is index 0
         int victim;
     };
     const Case cases[] = {{"head", 3, 0}, {"middle", 3, 1}, {"last", 3, 2}, {"only", 1, 0}};
@@ -184,7 +184,7 @@ TEST(UnitList, ADyingLastUnitStillCountsUntilRemoved)
         passes++;
     }
     EXPECT_EQ(vorn::checkwinner(), -1);
-    EXPECT_EQ(passes, 20);      // nineteen passes lying, removed at the next
+    EXPECT_EQ(passes, 20);   // nineteen passes lying, removed at the next
     EXPECT_EQ(vorn::nguys, 2);
 }
 
@@ -196,18 +196,17 @@ TEST(UnitList, FreeGuysReleasesFromTheGivenUnitToTheEnd)
     struct Case {
         const char *name;
         int units;
-        int from;       // index of the first unit freed; `units` frees none
+        int from;   // index of the first unit freed; `units` frees none
     };
     const Case cases[] = {
-        {"empty list", 0, 0}, {"the whole list", 4, 0}, {"from the middle", 4, 2},
-        {"the last", 4, 3}, {"none", 4, 4},
+        {"empty list", 0, 0}, {"the whole list", 4, 0}, {"from the middle", 4, 2}, {"the last", 4, 3}, {"none", 4, 4},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         fixture::fresh_battle();
         for (int k = 0; k < c.units; k++) {
             guy_type *g = fixture::place(10 + k, 10, k % 2);
-            if (k % 2 == 0)     // every other unit on the move
+            if (k % 2 == 0)   // every other unit on the move
                 g->path = vorn::make_path(nullptr, 10 + k, 11);
         }
         std::vector<guy_type *> before = list();

@@ -71,8 +71,8 @@ struct model {
             for (long long x = std::max(x0, -1LL); x <= std::min(x1, 320LL); x++)
                 pix(x, y, page, c);
     }
-    void copy(long long x0, long long y0, long long x1, long long y1, long long dx, long long dy,
-              unsigned src, unsigned dest)
+    void copy(long long x0, long long y0, long long x1, long long y1, long long dx, long long dy, unsigned src,
+              unsigned dest)
     {
         model before = *this;
         for (long long y = std::max(y0, 0LL); y < std::min(y1, 240LL); y++)
@@ -128,7 +128,10 @@ TEST_F(Kit, PagesLieAtZeroAndAfterOneScreenAndFlipSwapsThem)
 
 TEST_F(Kit, PixelLiesInPlaneXMod4AtRowTimes80PlusXDiv4)
 {
-    struct { int x, y; unsigned page; } cases[] = {
+    struct {
+        int x, y;
+        unsigned page;
+    } cases[] = {
         {0, 0, 0}, {5, 3, 19200}, {319, 239, 19200}, {318, 1, 38400}, {87, 229, 0},
     };
     for (auto c : cases) {
@@ -165,20 +168,22 @@ TEST_F(Kit, BitmapsLandPixelForPixel)
             unsigned char c = px[j * 20 + i];
             ASSERT_EQ(x_get_pix(101 + i, 47 + j, HiddenPageOffs), c) << i << "," << j;
             // Transparent pixels keep what was there.
-            ASSERT_EQ(x_get_pix(150 + i, 100 + j, HiddenPageOffs),
-                      c ? c : before.get(150 + i, 100 + j, HiddenPageOffs)) << i << "," << j;
+            ASSERT_EQ(x_get_pix(150 + i, 100 + j, HiddenPageOffs), c ? c : before.get(150 + i, 100 + j, HiddenPageOffs))
+                << i << "," << j;
         }
 }
 
 TEST_F(Kit, ClipRectangleIsTheMapView)
 {
     auto bm = planar(std::vector<unsigned char>(400, 9));
-    struct { int x, y; int first_x, last_x, first_y, last_y; } cases[] = {
-        {80, 5, 88, 99, 10, 24},      // top-left corner: cut on both sides
-        {86, 100, 88, 105, 100, 119}, // a unit two pixels left of the view
-        {300, 220, 300, 307, 220, 229},
-        {68, 50, 0, -1, 0, -1},       // wholly left: nothing
-        {100, 230, 0, -1, 0, -1},     // wholly below: nothing
+    struct {
+        int x, y;
+        int first_x, last_x, first_y, last_y;
+    } cases[] = {
+        {80, 5, 88, 99, 10, 24},                                  // top-left corner: cut on both sides
+        {86, 100, 88, 105, 100, 119},                             // a unit two pixels left of the view
+        {300, 220, 300, 307, 220, 229}, {68, 50, 0, -1, 0, -1},   // wholly left: nothing
+        {100, 230, 0, -1, 0, -1},                                 // wholly below: nothing
     };
     for (auto c : cases) {
         fill_with_pattern();
@@ -212,10 +217,12 @@ TEST_F(Kit, RectCopyTakesExactlyTheHalfOpenRectangle)
             x_put_pix(x, y, 38400, (x + y) % 7 + 1);
             x_put_pix(x, y, 19200, 200);
         }
-    struct { int x0, y0, x1, y1; } cases[] = {
-        {11, 8, 81, 78},     // the mini-map
-        {33, 109, 53, 129},  // a panel cell
-        {313, 233, 321, 241} // a cursor square beyond the corner
+    struct {
+        int x0, y0, x1, y1;
+    } cases[] = {
+        {11, 8, 81, 78},       // the mini-map
+        {33, 109, 53, 129},    // a panel cell
+        {313, 233, 321, 241}   // a cursor square beyond the corner
     };
     for (auto c : cases) {
         x_cp_vid_rect(c.x0, c.y0, c.x1, c.y1, c.x0, c.y0, 38400, 19200, 320, 320);
@@ -254,15 +261,14 @@ TEST_F(Kit, WholePageCopyLeavesTheOtherAreasAlone)
 // end of a plane, nothing outside the page.
 TEST_F(Kit, AnyCoordinatesMatchTheModelAndStayInThePage)
 {
-    const int far_values[] = {INT_MIN, INT_MIN + 5, -1000000, -21, -20, -19, -1, 0, 1, 3,
-                              86, 87, 88, 307, 308, 312, 316, 319, 320, 1000000, INT_MAX - 5, INT_MAX};
+    const int far_values[] = {INT_MIN, INT_MIN + 5, -1000000, -21, -20, -19, -1,  0,   1,       3,           86,
+                              87,      88,          307,      308, 312, 316, 319, 320, 1000000, INT_MAX - 5, INT_MAX};
     const unsigned pages[] = {0, 19200, 38400, 50000, 65535, 70000, 0xFFFFFFF0u};
     auto bm = planar(patterned(7, true));
     std::mt19937 rng(12345);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     auto coord = [&]() {
-        return pick(0, 3) == 0 ? far_values[pick(0, sizeof far_values / sizeof far_values[0] - 1)]
-                               : pick(-25, 345);
+        return pick(0, 3) == 0 ? far_values[pick(0, sizeof far_values / sizeof far_values[0] - 1)] : pick(-25, 345);
     };
     for (int round = 0; round < 600; round++) {
         fill_with_pattern();
@@ -272,19 +278,33 @@ TEST_F(Kit, AnyCoordinatesMatchTheModelAndStayInThePage)
         int x = coord(), y = coord(), x1 = coord(), y1 = coord(), dx = coord(), dy = coord();
         int op = round % 6;
         switch (op) {
-        case 0: x_put_pbm(x, y, page, bm.data()); m.pbm(x, y, page, bm.data(), false, false); break;
-        case 1: x_put_masked_pbm(x, y, page, bm.data()); m.pbm(x, y, page, bm.data(), true, false); break;
-        case 2: x_put_masked_pbm_clipxy(x, y, page, bm.data()); m.pbm(x, y, page, bm.data(), true, true); break;
-        case 3: x_put_pix(x, y, page, 61); m.pix(x, y, page, 61); break;
-        case 4: x_rect_fill(x, y, x1, y1, page, 62); m.fill(x, y, x1, y1, page, 62); break;
+        case 0:
+            x_put_pbm(x, y, page, bm.data());
+            m.pbm(x, y, page, bm.data(), false, false);
+            break;
+        case 1:
+            x_put_masked_pbm(x, y, page, bm.data());
+            m.pbm(x, y, page, bm.data(), true, false);
+            break;
+        case 2:
+            x_put_masked_pbm_clipxy(x, y, page, bm.data());
+            m.pbm(x, y, page, bm.data(), true, true);
+            break;
+        case 3:
+            x_put_pix(x, y, page, 61);
+            m.pix(x, y, page, 61);
+            break;
+        case 4:
+            x_rect_fill(x, y, x1, y1, page, 62);
+            m.fill(x, y, x1, y1, page, 62);
+            break;
         case 5:
             x_cp_vid_rect(x, y, x1, y1, dx, dy, other, page, 320, 320);
             m.copy(x, y, x1, y1, dx, dy, other, page);
             break;
         }
-        ASSERT_TRUE(m.mem == snapshot()) << "operation " << op << " at " << x << "," << y << " to "
-                                         << x1 << "," << y1 << " / " << dx << "," << dy << " page "
-                                         << page << " from " << other;
+        ASSERT_TRUE(m.mem == snapshot()) << "operation " << op << " at " << x << "," << y << " to " << x1 << "," << y1
+                                         << " / " << dx << "," << dy << " page " << page << " from " << other;
     }
     // The pointer's corner position, drawn with its whole 20 x 20 bitmap.
     fill_with_pattern();
@@ -301,7 +321,9 @@ TEST(Palette, GoesToTheDacUnchangedAndScalesToEightBits)
         pal[i] = static_cast<unsigned char>(i % 64);
     x_put_pal_raw(pal, 256, 0);
     EXPECT_EQ(0, std::memcmp(DacPalette, pal, 768));
-    struct { int v, eight; } cases[] = {{0, 0}, {1, 4}, {31, 125}, {32, 130}, {62, 251}, {63, 255}};
+    struct {
+        int v, eight;
+    } cases[] = {{0, 0}, {1, 4}, {31, 125}, {32, 130}, {62, 251}, {63, 255}};
     for (auto c : cases) {
         pal[0] = pal[1] = pal[2] = static_cast<unsigned char>(c.v);
         x_put_pal_raw(pal, 1, 0);

@@ -29,9 +29,9 @@ TEST(Options, EachAsksForItsOwn)
 {
     sim::vorn_options o;
     std::string problem;
-    ASSERT_TRUE(parse({"--data", "d", "--map", "m.map", "--seed", "4294967295", "--record", "r.vreplay", "--trace",
-                       "t.txt"},
-                      o, problem))
+    ASSERT_TRUE(
+        parse({"--data", "d", "--map", "m.map", "--seed", "4294967295", "--record", "r.vreplay", "--trace", "t.txt"}, o,
+              problem))
         << problem;
     EXPECT_EQ(o.data_dir, "d");
     EXPECT_EQ(o.map_file, "m.map");

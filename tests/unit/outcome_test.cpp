@@ -12,8 +12,8 @@ TEST(Outcome, LengthInMinutesAndSeconds)
     struct {
         long passes;
         const char *shown;
-    } cases[] = {{0, "0:00"}, {59, "0:00"}, {60, "0:01"}, {1463, "0:24"}, {3659, "1:00"}, {3660, "1:01"},
-                 {36000, "10:00"}, {216000, "60:00"}};
+    } cases[] = {{0, "0:00"},    {59, "0:00"},   {60, "0:01"},     {1463, "0:24"},
+                 {3659, "1:00"}, {3660, "1:01"}, {36000, "10:00"}, {216000, "60:00"}};
     for (const auto &c : cases)
         EXPECT_EQ(sim::battle_length(c.passes), c.shown) << c.passes;
 }
@@ -29,13 +29,21 @@ TEST(Outcome, SummaryLineSaysHowItEnded)
         sim::ending how;
         const char *line;
     } cases[] = {
-        {-1, {0, 17}, sim::ending::wiped_out,
+        {-1,
+         {0, 17},
+         sim::ending::wiped_out,
          "vorn: defeat after 0:24 \u2014 0 of your 20 units and 17 of the computer's 25 are left"},
-        {1, {12, 0}, sim::ending::wiped_out,
+        {1,
+         {12, 0},
+         sim::ending::wiped_out,
          "vorn: victory after 0:24 \u2014 12 of your 20 units and 0 of the computer's 25 are left"},
-        {0, {20, 25}, sim::ending::esc,
+        {0,
+         {20, 25},
+         sim::ending::esc,
          "vorn: battle ended after 0:24 \u2014 20 of your 20 units and 25 of the computer's 25 are left"},
-        {0, {3, 4}, sim::ending::closed,
+        {0,
+         {3, 4},
+         sim::ending::closed,
          "vorn: window closed after 0:24 \u2014 3 of your 20 units and 4 of the computer's 25 are left"},
     };
     for (const auto &c : cases) {

@@ -12,10 +12,7 @@ namespace {
 
 using vorn::path_type;
 
-std::vector<int> block(const path_type *p)
-{
-    return std::vector<int>(p, p + 2 + vorn::pathlength(p));
-}
+std::vector<int> block(const path_type *p) { return std::vector<int>(p, p + 2 + vorn::pathlength(p)); }
 
 TEST(PathString, OneNodeAndAppendedBlocks)
 {
@@ -97,8 +94,12 @@ TEST(PathString, CopyIntoALongerPathShortensIt)
 TEST(PathStringDeathTest, LastNodeOfNoPathIsFatal)
 {
     vorn::coords last{};
-    EXPECT_EXIT({ dup2(2, 1); vorn::getlastnode(nullptr, &last); },
-                ::testing::ExitedWithCode(255), "^Empty path passed to lastnode\\.\n$");
+    EXPECT_EXIT(
+        {
+            dup2(2, 1);
+            vorn::getlastnode(nullptr, &last);
+        },
+        ::testing::ExitedWithCode(255), "^Empty path passed to lastnode\\.\n$");
 }
 
 }

@@ -19,10 +19,7 @@ const char *const CONVERT = "/usr/bin/convert";
 
 using fixture::bytes;
 
-void fill_planes(unsigned char value)
-{
-    std::memset(VideoPlanes, value, sizeof VideoPlanes);
-}
+void fill_planes(unsigned char value) { std::memset(VideoPlanes, value, sizeof VideoPlanes); }
 
 // The 320 x 240 pixels of the page at offset `page`, row by row.
 std::vector<unsigned char> page_pixels(unsigned page)
@@ -155,19 +152,25 @@ TEST_F(Pcx, RunLengthCodeAndItsCorners)
     bytes lone_318;
     for (int i = 0; i < 318; i++)
         lone_318.push_back(static_cast<unsigned char>(i % 100));
-    struct probe { int x, y, colour; };
+    struct probe {
+        int x, y, colour;
+    };
     struct code_case {
         const char *what;
         bytes data;
         std::vector<probe> probes;
     } cases[] = {
-        {"0xC5 7 draws five pixels of colour 7", {0xC5, 7, 1},
-         {{0, 0, 7}, {4, 0, 7}, {5, 0, 1}, {6, 0, 0xEE}}},
+        {"0xC5 7 draws five pixels of colour 7", {0xC5, 7, 1}, {{0, 0, 7}, {4, 0, 7}, {5, 0, 1}, {6, 0, 0xEE}}},
         {"0xC0 draws one pixel of colour 192", {0xC0, 3}, {{0, 0, 192}, {1, 0, 3}, {2, 0, 0xEE}}},
-        {"a run of one carries a colour above 192", {0xC1, 0xC1, 0xC2, 0xFF}, {{0, 0, 0xC1}, {1, 0, 0xFF}, {2, 0, 0xFF}, {3, 0, 0xEE}}},
+        {"a run of one carries a colour above 192",
+         {0xC1, 0xC1, 0xC2, 0xFF},
+         {{0, 0, 0xC1}, {1, 0, 0xFF}, {2, 0, 0xFF}, {3, 0, 0xEE}}},
         {"a run of 63", {0xFF, 9}, {{62, 0, 9}, {63, 0, 0xEE}}},
-        {"a run byte just before the marker takes the marker as its colour", {0xC3}, {{0, 0, 12}, {2, 0, 12}, {3, 0, 0xEE}}},
-        {"a run two pixels before a row end carries on in the next row", lone_318,
+        {"a run byte just before the marker takes the marker as its colour",
+         {0xC3},
+         {{0, 0, 12}, {2, 0, 12}, {3, 0, 0xEE}}},
+        {"a run two pixels before a row end carries on in the next row",
+         lone_318,
          {{317, 0, 17}, {318, 0, 9}, {319, 0, 9}, {0, 1, 9}, {2, 1, 9}, {3, 1, 0xEE}}},
     };
     cases[5].data.push_back(0xC5);
@@ -211,12 +214,18 @@ TEST_F(Pcx, OnlyTheSizeOfTheHeaderRectangleCountsAndTheFilesPaletteIsIgnored)
 
     unsigned char dac[768];
     std::memcpy(dac, DacPalette, sizeof dac);
-    struct { int xmin, xmax, ymin, ymax; unsigned char palette_seed; } variants[] = {
-        {10, 329, 0, 239, 0}, {-5, 314, 7, 246, 0}, {0, 319, 0, 239, 33},
+    struct {
+        int xmin, xmax, ymin, ymax;
+        unsigned char palette_seed;
+    } variants[] = {
+        {10, 329, 0, 239, 0},
+        {-5, 314, 7, 246, 0},
+        {0, 319, 0, 239, 33},
     };
     for (auto v : variants) {
         fill_planes(0xEE);
-        vorn::draw_pcx(write("b.pcx", pcx_with_data(data, v.xmin, v.xmax, v.ymin, v.ymax, v.palette_seed)).c_str(), 19200);
+        vorn::draw_pcx(write("b.pcx", pcx_with_data(data, v.xmin, v.xmax, v.ymin, v.ymax, v.palette_seed)).c_str(),
+                       19200);
         EXPECT_TRUE(page_pixels(19200) == reference) << v.xmin << " " << v.ymin << " palette " << int(v.palette_seed);
     }
     EXPECT_EQ(0, std::memcmp(dac, DacPalette, sizeof dac)) << "the file's palette never reaches the display";
@@ -251,7 +260,11 @@ TEST_F(Pcx, BadFilesStopWithTheirMessage)
     bytes no_data = pcx_with_data({});
     no_data.erase(no_data.begin() + 128);   // header and palette only: 896 bytes
     bytes tiny(good.begin(), good.begin() + 500);
-    struct { const char *what; bytes contents; const char *message; } cases[] = {
+    struct {
+        const char *what;
+        bytes contents;
+        const char *message;
+    } cases[] = {
         {"header cut short", short_header, "(^|\n)Error reading pcx header\\.\n$"},
         {"320 x 200", pcx_with_data({0xC5, 7}, 0, 319, 0, 199), "(^|\n)Wrong size PCX\\.\n$"},
         {"321 x 240", pcx_with_data({0xC5, 7}, 0, 320, 0, 239), "(^|\n)Wrong size PCX\\.\n$"},
@@ -261,12 +274,20 @@ TEST_F(Pcx, BadFilesStopWithTheirMessage)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         std::string path = write("bad.pcx", c.contents);
-        EXPECT_EXIT({ dup2(2, 1); vorn::draw_pcx(path.c_str(), 0); },
-                    ::testing::ExitedWithCode(255), c.message);
+        EXPECT_EXIT(
+            {
+                dup2(2, 1);
+                vorn::draw_pcx(path.c_str(), 0);
+            },
+            ::testing::ExitedWithCode(255), c.message);
     }
     std::string missing = file("missing.pcx");
-    EXPECT_EXIT({ dup2(2, 1); vorn::draw_pcx(missing.c_str(), 0); },
-                ::testing::ExitedWithCode(255), "(^|\n)Error opening PCX\\.\n$");
+    EXPECT_EXIT(
+        {
+            dup2(2, 1);
+            vorn::draw_pcx(missing.c_str(), 0);
+        },
+        ::testing::ExitedWithCode(255), "(^|\n)Error opening PCX\\.\n$");
 }
 
 }

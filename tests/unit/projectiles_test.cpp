@@ -39,7 +39,7 @@ TEST(Projectile, IncrementsFollowTheAngleTruncated)
     };
     const Case cases[] = {
         {1, 0, 10, 0}, {3, 0, 10, 0}, {0, 1, 0, 9}, {0, 4, 0, 9}, {1, 1, 7, 7}, {3, 3, 7, 7},
-        {2, 1, 8, 4}, {1, 2, 4, 8}, {3, 1, 9, 3}, {1, 4, 2, 9}, {3, 4, 6, 7}, {4, 3, 8, 5},
+        {2, 1, 8, 4},  {1, 2, 4, 8},  {3, 1, 9, 3}, {1, 4, 2, 9}, {3, 4, 6, 7}, {4, 3, 8, 5},
     };
     // Facing by the signs of the shot: [sx + 1][sy + 1], sx, sy in -1..1.
     const int facing[3][3] = {{1, 2, 3}, {0, -1, 4}, {7, 6, 5}};
@@ -72,12 +72,11 @@ TEST(Projectile, FlightLengthsAndWhereTheyStop)
     struct Case {
         int dx, dy;
         int frames;
-        int x, y;       // offsets when it is removed
+        int x, y;   // offsets when it is removed
     };
     const Case cases[] = {
-        {3, 0, 6, 60, 0},      {0, 3, 7, 0, 63},      {3, 4, 12, 60, 84},
-        {-3, -4, 12, -60, -84}, {-3, 0, 6, -60, 0},    {0, -3, 7, 0, -63},
-        {1, 1, 3, 21, 21},     {0, 0, 0, 0, 0},
+        {3, 0, 6, 60, 0},   {0, 3, 7, 0, 63},   {3, 4, 12, 60, 84}, {-3, -4, 12, -60, -84},
+        {-3, 0, 6, -60, 0}, {0, -3, 7, 0, -63}, {1, 1, 3, 21, 21},  {0, 0, 0, 0, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(::testing::Message() << c.dx << "," << c.dy);
@@ -132,7 +131,7 @@ TEST(Projectile, ASpeedCutToZeroEndsWithTheOtherAxis)
     // so y would never reach its 20 pixels.
     struct Case {
         int dx, dy;
-        int frames;     // moves of the axis that does have a speed
+        int frames;   // moves of the axis that does have a speed
     };
     const Case cases[] = {{10, 1, 23}, {-10, -1, 23}, {1, 12, 27}, {-1, -12, 27}};
     for (const Case &c : cases) {

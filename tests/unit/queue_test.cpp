@@ -93,10 +93,10 @@ TEST(SearchQueue, InsertionsBetweenRemovalsKeepTheOrder)
     q = vorn::add_to_queue(q, tagged(1), 5);
     q = vorn::add_to_queue(q, tagged(2), 8);
     path_type *p = nullptr;
-    q = vorn::delete_queue(q, &p);      // 1
+    q = vorn::delete_queue(q, &p);   // 1
     EXPECT_EQ(p[2], 1);
     vorn::freepath(p);
-    q = vorn::delete_queue(q, &p);      // 0: the run of 5 is gone
+    q = vorn::delete_queue(q, &p);   // 0: the run of 5 is gone
     EXPECT_EQ(p[2], 0);
     vorn::freepath(p);
     q = vorn::add_to_queue(q, tagged(3), 5);
@@ -137,7 +137,7 @@ TEST(SearchQueue, MixedAddsAndDeletesMatchASortedModel)
     struct Waiting {
         int weight, tag;
     };
-    std::vector<Waiting> model;     // in queue order
+    std::vector<Waiting> model;   // in queue order
     queue_head *q = vorn::make_queue();
     unsigned r = 12345;
     auto next = [&r](unsigned n) {
@@ -149,9 +149,9 @@ TEST(SearchQueue, MixedAddsAndDeletesMatchASortedModel)
         if (model.empty() || next(3) != 0) {
             int weight;
             switch (next(4)) {
-            case 0: weight = static_cast<int>(next(8)); break;              // crowded
-            case 1: weight = 19602 - static_cast<int>(next(64 * 3)); break; // the top words
-            case 2: weight = static_cast<int>(next(20000)) - 200; break;    // a few outside
+            case 0: weight = static_cast<int>(next(8)); break;                // crowded
+            case 1: weight = 19602 - static_cast<int>(next(64 * 3)); break;   // the top words
+            case 2: weight = static_cast<int>(next(20000)) - 200; break;      // a few outside
             default: weight = static_cast<int>(next(19603)); break;
             }
             size_t at = 0;
@@ -185,7 +185,7 @@ TEST(SearchQueue, DeleteHandsOverThePathAndEmptyGivesNull)
     path_type *out = nullptr;
     q = vorn::delete_queue(q, &out);
     ASSERT_NE(q, nullptr);
-    EXPECT_EQ(out, mine);            // the very block, untouched
+    EXPECT_EQ(out, mine);   // the very block, untouched
     EXPECT_EQ(out[2], 42);
     EXPECT_EQ(vorn::empty_queue(q), 1);
 
@@ -194,7 +194,7 @@ TEST(SearchQueue, DeleteHandsOverThePathAndEmptyGivesNull)
     EXPECT_EQ(vorn::delete_queue(q, &out), nullptr);
     EXPECT_EQ(out, sentinel);
 
-    vorn::freepath(out);             // the caller owns it now
+    vorn::freepath(out);   // the caller owns it now
     vorn::freequeue(q);
 }
 

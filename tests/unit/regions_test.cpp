@@ -41,10 +41,7 @@ protected:
     std::string dir;
 };
 
-fixture::bytes bytes_of(const vorn::path_type *p)
-{
-    return fixture::bytes(p, p + 2 + vorn::pathlength(p));
-}
+fixture::bytes bytes_of(const vorn::path_type *p) { return fixture::bytes(p, p + 2 + vorn::pathlength(p)); }
 
 // A ring of objects on (40..44, 40..44).
 fixture::map_file &ring(fixture::map_file &map)

@@ -54,8 +54,8 @@ TEST(Shot, SavesTheVisiblePageOfEachPassAskedFor)
     fixture::map_file map;
     map.tile(0, 0, 1).unit(3, 3, 1).unit(50, 50, 1).unit(90, 90, 2);
     fixture::write_data_dir(dir, map);
-    auto r = fixture::run("timeout 60 " + fixture::sim_path() + " --data " + dir + " --seed 1 --passes 8 --shot 0:" +
-                          dir + "/first.png --shot 5:" + dir + "/fifth.png");
+    auto r = fixture::run("timeout 60 " + fixture::sim_path() + " --data " + dir +
+                          " --seed 1 --passes 8 --shot 0:" + dir + "/first.png --shot 5:" + dir + "/fifth.png");
     ASSERT_EQ(r.status, 0) << r.out;
 
     picture first = read_png(dir + "/first.png");
@@ -63,21 +63,25 @@ TEST(Shot, SavesTheVisiblePageOfEachPassAskedFor)
     EXPECT_TRUE(first.paletted);
     ASSERT_EQ(first.width, 320);
     ASSERT_EQ(first.height, 240);
-    struct { int x, y, colour; } first_frame[] = {
-        {0, 0, 5}, {319, 239, 5}, {88, 10, 17}, {107, 29, 17}, {108, 10, 16}, {307, 229, 16},
-        {150, 75, 16},   // units appear from the first pass on
-        {11, 8, 17}, {12, 8, 16}, {80, 77, 16},
+    struct {
+        int x, y, colour;
+    } first_frame[] = {
+        {0, 0, 5},     {319, 239, 5},  {88, 10, 17},  {107, 29, 17},
+        {108, 10, 16}, {307, 229, 16}, {150, 75, 16},   // units appear from the first pass on
+        {11, 8, 17},   {12, 8, 16},    {80, 77, 16},
     };
     for (auto p : first_frame)
         EXPECT_EQ(at(first, p.x, p.y), fixture_rgb(p.colour)) << "pass 0 at " << p.x << "," << p.y;
 
     picture fifth = read_png(dir + "/fifth.png");
     ASSERT_TRUE(fifth.ok);
-    struct { int x, y, colour; } fifth_frame[] = {
-        {150, 75, 30},               // the player's unit on square (3, 3)
+    struct {
+        int x, y, colour;
+    } fifth_frame[] = {
+        {150, 75, 30},                                      // the player's unit on square (3, 3)
         {160, 120, 100}, {167, 127, 100}, {168, 127, 16},   // the pointer where the game put it
-        {11, 8, 120},                // the view's frame on the mini-map
-        {46, 43, 4},                 // the dot of the unit on square (50, 50)
+        {11, 8, 120},                                       // the view's frame on the mini-map
+        {46, 43, 4},                                        // the dot of the unit on square (50, 50)
         {0, 0, 5},
     };
     for (auto p : fifth_frame)

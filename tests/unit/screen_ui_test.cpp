@@ -4,8 +4,8 @@
 #include "screen_support.h"
 
 using namespace vorn;
-using screen::open_battle;
 using screen::off_colour;
+using screen::open_battle;
 using screen::shown;
 
 namespace {
@@ -41,8 +41,8 @@ TEST(StatusPanel, HealthFillsTheBottomRowsBehindThePortrait)
     struct {
         const char *what;
         int action, dir, frame, health;
-        int portrait;     // frame number shown in the cell's top-left pixel
-        int fill_rows;    // rows filled from the bottom of the cell
+        int portrait;    // frame number shown in the cell's top-left pixel
+        int fill_rows;   // rows filled from the bottom of the cell
     } cases[] = {
         {"full health, standing", STAND, 3, 0, 50, 39, 20},
         {"half health, pausing", PAUSE, 2, 4, 25, 29, 10},
@@ -79,7 +79,9 @@ TEST(StatusPanel, HealthFillsTheBottomRowsBehindThePortrait)
 
 TEST(StatusPanel, CellsFollowTheSelectionAndEmptyCellsShowTheBackground)
 {
-    struct { int before, after; } cases[] = {{5, 1}, {15, 9}, {10, 3}, {9, 0}, {2, 15}};
+    struct {
+        int before, after;
+    } cases[] = {{5, 1}, {15, 9}, {10, 3}, {9, 0}, {2, 15}};
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.before << " selected, then " << c.after);
         open_battle battle(row_of_units(15), small_portraits());
@@ -119,14 +121,15 @@ TEST(StatusPanel, CellsFollowTheSelectionAndEmptyCellsShowTheBackground)
 // unit stands on square (10, 5), screen x 288..307, y 110..129.
 TEST(Pointer, PictureTellsTheEdgeOrAUnitBelow)
 {
-    struct { int mx, my; int picture, at_x, at_y; } cases[] = {
-        {0, 0, 10, 0, 0},      {0, 240, 8, 0, 232},     {320, 0, 4, 312, 0},
-        {320, 240, 6, 312, 232}, {313, 233, 6, 312, 232}, {0, 100, 9, 0, 100},
-        {320, 100, 5, 312, 100}, {313, 100, 5, 312, 100}, {312, 100, 0, 312, 100},
-        {100, 0, 3, 100, 0},   {100, 240, 7, 100, 232},  {100, 233, 7, 100, 232},
-        {100, 232, 0, 100, 232}, {307, 115, 11, 307, 115}, {308, 115, 0, 308, 115},
-        {288, 110, 11, 288, 110}, {287, 110, 0, 287, 110}, {300, 109, 0, 300, 109},
-        {300, 129, 11, 300, 129}, {60, 60, 0, 60, 60},
+    struct {
+        int mx, my;
+        int picture, at_x, at_y;
+    } cases[] = {
+        {0, 0, 10, 0, 0},        {0, 240, 8, 0, 232},      {320, 0, 4, 312, 0},      {320, 240, 6, 312, 232},
+        {313, 233, 6, 312, 232}, {0, 100, 9, 0, 100},      {320, 100, 5, 312, 100},  {313, 100, 5, 312, 100},
+        {312, 100, 0, 312, 100}, {100, 0, 3, 100, 0},      {100, 240, 7, 100, 232},  {100, 233, 7, 100, 232},
+        {100, 232, 0, 100, 232}, {307, 115, 11, 307, 115}, {308, 115, 0, 308, 115},  {288, 110, 11, 288, 110},
+        {287, 110, 0, 287, 110}, {300, 109, 0, 300, 109},  {300, 129, 11, 300, 129}, {60, 60, 0, 60, 60},
     };
     fixture::map_file map;
     map.unit(10, 5, 2);
@@ -173,7 +176,9 @@ TEST(Pointer, ViewFrameMarksTheScrollPositionOnTheMiniMap)
     open_battle battle(fixture::map_file{});
     MouseX = 200;
     MouseY = 200;
-    struct { int mapx, mapy, x, y; } cases[] = {{0, 0, 11, 8}, {45, 20, 42, 22}, {89, 89, 73, 70}};
+    struct {
+        int mapx, mapy, x, y;
+    } cases[] = {{0, 0, 11, 8}, {45, 20, 42, 22}, {89, 89, 73, 70}};
     for (const auto &c : cases) {
         screen::draw_pass(c.mapx, c.mapy);
         screen::draw_pass(c.mapx, c.mapy);

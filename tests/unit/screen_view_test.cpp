@@ -10,8 +10,8 @@
 #include <cstring>
 
 using namespace vorn;
-using screen::open_battle;
 using screen::off_colour;
+using screen::open_battle;
 using screen::shown;
 
 namespace {
@@ -157,7 +157,10 @@ TEST(MapView, SelectionMarkerTurnsFromOneToTwoWhileAnAttackWaits)
     MouseX = 20;
     MouseY = 200;
 
-    struct { const char *key; int marker; } steps[] = {{"", 101}, {"a", 102}, {"m", 101}, {"A", 102}};
+    struct {
+        const char *key;
+        int marker;
+    } steps[] = {{"", 101}, {"a", 102}, {"m", 101}, {"A", 102}};
     for (const auto &s : steps) {
         SCOPED_TRACE(s.key);
         if (*s.key)
@@ -180,10 +183,13 @@ TEST(MapView, ProjectilesAreClippedToTheView)
 {
     fixture::map_file map;
     open_battle battle(map);
-    struct { int type, dir, startx, starty, x, y; int left, top; } shots[] = {
-        {1, 2, 9, 2, 10, 0, 78, 50},     // started left of the view, flown into it
-        {3, 7, 20, 5, 5, -3, 293, 107},  // leaving at the right
-        {0, 0, 14, 11, 0, 0, 168, 230},  // wholly below: nothing
+    struct {
+        int type, dir, startx, starty, x, y;
+        int left, top;
+    } shots[] = {
+        {1, 2, 9, 2, 10, 0, 78, 50},      // started left of the view, flown into it
+        {3, 7, 20, 5, 5, -3, 293, 107},   // leaving at the right
+        {0, 0, 14, 11, 0, 0, 168, 230},   // wholly below: nothing
     };
     for (const auto &s : shots) {
         auto *p = static_cast<projectile_type *>(mymalloc(sizeof(projectile_type)));
@@ -237,8 +243,13 @@ TEST(MiniMap, DotColourTellsSelectedKilledAndOthers)
     MouseX = 200;
     MouseY = 200;
     screen::draw_pass(60, 60);
-    struct { int x, y, colour; } dots[] = {
-        {11, 8, 4}, {46, 43, 10}, {80, 77, 14}, {34, 54, 14},
+    struct {
+        int x, y, colour;
+    } dots[] = {
+        {11, 8, 4},
+        {46, 43, 10},
+        {80, 77, 14},
+        {34, 54, 14},
     };
     for (auto d : dots)
         EXPECT_EQ(shown(d.x, d.y), d.colour) << d.x << "," << d.y;
@@ -283,24 +294,23 @@ TEST(MiniMap, EachPixelShowsTheDominantColourOfItsSquare)
     fixture::map_file map;
     for (auto &t : map.tiles)
         t = 2;
-    map.tile(0, 0, 0);    // pixel (0, 0)
-    map.tile(1, 0, 1);    // pixel (1, 0) samples column 1
-    map.object(2, 0, 1);  // pixel (2, 0) samples column 2
-    map.tile(3, 0, 0);    // column 3 is never sampled
-    map.object(4, 0, 2);  // pixel (3, 0) samples column 4
-    map.object(5, 0, 3);  // pixel (4, 0) samples column 5
-    map.tile(97, 97, 0);  // pixel (69, 69)
+    map.tile(0, 0, 0);     // pixel (0, 0)
+    map.tile(1, 0, 1);     // pixel (1, 0) samples column 1
+    map.object(2, 0, 1);   // pixel (2, 0) samples column 2
+    map.tile(3, 0, 0);     // column 3 is never sampled
+    map.object(4, 0, 2);   // pixel (3, 0) samples column 4
+    map.object(5, 0, 3);   // pixel (4, 0) samples column 5
+    map.tile(97, 97, 0);   // pixel (69, 69)
     map.tile(98, 98, 1).tile(99, 99, 1).tile(98, 97, 1).tile(97, 98, 1);
     open_battle battle(map, files);
-    struct { int x, y, colour; const char *why; } pixels[] = {
-        {11, 8, 3, "a tie of 7 and 3 goes to the lower colour"},
-        {12, 8, 0, "colour 0 counts in tiles"},
-        {13, 8, 0, "an object of colour 0 only shows colour 0"},
-        {14, 8, 9, "colour 0 does not count in objects"},
-        {15, 8, 40, "a tie in an object goes to the lower colour"},
-        {16, 8, 16, "square (7, 0)"},
-        {80, 77, 3, "pixel (69, 69) samples square (97, 97)"},
-        {79, 77, 16, "square (96, 97)"},
+    struct {
+        int x, y, colour;
+        const char *why;
+    } pixels[] = {
+        {11, 8, 3, "a tie of 7 and 3 goes to the lower colour"},    {12, 8, 0, "colour 0 counts in tiles"},
+        {13, 8, 0, "an object of colour 0 only shows colour 0"},    {14, 8, 9, "colour 0 does not count in objects"},
+        {15, 8, 40, "a tie in an object goes to the lower colour"}, {16, 8, 16, "square (7, 0)"},
+        {80, 77, 3, "pixel (69, 69) samples square (97, 97)"},      {79, 77, 16, "square (96, 97)"},
     };
     for (auto p : pixels)
         EXPECT_EQ(shown(p.x, p.y), p.colour) << p.why;

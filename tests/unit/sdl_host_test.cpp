@@ -15,11 +15,34 @@ namespace {
 
 // USB keyboard usages, as the window system numbers its scancodes.
 enum usage : int {
-    U_A = 0x04, U_I = 0x0C, U_M = 0x10, U_Q = 0x14, U_1 = 0x1E, U_0 = 0x27, U_ENTER = 0x28,
-    U_ESC = 0x29, U_BACKSPACE = 0x2A, U_SPACE = 0x2C, U_SEMICOLON = 0x33, U_F1 = 0x3A,
-    U_F12 = 0x45, U_PAUSE = 0x48, U_INSERT = 0x49, U_DELETE = 0x4C, U_RIGHT = 0x4F,
-    U_LEFT = 0x50, U_DOWN = 0x51, U_UP = 0x52, U_KP_ENTER = 0x58, U_KP_2 = 0x5A, U_KP_4 = 0x5C,
-    U_KP_6 = 0x5E, U_KP_8 = 0x60, U_LSHIFT = 0xE1, U_RCTRL = 0xE4, U_RSHIFT = 0xE5,
+    U_A = 0x04,
+    U_I = 0x0C,
+    U_M = 0x10,
+    U_Q = 0x14,
+    U_1 = 0x1E,
+    U_0 = 0x27,
+    U_ENTER = 0x28,
+    U_ESC = 0x29,
+    U_BACKSPACE = 0x2A,
+    U_SPACE = 0x2C,
+    U_SEMICOLON = 0x33,
+    U_F1 = 0x3A,
+    U_F12 = 0x45,
+    U_PAUSE = 0x48,
+    U_INSERT = 0x49,
+    U_DELETE = 0x4C,
+    U_RIGHT = 0x4F,
+    U_LEFT = 0x50,
+    U_DOWN = 0x51,
+    U_UP = 0x52,
+    U_KP_ENTER = 0x58,
+    U_KP_2 = 0x5A,
+    U_KP_4 = 0x5C,
+    U_KP_6 = 0x5E,
+    U_KP_8 = 0x60,
+    U_LSHIFT = 0xE1,
+    U_RCTRL = 0xE4,
+    U_RSHIFT = 0xE5,
 };
 // A key that means no character: the window system's keycode for it.
 int named_key(int u) { return u | (1 << 30); }
@@ -125,15 +148,12 @@ TEST(HostPicture, LargestWholeScaleCentred)
         int w, h;
         display::Letterbox box;
     } cases[] = {
-        {960, 720, {3, 0, 0, 960, 720}},
-        {320, 240, {1, 0, 0, 320, 240}},
-        {1000, 720, {3, 20, 0, 960, 720}},     // bars left and right
-        {960, 800, {3, 0, 40, 960, 720}},      // bars above and below
-        {1279, 1023, {3, 159, 151, 960, 720}}, // not yet 4
-        {1280, 1024, {4, 0, 32, 1280, 960}},
-        {1920, 1080, {4, 320, 60, 1280, 960}},
-        {3840, 2160, {9, 480, 0, 2880, 2160}},
-        {300, 200, {1, -10, -20, 320, 240}},   // too small: cut, never below 1
+        {960, 720, {3, 0, 0, 960, 720}},       {320, 240, {1, 0, 0, 320, 240}},
+        {1000, 720, {3, 20, 0, 960, 720}},       // bars left and right
+        {960, 800, {3, 0, 40, 960, 720}},        // bars above and below
+        {1279, 1023, {3, 159, 151, 960, 720}},   // not yet 4
+        {1280, 1024, {4, 0, 32, 1280, 960}},   {1920, 1080, {4, 320, 60, 1280, 960}},
+        {3840, 2160, {9, 480, 0, 2880, 2160}}, {300, 200, {1, -10, -20, 320, 240}},   // too small: cut, never below 1
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));

@@ -39,7 +39,7 @@ void object(int x, int y)
 // into the object layer; the regions are marked once at the end.
 void build_objects(dice &d)
 {
-    int density = d.below(5) * 10;    // 0 .. 40 in 100
+    int density = d.below(5) * 10;   // 0 .. 40 in 100
     for (int s = 0; s < 10000; s++)
         if (d.chance(density))
             vorn::objmap[s] = 1;
@@ -75,10 +75,7 @@ void build_units(dice &d)
     }
 }
 
-int near(dice &d, int v)
-{
-    return v - 3 + d.below(7);
-}
+int near(dice &d, int v) { return v - 3 + d.below(7); }
 
 struct query {
     int sx, sy, ex, ey;
@@ -96,11 +93,13 @@ query pick_query(dice &d, const query &last)
     }
     query q{d.below(100), d.below(100), 0, 0};
     switch (d.below(10)) {
-    case 0: case 1: case 2:     // close by, sometimes the start itself
+    case 0:
+    case 1:
+    case 2:   // close by, sometimes the start itself
         q.ex = near(d, q.sx);
         q.ey = near(d, q.sy);
         break;
-    case 3:                     // a unit's square
+    case 3:   // a unit's square
         for (int tries = 0; tries < 50; tries++) {
             q.ex = d.below(100);
             q.ey = d.below(100);
@@ -108,16 +107,16 @@ query pick_query(dice &d, const query &last)
                 break;
         }
         break;
-    case 4:                     // now and then off the world
+    case 4:   // now and then off the world
         q.ex = d.below(104) - 2;
         q.ey = d.below(104) - 2;
         break;
-    default:                    // anywhere
+    default:   // anywhere
         q.ex = d.below(100);
         q.ey = d.below(100);
         break;
     }
-    if (d.chance(1))            // a start off the world: only its low byte counts
+    if (d.chance(1))   // a start off the world: only its low byte counts
         (d.chance(50) ? q.sx : q.sy) = d.chance(50) ? -1 : 100 + d.below(200);
     return q;
 }
@@ -183,9 +182,8 @@ TEST_P(SearchAgreement, RoutesMatchTheWrittenSearchOnRandomWorlds)
             vorn::path_type *expected = fixture::written_bfsearch(q.sx, q.sy, q.ex, q.ey, me);
             vorn::path_type *got = vorn::bfsearch(q.sx, q.sy, q.ex, q.ey, me);
             ASSERT_TRUE(same_route(expected, got))
-                << "world " << w << " query " << k << ": (" << q.sx << "," << q.sy << ") to (" << q.ex << ","
-                << q.ey << ") action " << me->action << "\n expected " << describe(expected) << "\n got      "
-                << describe(got);
+                << "world " << w << " query " << k << ": (" << q.sx << "," << q.sy << ") to (" << q.ex << "," << q.ey
+                << ") action " << me->action << "\n expected " << describe(expected) << "\n got      " << describe(got);
             // A chaser asking again between the same squares gets the same.
             if (me->action == vorn::CHASE) {
                 vorn::path_type *again = vorn::bfsearch(q.sx, q.sy, q.ex, q.ey, me);

@@ -30,8 +30,8 @@ std::vector<int> upto(int n)
 }
 
 struct Op {
-    char what;      // 'g' selectgroup, 's' selectguy, 'd' deselect
-    int unit;       // -1: no unit (an empty square)
+    char what;   // 'g' selectgroup, 's' selectguy, 'd' deselect
+    int unit;    // -1: no unit (an empty square)
 };
 
 std::vector<Op> group(int n)
@@ -68,7 +68,8 @@ TEST(Selection, PressesAndRemovals)
         {"remove the only one", group(1) + std::vector<Op>{{'d', 0}}, {}},
         {"remove one not selected", group(3) + std::vector<Op>{{'d', 7}}, {0, 1, 2}},
         {"remove from a full set", group(15) + std::vector<Op>{{'d', 14}}, upto(14)},
-        {"room again after a removal", group(15) + std::vector<Op>{{'d', 3}, {'g', 16}},
+        {"room again after a removal",
+         group(15) + std::vector<Op>{{'d', 3}, {'g', 16}},
          {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16}},
         {"add after a plain press", std::vector<Op>{{'s', 5}, {'g', 6}, {'g', 5}}, {5, 6}},
     };

@@ -27,10 +27,7 @@ std::vector<fixture::bitmap> numbered_set(int count)
 }
 
 // Pixel (x, y) of bitmap n of a loaded set.
-int pixel(const unsigned char *set, int n, int x, int y)
-{
-    return set[n * 402 + 2 + (x % 4) * 100 + y * 5 + x / 4];
-}
+int pixel(const unsigned char *set, int n, int x, int y) { return set[n * 402 + 2 + (x % 4) * 100 + y * 5 + x / 4]; }
 
 class Sets : public ::testing::Test {
 protected:
@@ -47,13 +44,15 @@ protected:
 
 TEST_F(Sets, LoadsTheDeclaredBitmapsUpTo160)
 {
-    struct { int declared, present, loaded; } cases[] = {{3, 3, 3}, {1, 1, 1}, {160, 160, 160}, {200, 200, 160}, {200, 160, 160}};
+    struct {
+        int declared, present, loaded;
+    } cases[] = {{3, 3, 3}, {1, 1, 1}, {160, 160, 160}, {200, 200, 160}, {200, 160, 160}};
     for (auto c : cases) {
         SCOPED_TRACE(testing::Message() << c.declared << " declared, " << c.present << " present");
         unsigned char *set = nullptr;
         int number = -1;
-        unsigned result = loadtiles(write(fixture::set_file_declaring(c.declared, numbered_set(c.present))).c_str(),
-                                    &set, &number);
+        unsigned result =
+            loadtiles(write(fixture::set_file_declaring(c.declared, numbered_set(c.present))).c_str(), &set, &number);
         EXPECT_EQ(result, static_cast<unsigned>(c.loaded));
         EXPECT_EQ(number, c.loaded);
         for (int n = 0; n < c.loaded; n++) {
@@ -76,10 +75,16 @@ TEST_F(Sets, UnitBlocksAreReadEachFromItsOwnCount)
         b[0] = static_cast<unsigned char>(n);
         return b;
     };
-    struct { const char *what; int high_byte; std::vector<int> declared, present; } cases[] = {
+    struct {
+        const char *what;
+        int high_byte;
+        std::vector<int> declared, present;
+    } cases[] = {
         {"six blocks of 130", 0, {130, 130, 130, 130, 130, 130}, {130, 130, 130, 130, 130, 130}},
         {"the count's high byte is ignored", 1, {130, 131, 132, 133, 134, 135}, {130, 131, 132, 133, 134, 135}},
-        {"a block of more than 160 is cut and its surplus skipped", 0, {130, 170, 130, 300, 130, 140},
+        {"a block of more than 160 is cut and its surplus skipped",
+         0,
+         {130, 170, 130, 300, 130, 140},
          {130, 170, 130, 300, 130, 140}},
         {"the last block's surplus may be missing", 0, {130, 130, 130, 130, 130, 200}, {130, 130, 130, 130, 130, 160}},
     };
@@ -134,7 +139,7 @@ TEST(UnitTypes, AUnitFileWithMoreTypesPlaysWithTheSixDefinedOnes)
     MouseY = 200;
     screen::draw_pass(0, 0);
     EXPECT_EQ(screen::shown(208 + 5, 30 + 5), 35);   // type 5 on square (6, 1)
-    EXPECT_EQ(screen::shown(11 + 5, 87 + 5), 35);     // and in the panel
+    EXPECT_EQ(screen::shown(11 + 5, 87 + 5), 35);    // and in the panel
 }
 
 TEST(UnitTypes, AMapUnitOfATypeWithoutAttributesIsRefused)
@@ -142,8 +147,12 @@ TEST(UnitTypes, AMapUnitOfATypeWithoutAttributesIsRefused)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     fixture::map_file map;
     map.unit(1, 1, 1).unit(50, 50, 7);
-    EXPECT_EXIT({ dup2(2, 1); screen::open_battle battle(map, seven_types()); },
-                ::testing::ExitedWithCode(255), "(^|\n)Error unknown guy type in map file\\.\n$");
+    EXPECT_EXIT(
+        {
+            dup2(2, 1);
+            screen::open_battle battle(map, seven_types());
+        },
+        ::testing::ExitedWithCode(255), "(^|\n)Error unknown guy type in map file\\.\n$");
 }
 
 }

@@ -91,8 +91,7 @@ TEST_F(SimScript, BadLinesAreNamedByFileAndLine)
         std::string path = script("# the first two lines do not count\n\n" + c.line + "\n1 type a\n");
         auto r = sim("--input " + path);
         EXPECT_EQ(r.status, 2);
-        EXPECT_NE(r.out.find("vorn-sim: " + path + ":3: " + c.why + ": " + c.line + "\n"), std::string::npos)
-            << r.out;
+        EXPECT_NE(r.out.find("vorn-sim: " + path + ":3: " + c.why + ": " + c.line + "\n"), std::string::npos) << r.out;
     }
 }
 
@@ -122,8 +121,7 @@ TEST_F(SimScript, InputThatIsNotAReadableFileIsRefusedAtOnce)
             continue;
         auto r = sim("--input " + c.path);
         EXPECT_EQ(r.status, 2);
-        EXPECT_NE(r.out.find("vorn-sim: cannot read input script " + c.path + ": " + c.said + "\n"),
-                  std::string::npos)
+        EXPECT_NE(r.out.find("vorn-sim: cannot read input script " + c.path + ": " + c.said + "\n"), std::string::npos)
             << r.out;
     }
 }

@@ -17,14 +17,23 @@ using Offsets = std::vector<std::pair<int, int>>;
 TEST(Direction, FacingAndSignsByTarget)
 {
     struct Case {
-        int dx, dy;     // target relative to the unit
+        int dx, dy;   // target relative to the unit
         int dir, xdir, ydir;
     };
     const Case cases[] = {
-        {0, -1, 0, 0, 1},  {-1, -1, 1, 1, 1},  {-1, 0, 2, 1, 0},  {-1, 1, 3, 1, -1},
-        {0, 1, 4, 0, -1},  {1, 1, 5, -1, -1},  {1, 0, 6, -1, 0},  {1, -1, 7, -1, 1},
+        {0, -1, 0, 0, 1},
+        {-1, -1, 1, 1, 1},
+        {-1, 0, 2, 1, 0},
+        {-1, 1, 3, 1, -1},
+        {0, 1, 4, 0, -1},
+        {1, 1, 5, -1, -1},
+        {1, 0, 6, -1, 0},
+        {1, -1, 7, -1, 1},
         // Only the signs count.
-        {2, -5, 7, -1, 1}, {-30, 1, 3, 1, -1}, {0, 40, 4, 0, -1}, {-9, 0, 2, 1, 0},
+        {2, -5, 7, -1, 1},
+        {-30, 1, 3, 1, -1},
+        {0, 40, 4, 0, -1},
+        {-9, 0, 2, 1, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(::testing::Message() << c.dx << "," << c.dy);
@@ -35,7 +44,7 @@ TEST(Direction, FacingAndSignsByTarget)
         EXPECT_EQ(vorn::direction(&g, 50 + c.dx, 50 + c.dy), c.dir);
         EXPECT_EQ(g.x_direction, c.xdir);
         EXPECT_EQ(g.y_direction, c.ydir);
-        EXPECT_EQ(g.dir, 3);        // the caller stores the facing
+        EXPECT_EQ(g.dir, 3);   // the caller stores the facing
     }
 }
 

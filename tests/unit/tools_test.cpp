@@ -29,9 +29,10 @@ struct split_result {
 split_result headless(const std::string &command, const std::string &where = ".")
 {
     std::string dir = fixture::temp_dir();
-    auto r = fixture::run("(cd " + where +
-                          " && env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER " +
-                          command + " >" + dir + "/out 2>" + dir + "/err)");
+    auto r =
+        fixture::run("(cd " + where +
+                     " && env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER " +
+                     command + " >" + dir + "/out 2>" + dir + "/err)");
     auto text = [&](const char *name) {
         fixture::bytes b = fixture::read_file(dir + "/" + name);
         return std::string(b.begin(), b.end());
@@ -66,7 +67,8 @@ TEST(Tools, TheGameRefusesBadOptionsBeforeAnyWindow)
         {"--seed 12x", "vorn: bad --seed 12x (want 0..4294967295)\nusage: vorn "},
         {"--timedemo", "vorn: --timedemo needs --replay FILE\nusage: vorn "},
         {"--data " + dir + "/none", "vorn: cannot change into " + dir + "/none: No such file or directory\n"},
-        {"--trace " + dir + "/none/t.txt", "vorn: cannot write trace " + dir + "/none/t.txt: No such file or directory\n"},
+        {"--trace " + dir + "/none/t.txt",
+         "vorn: cannot write trace " + dir + "/none/t.txt: No such file or directory\n"},
         {"--replay " + dir + "/none.vreplay",
          "vorn: cannot read replay " + dir + "/none.vreplay: No such file or directory\n"},
         {"--replay " + dir, "vorn: cannot read replay " + dir + ": it is a folder\n"},

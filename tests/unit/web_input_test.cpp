@@ -22,18 +22,58 @@ TEST(PageKeys, NamesGiveTheirUsbUsages)
         const char *code;
         int usage;
     } cases[] = {
-        {"KeyA", 0x04}, {"KeyM", 0x10}, {"KeyZ", 0x1D}, {"Digit1", 0x1E}, {"Digit9", 0x26},
-        {"Digit0", 0x27}, {"Enter", 0x28}, {"Escape", 0x29}, {"Backspace", 0x2A}, {"Tab", 0x2B},
-        {"Space", 0x2C}, {"Backslash", 0x31}, {"Semicolon", 0x33}, {"Slash", 0x38},
-        {"CapsLock", 0x39}, {"F1", 0x3A}, {"F10", 0x43}, {"F12", 0x45}, {"Pause", 0x48},
-        {"Insert", 0x49}, {"Delete", 0x4C}, {"ArrowRight", 0x4F}, {"ArrowLeft", 0x50},
-        {"ArrowDown", 0x51}, {"ArrowUp", 0x52}, {"NumpadEnter", 0x58}, {"Numpad1", 0x59},
-        {"Numpad8", 0x60}, {"Numpad9", 0x61}, {"Numpad0", 0x62}, {"NumpadDecimal", 0x63},
-        {"IntlBackslash", 0x64}, {"ControlLeft", 0xE0}, {"ShiftLeft", 0xE1}, {"AltLeft", 0xE2},
-        {"MetaLeft", 0xE3}, {"OSLeft", 0xE3}, {"ControlRight", 0xE4}, {"ShiftRight", 0xE5},
+        {"KeyA", 0x04},
+        {"KeyM", 0x10},
+        {"KeyZ", 0x1D},
+        {"Digit1", 0x1E},
+        {"Digit9", 0x26},
+        {"Digit0", 0x27},
+        {"Enter", 0x28},
+        {"Escape", 0x29},
+        {"Backspace", 0x2A},
+        {"Tab", 0x2B},
+        {"Space", 0x2C},
+        {"Backslash", 0x31},
+        {"Semicolon", 0x33},
+        {"Slash", 0x38},
+        {"CapsLock", 0x39},
+        {"F1", 0x3A},
+        {"F10", 0x43},
+        {"F12", 0x45},
+        {"Pause", 0x48},
+        {"Insert", 0x49},
+        {"Delete", 0x4C},
+        {"ArrowRight", 0x4F},
+        {"ArrowLeft", 0x50},
+        {"ArrowDown", 0x51},
+        {"ArrowUp", 0x52},
+        {"NumpadEnter", 0x58},
+        {"Numpad1", 0x59},
+        {"Numpad8", 0x60},
+        {"Numpad9", 0x61},
+        {"Numpad0", 0x62},
+        {"NumpadDecimal", 0x63},
+        {"IntlBackslash", 0x64},
+        {"ControlLeft", 0xE0},
+        {"ShiftLeft", 0xE1},
+        {"AltLeft", 0xE2},
+        {"MetaLeft", 0xE3},
+        {"OSLeft", 0xE3},
+        {"ControlRight", 0xE4},
+        {"ShiftRight", 0xE5},
         // Not keys of the PC keyboard, or not names at all.
-        {"F13", 0}, {"F0", 0}, {"F01", 0}, {"F", 0}, {"Key", 0}, {"Keya", 0}, {"KeyAB", 0},
-        {"Digit", 0}, {"Digit10", 0}, {"Numpad", 0}, {"Unidentified", 0}, {"", 0},
+        {"F13", 0},
+        {"F0", 0},
+        {"F01", 0},
+        {"F", 0},
+        {"Key", 0},
+        {"Keya", 0},
+        {"KeyAB", 0},
+        {"Digit", 0},
+        {"Digit10", 0},
+        {"Numpad", 0},
+        {"Unidentified", 0},
+        {"", 0},
         {"arrowleft", 0},
     };
     for (const auto &c : cases)
@@ -47,8 +87,8 @@ TEST(PageKeys, OnlySingleLettersCountAsTheLayoutsLetter)
         const char *key;
         int letter;
     } cases[] = {
-        {"a", 'a'}, {"m", 'm'}, {"z", 'z'}, {"A", 'a'}, {"Q", 'q'}, {"1", 0}, {";", 0},
-        {"\xc3\xa9", 0},   // é: not one of the game's letters
+        {"a", 'a'},   {"m", 'm'},    {"z", 'z'}, {"A", 'a'},
+        {"Q", 'q'},   {"1", 0},      {";", 0},   {"\xc3\xa9", 0},   // é: not one of the game's letters
         {"Shift", 0}, {"Escape", 0}, {"", 0},
     };
     for (const auto &c : cases)
@@ -177,8 +217,8 @@ TEST_F(PageInputTest, ButtonsAsTheGameSeesThemPassByPass)
         {"held over passes", {{0, true, 1}, {-1, false, 1}, {-1, false, 1}, {0, false, 0}}},
         {"the right button is bit 1", {{2, true, 2}, {-1, false, 2}, {2, false, 0}}},
         {"both", {{0, true, 1}, {2, true, 3}, {-1, false, 3}, {0, false, 2}, {2, false, 0}}},
-        {"a click, then pressed again within the pass", {{0, true, 1}, {0, false, 1}, {0, true, 1},
-                                                         {-1, false, 1}, {-1, false, 1}}},
+        {"a click, then pressed again within the pass",
+         {{0, true, 1}, {0, false, 1}, {0, true, 1}, {-1, false, 1}, {-1, false, 1}}},
         {"the middle button is not the game's", {{1, true, 0}, {-1, false, 0}, {1, false, 0}}},
     };
     for (const auto &c : cases) {
@@ -221,10 +261,7 @@ TEST_F(PageInputTest, KeysReachTheTrapAndTheConsoleAsInTheWindow)
 
 // Every scan code the keyboard sends, seen in front of the trap.
 std::vector<int> sent;
-void record_scan_code()
-{
-    sent.push_back(dos::inp(0x60));
-}
+void record_scan_code() { sent.push_back(dos::inp(0x60)); }
 
 // A key comes up as the key it went down as, even if the layout changed
 // while it was held.

@@ -30,10 +30,7 @@ using file_ptr = std::unique_ptr<std::FILE, closer>;
 
 }
 
-bytes palette_file(const palette &dac)
-{
-    return bytes(dac.begin(), dac.end());
-}
+bytes palette_file(const palette &dac) { return bytes(dac.begin(), dac.end()); }
 
 bytes set_file_declaring(int declared, const std::vector<disk_bitmap> &bitmaps)
 {

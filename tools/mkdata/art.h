@@ -19,10 +19,7 @@ constexpr int SIDE = vorn::format::BITMAP_SIDE;
 // the game draws masked.
 struct Bitmap {
     std::array<uint8_t, SIDE * SIDE> px{};
-    uint8_t get(int x, int y) const
-    {
-        return (x < 0 || y < 0 || x >= SIDE || y >= SIDE) ? 0 : px[y * SIDE + x];
-    }
+    uint8_t get(int x, int y) const { return (x < 0 || y < 0 || x >= SIDE || y >= SIDE) ? 0 : px[y * SIDE + x]; }
     void set(int x, int y, int c)
     {
         if (x >= 0 && y >= 0 && x < SIDE && y < SIDE)
@@ -39,10 +36,7 @@ struct Ramp {
     int start;
     int count;
     // Entry i of the ramp, held inside it.
-    int operator[](int i) const
-    {
-        return start + (i < 0 ? 0 : i >= count ? count - 1 : i);
-    }
+    int operator[](int i) const { return start + (i < 0 ? 0 : i >= count ? count - 1 : i); }
     int darkest() const { return start; }
     int lightest() const { return start + count - 1; }
 };
@@ -51,11 +45,11 @@ struct Ramp {
 // names.
 constexpr int C_BLACK = 0, C_RED = 4, C_LIGHTGREEN = 10, C_YELLOW = 14, C_WHITE = 15;
 
-extern const Ramp GREY, GRASS, EARTH, SAND, ROCK, WATER, WOOD, LEAF, SKIN, STEEL, BLUE,
-    CRIMSON, SOOT, LINEN, GOLD, LEATHER, FIRE, MAGIC, ROOF, BLOOD, SLATE, BARK, PINE;
+extern const Ramp GREY, GRASS, EARTH, SAND, ROCK, WATER, WOOD, LEAF, SKIN, STEEL, BLUE, CRIMSON, SOOT, LINEN, GOLD,
+    LEATHER, FIRE, MAGIC, ROOF, BLOOD, SLATE, BARK, PINE;
 constexpr int OUTLINE = 16;   // GREY's darkest: the line round every figure
 
-std::vector<uint8_t> palette_file();        // 768 bytes of 6-bit values
+std::vector<uint8_t> palette_file();   // 768 bytes of 6-bit values
 // The palette as 8-bit red, green, blue (for the PCX and the sheets).
 std::array<uint8_t, 768> palette_rgb8();
 
@@ -98,17 +92,64 @@ std::vector<uint8_t> make_background();   // 320 x 240 palette indices
 // Tile codes and object codes the map uses (object code = bitmap + 1).
 namespace tile {
 enum : int {
-    GRASS1, GRASS2, GRASS3, GRASS4, MEADOW, LUSH, EARTH, SAND, ROAD, GRAVEL, FLAGS, FORD,
-    SHORE_N, SHORE_S, SHORE_W, SHORE_E, SHORE_NW, SHORE_NE, SHORE_SW, SHORE_SE,
-    SHORE_INNER_NW, SHORE_INNER_NE, SHORE_INNER_SW, SHORE_INNER_SE, COUNT
+    GRASS1,
+    GRASS2,
+    GRASS3,
+    GRASS4,
+    MEADOW,
+    LUSH,
+    EARTH,
+    SAND,
+    ROAD,
+    GRAVEL,
+    FLAGS,
+    FORD,
+    SHORE_N,
+    SHORE_S,
+    SHORE_W,
+    SHORE_E,
+    SHORE_NW,
+    SHORE_NE,
+    SHORE_SW,
+    SHORE_SE,
+    SHORE_INNER_NW,
+    SHORE_INNER_NE,
+    SHORE_INNER_SW,
+    SHORE_INNER_SE,
+    COUNT
 };
 }
 namespace obj {
 // Bitmap numbers in the object set; the map stores these plus one.
 enum : int {
-    WATER1, WATER2, WATER3, OAK, PINE, BIRCH, BUSH, BERRYBUSH, BOULDER, STONES,
-    WALL_H, WALL_V, WALL_NW, WALL_NE, WALL_SW, WALL_SE, WALL_END_W, WALL_END_E, WALL_END_N,
-    WALL_END_S, TOWER, HUT, TENT, WELL, STUMP, DEADTREE, CRATES, COUNT
+    WATER1,
+    WATER2,
+    WATER3,
+    OAK,
+    PINE,
+    BIRCH,
+    BUSH,
+    BERRYBUSH,
+    BOULDER,
+    STONES,
+    WALL_H,
+    WALL_V,
+    WALL_NW,
+    WALL_NE,
+    WALL_SW,
+    WALL_SE,
+    WALL_END_W,
+    WALL_END_E,
+    WALL_END_N,
+    WALL_END_S,
+    TOWER,
+    HUT,
+    TENT,
+    WELL,
+    STUMP,
+    DEADTREE,
+    CRATES,
+    COUNT
 };
 }
 

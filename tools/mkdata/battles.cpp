@@ -84,10 +84,7 @@ void scatter(World &w, uint32_t seed, int one_in)
         }
 }
 
-void water_at(World &w, int x, int y, uint32_t seed)
-{
-    w.put(x, y, obj::WATER1 + pick(3, x, y, seed));
-}
+void water_at(World &w, int x, int y, uint32_t seed) { w.put(x, y, obj::WATER1 + pick(3, x, y, seed)); }
 
 void place(World &w, const std::vector<Unit> &units)
 {

@@ -8,8 +8,8 @@
 namespace mk {
 
 struct battle {
-    std::string name;            // the map is battles/NAME.map
-    std::vector<uint8_t> map;    // 30000 bytes
+    std::string name;           // the map is battles/NAME.map
+    std::vector<uint8_t> map;   // 30000 bytes
 };
 
 std::vector<battle> make_battles();

@@ -61,8 +61,7 @@ void outline(Bitmap &b, int colour)
     Bitmap src = b;
     for (int y = 0; y < SIDE; y++)
         for (int x = 0; x < SIDE; x++)
-            if (!src.get(x, y) &&
-                (src.get(x - 1, y) || src.get(x + 1, y) || src.get(x, y - 1) || src.get(x, y + 1)))
+            if (!src.get(x, y) && (src.get(x - 1, y) || src.get(x + 1, y) || src.get(x, y - 1) || src.get(x, y + 1)))
                 b.set(x, y, colour);
 }
 

@@ -16,8 +16,8 @@ Bitmap shade(const Part &part, const Palette &pal)
             const Material &m = pal.m[s];
             int level = m.base;
             if (!m.flat) {
-                int lit = (part.get(x, y - 1) ? 0 : 1) + (part.get(x - 1, y) ? 0 : 1) -
-                          (part.get(x, y + 1) ? 0 : 1) - (part.get(x + 1, y) ? 0 : 1);
+                int lit = (part.get(x, y - 1) ? 0 : 1) + (part.get(x - 1, y) ? 0 : 1) - (part.get(x, y + 1) ? 0 : 1) -
+                          (part.get(x + 1, y) ? 0 : 1);
                 level += std::clamp(lit, -1, 1);
             }
             b.set(x, y, m.ramp[level]);
@@ -28,9 +28,8 @@ Bitmap shade(const Part &part, const Palette &pal)
 Part part_from_text(const std::vector<std::string> &rows, int x0, int y0)
 {
     static const std::string chars = ".SCWHhLKBGeYXwsPpRF";
-    static const int slots[] = {M_NONE, M_SKIN,  M_CLOTH, M_TRIM,  M_HELM,   M_HAIR,  M_LEGS,
-                                M_BOOT, M_BELT,  M_GOLD,  M_EYE,   M_GLOW,   M_BLADE, M_WOOD,
-                                M_STRING, M_SHIELD, M_RIM, M_HORN, M_FEATHER};
+    static const int slots[] = {M_NONE, M_SKIN, M_CLOTH, M_TRIM, M_HELM,   M_HAIR,   M_LEGS, M_BOOT, M_BELT,   M_GOLD,
+                                M_EYE,  M_GLOW, M_BLADE, M_WOOD, M_STRING, M_SHIELD, M_RIM,  M_HORN, M_FEATHER};
     Part p;
     for (size_t y = 0; y < rows.size(); y++)
         for (size_t x = 0; x < rows[y].size(); x++) {
@@ -50,10 +49,7 @@ View view_of(int facing)
 
 namespace {
 // Whole pixels from tenths, rounding down for negatives too.
-int pixels(int tenths)
-{
-    return (tenths + 10000) / 10 - 1000;
-}
+int pixels(int tenths) { return (tenths + 10000) / 10 - 1000; }
 }
 
 Pixel project(const View &v, const Point &p, int bob)

@@ -18,8 +18,27 @@ struct Material {
 
 // Material slots of a figure; each unit type fills them with its colours.
 enum Slot : int {
-    M_NONE, M_SKIN, M_CLOTH, M_TRIM, M_HELM, M_HAIR, M_LEGS, M_BOOT, M_BELT, M_GOLD, M_EYE, M_GLOW,
-    M_BLADE, M_WOOD, M_STRING, M_SHIELD, M_RIM, M_ORB, M_HORN, M_FEATHER, M_SLOTS
+    M_NONE,
+    M_SKIN,
+    M_CLOTH,
+    M_TRIM,
+    M_HELM,
+    M_HAIR,
+    M_LEGS,
+    M_BOOT,
+    M_BELT,
+    M_GOLD,
+    M_EYE,
+    M_GLOW,
+    M_BLADE,
+    M_WOOD,
+    M_STRING,
+    M_SHIELD,
+    M_RIM,
+    M_ORB,
+    M_HORN,
+    M_FEATHER,
+    M_SLOTS
 };
 
 struct Palette {
@@ -29,10 +48,7 @@ struct Palette {
 // A part being drawn: slot numbers per pixel, 0 for none.
 struct Part {
     std::array<uint8_t, SIDE * SIDE> slot{};
-    int get(int x, int y) const
-    {
-        return (x < 0 || y < 0 || x >= SIDE || y >= SIDE) ? 0 : slot[y * SIDE + x];
-    }
+    int get(int x, int y) const { return (x < 0 || y < 0 || x >= SIDE || y >= SIDE) ? 0 : slot[y * SIDE + x]; }
     void set(int x, int y, int s)
     {
         if (x >= 0 && y >= 0 && x < SIDE && y < SIDE)

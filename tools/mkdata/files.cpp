@@ -16,10 +16,7 @@ std::vector<datafiles::disk_bitmap> disk(const Set &set)
 }
 }
 
-std::vector<uint8_t> set_file(const Set &set)
-{
-    return datafiles::set_file(disk(set));
-}
+std::vector<uint8_t> set_file(const Set &set) { return datafiles::set_file(disk(set)); }
 
 std::vector<uint8_t> units_file(const std::vector<Set> &blocks)
 {

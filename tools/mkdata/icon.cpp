@@ -38,16 +38,16 @@ int sword(long u, long v, long g)
     long pv = v - fx(0.86);
     long r = fx(0.05) + g;
     if (du * du + pv * pv <= r * r)
-        return GOLD[3];                                            // pommel
+        return GOLD[3];   // pommel
     if (v >= fx(0.70) - g && v <= fx(0.84) + g && du <= fx(0.03) + g)
-        return LEATHER[2];                                         // grip
+        return LEATHER[2];   // grip
     if (v >= fx(0.64) - g && v < fx(0.70) + g && du <= fx(0.21) + g)
-        return GOLD[4];                                            // guard
+        return GOLD[4];   // guard
     if (v >= fx(0.17) && v < fx(0.64) && du <= fx(0.05) + g)
-        return du <= fx(0.012) ? STEEL[3] : STEEL[6];              // blade
+        return du <= fx(0.012) ? STEEL[3] : STEEL[6];   // blade
     long tip = fx(0.08) - 2 * g;
     if (v >= tip && v < fx(0.17) && du * (fx(0.17) - tip) <= (fx(0.05) + g) * (v - tip))
-        return STEEL[6];                                           // point
+        return STEEL[6];   // point
     return -1;
 }
 

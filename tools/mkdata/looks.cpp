@@ -85,12 +85,9 @@ const Body TUNIC = {
     {".CCCCCC.", "CCCCCCCC", "CCCCCCCC", ".BBBBBB.", ".CCCCCC."},
 };
 const Body ROBE = {
-    {".CCWWCC.", "CCCWWCCC", "CCCWWCCC", ".CBGGBC.", ".CCWWCC.", ".CCWWCC.", "CCCWWCCC", "CCCWWCCC",
-     "CCCWWCCC"},
-    {"..CCCC..", "..CCCCC.", "..CCCCC.", "..BBBBB.", "..CCCCC.", ".CCCCCC.", ".CCCCCC.", ".CCCCCCC",
-     ".CCCCCCC"},
-    {".CCCCCC.", "CCCCCCCC", "CCCCCCCC", ".CBBBBC.", ".CCCCCC.", ".CCCCCC.", "CCCCCCCC", "CCCCCCCC",
-     "CCCWWCCC"},
+    {".CCWWCC.", "CCCWWCCC", "CCCWWCCC", ".CBGGBC.", ".CCWWCC.", ".CCWWCC.", "CCCWWCCC", "CCCWWCCC", "CCCWWCCC"},
+    {"..CCCC..", "..CCCCC.", "..CCCCC.", "..BBBBB.", "..CCCCC.", ".CCCCCC.", ".CCCCCC.", ".CCCCCCC", ".CCCCCCC"},
+    {".CCCCCC.", "CCCCCCCC", "CCCCCCCC", ".CBBBBC.", ".CCCCCC.", ".CCCCCC.", "CCCCCCCC", "CCCCCCCC", "CCCWWCCC"},
 };
 
 }

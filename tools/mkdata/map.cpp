@@ -12,8 +12,8 @@ namespace mk {
 
 namespace {
 
-const std::vector<Pt> RIVER = {{86, 14}, {74, 22}, {62, 30}, {50, 40}, {40, 50}, {31, 59},
-                               {21, 70}, {12, 80}, {5, 91}, {0, 98}};
+const std::vector<Pt> RIVER = {{86, 14}, {74, 22}, {62, 30}, {50, 40}, {40, 50},
+                               {31, 59}, {21, 70}, {12, 80}, {5, 91},  {0, 98}};
 const Pt LAKE = {86, 11};
 const Pt FORDS[3] = {{40, 50}, {65, 28}, {21, 70}};
 const std::vector<Pt> MAIN_ROAD = {{0, 4}, {6, 8}, {14, 16}, {27, 35}, {40, 50}, {50, 61}, {58, 70}, {70, 70}};
@@ -157,9 +157,12 @@ void player(World &w)
     const int sword[][2] = {{10, 3}, {10, 4}, {9, 5}, {8, 6}, {7, 7}, {6, 8}, {5, 9}, {4, 10}};
     const int bow[][2] = {{9, 2}, {8, 3}, {7, 4}, {6, 5}, {5, 6}, {4, 7}, {3, 8}};
     const int staff[][2] = {{6, 2}, {5, 3}, {4, 4}, {3, 5}, {2, 6}};
-    for (const auto &p : sword) w.unit[w.at(p[0], p[1])] = 1;
-    for (const auto &p : bow) w.unit[w.at(p[0], p[1])] = 3;
-    for (const auto &p : staff) w.unit[w.at(p[0], p[1])] = 5;
+    for (const auto &p : sword)
+        w.unit[w.at(p[0], p[1])] = 1;
+    for (const auto &p : bow)
+        w.unit[w.at(p[0], p[1])] = 3;
+    for (const auto &p : staff)
+        w.unit[w.at(p[0], p[1])] = 5;
     w.put(0, 0, obj::PINE);
     w.put(1, 0, obj::OAK);
     w.put(0, 1, obj::OAK);
@@ -175,16 +178,15 @@ void player(World &w)
 void computer(World &w)
 {
     const int yard[][3] = {
-        {68, 62, 2}, {71, 62, 2}, {66, 64, 2}, {73, 64, 2}, {62, 68, 2}, {62, 73, 2},
-        {69, 66, 4}, {72, 66, 4}, {66, 70, 4}, {74, 70, 4},
-        {69, 70, 6}, {71, 72, 6}, {67, 73, 6},
+        {68, 62, 2}, {71, 62, 2}, {66, 64, 2}, {73, 64, 2}, {62, 68, 2}, {62, 73, 2}, {69, 66, 4},
+        {72, 66, 4}, {66, 70, 4}, {74, 70, 4}, {69, 70, 6}, {71, 72, 6}, {67, 73, 6},
     };
     const int camp[][3] = {
-        {55, 67, 2}, {55, 70, 2}, {55, 73, 2}, {56, 65, 2}, {56, 75, 2},
-        {53, 68, 4}, {53, 72, 4}, {52, 66, 4}, {52, 74, 4},
-        {50, 69, 6}, {50, 71, 6}, {49, 73, 6},
+        {55, 67, 2}, {55, 70, 2}, {55, 73, 2}, {56, 65, 2}, {56, 75, 2}, {53, 68, 4},
+        {53, 72, 4}, {52, 66, 4}, {52, 74, 4}, {50, 69, 6}, {50, 71, 6}, {49, 73, 6},
     };
-    for (const auto &u : yard) w.unit[w.at(u[0], u[1])] = static_cast<uint8_t>(u[2]);
+    for (const auto &u : yard)
+        w.unit[w.at(u[0], u[1])] = static_cast<uint8_t>(u[2]);
     for (const auto &u : camp) {
         w.unit[w.at(u[0], u[1])] = static_cast<uint8_t>(u[2]);
         w.object[w.at(u[0], u[1])] = 0;

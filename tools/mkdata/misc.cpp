@@ -21,51 +21,23 @@ const Legend POINTER_COLOURS{".#o", {0, C_WHITE, OUTLINE}};
 
 // The ordinary pointer: a small cross whose middle is that pixel.
 const std::vector<std::string> POINTER = {
-    "........",
-    "....o...",
-    "...o#o..",
-    "..oo#oo.",
-    ".o#####o",
-    "..oo#oo.",
-    "...o#o..",
-    "....o...",
+    "........", "....o...", "...o#o..", "..oo#oo.", ".o#####o", "..oo#oo.", "...o#o..", "....o...",
 };
 
 // A scroll arrow pointing up along the column of that pixel; the others are
 // turned from it.
 const std::vector<std::string> SCROLL_UP = {
-    "........",
-    "....o...",
-    "...o#o..",
-    "..o###o.",
-    ".o#####o",
-    "..oo#oo.",
-    "...o#o..",
-    "....o...",
+    "........", "....o...", "...o#o..", "..o###o.", ".o#####o", "..oo#oo.", "...o#o..", "....o...",
 };
 
 // The same pointing up and to the right, along the diagonal through it.
 const std::vector<std::string> SCROLL_UP_RIGHT = {
-    "........",
-    "....ooo.",
-    "...o###o",
-    "....o##o",
-    "...o#o#o",
-    "..o#o.o.",
-    ".o#o....",
-    "..o.....",
+    "........", "....ooo.", "...o###o", "....o##o", "...o#o#o", "..o#o.o.", ".o#o....", "..o.....",
 };
 
 // Over a unit: a small gold sight with the point in its middle.
 const std::vector<std::string> SIGHT = {
-    "........",
-    "...ooo..",
-    "..o###o.",
-    ".o#ooo#o",
-    ".o#o#o#o",
-    ".o#ooo#o",
-    "..o###o.",
-    "...ooo..",
+    "........", "...ooo..", "..o###o.", ".o#ooo#o", ".o#o#o#o", ".o#ooo#o", "..o###o.", "...ooo..",
 };
 
 // Quarter turns of a pointer picture about pixel (4, 4), clockwise; its
@@ -109,8 +81,8 @@ Bitmap marker(int light, int dark, bool attack)
     Bitmap shade = b;
     for (int y = 1; y < SIDE - 1; y++)
         for (int x = 1; x < SIDE - 1; x++)
-            if (!shade.get(x, y) && (shade.get(x - 1, y) || shade.get(x, y - 1) || shade.get(x + 1, y) ||
-                                     shade.get(x, y + 1)))
+            if (!shade.get(x, y) &&
+                (shade.get(x - 1, y) || shade.get(x, y - 1) || shade.get(x + 1, y) || shade.get(x, y + 1)))
                 b.set(x, y, dark);
     return b;
 }

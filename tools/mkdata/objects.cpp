@@ -22,7 +22,7 @@ void lump(Bitmap &b, int cx, int cy, int rx, int ry, const Ramp &r, int lo, int 
             if (e > limit)
                 continue;
             int facing = -(dx * 100 / rx) - (dy * 100 / ry);   // -200..200, light at +
-            int rim = e / 200;                                  // 0..50 towards the edge
+            int rim = e / 200;                                 // 0..50 towards the edge
             int level = (facing + 200 - rim) * (hi - lo + 1) / 360;
             if (rough && pick(4, x, y, seed + 1) == 0)
                 level += pick(2, x, y, seed + 2) ? 1 : -1;
@@ -182,10 +182,14 @@ Bitmap wall(int arms)
     };
     const int L = 5, R = 14, T = 1, B = 9;
     fill(L, T, R, B);
-    if (arms & 1) fill(L, 0, R, B);
-    if (arms & 2) fill(L, T, R, 19);
-    if (arms & 4) fill(0, T, R, B);
-    if (arms & 8) fill(L, T, 19, B);
+    if (arms & 1)
+        fill(L, 0, R, B);
+    if (arms & 2)
+        fill(L, T, R, 19);
+    if (arms & 4)
+        fill(0, T, R, B);
+    if (arms & 8)
+        fill(L, T, 19, B);
 
     Bitmap b;
     for (int y = 0; y < SIDE; y++)
@@ -237,11 +241,16 @@ Bitmap tower()
     for (int y = 0; y <= 9; y++)
         for (int x = 2; x <= 17; x++) {
             int c = ROCK[6 + pick(2, x / 4, y / 3, 540)];
-            if (x == 2 || y == 0) c = ROCK[9];
-            if (x == 17) c = ROCK[4];
-            if (x > 4 && x < 15 && y > 2 && y < 8) c = WOOD[3 + (x + y) % 2];   // a wooden floor
-            if ((x == 4 || x == 15) && y > 1 && y < 9) c = ROCK[3];
-            if ((y == 2 || y == 8) && x > 3 && x < 16) c = ROCK[3];
+            if (x == 2 || y == 0)
+                c = ROCK[9];
+            if (x == 17)
+                c = ROCK[4];
+            if (x > 4 && x < 15 && y > 2 && y < 8)
+                c = WOOD[3 + (x + y) % 2];   // a wooden floor
+            if ((x == 4 || x == 15) && y > 1 && y < 9)
+                c = ROCK[3];
+            if ((y == 2 || y == 8) && x > 3 && x < 16)
+                c = ROCK[3];
             b.set(x, y, c);
         }
     for (int y = 10; y <= 18; y++)
@@ -249,10 +258,14 @@ Bitmap tower()
             int k = y - 10, course = k / 3;
             int bx = (x + course * 3) % 6;
             int c = ROCK[5 - course / 2];
-            if (k % 3 == 2 || bx == 5) c = ROCK[1];
-            if (x == 2) c = ROCK[6];
-            if (x == 17) c = ROCK[2];
-            if (y == 18) c = ROCK[1];
+            if (k % 3 == 2 || bx == 5)
+                c = ROCK[1];
+            if (x == 2)
+                c = ROCK[6];
+            if (x == 17)
+                c = ROCK[2];
+            if (y == 18)
+                c = ROCK[1];
             b.set(x, y, c);
         }
     // Merlons along the top edge and an arrow slit in the face.
@@ -275,8 +288,10 @@ Bitmap hut()
     for (int y = 10; y <= 18; y++)
         for (int x = 3; x <= 16; x++) {
             int c = WOOD[4 - (y > 16 ? 1 : 0)];
-            if (x % 3 == 0) c = WOOD[2];
-            if (x == 3) c = WOOD[5];
+            if (x % 3 == 0)
+                c = WOOD[2];
+            if (x == 3)
+                c = WOOD[5];
             b.set(x, y, c);
         }
     for (int y = 13; y <= 18; y++)
@@ -291,9 +306,12 @@ Bitmap hut()
         int half = 4 + y * 6 / 11;
         for (int x = 10 - half; x < 10 + half; x++) {
             int c = ROOF[x < 10 ? 4 : 2];
-            if ((x + y * 2) % 5 == 0) c = ROOF[x < 10 ? 3 : 1];
-            if (y == 11) c = ROOF[0];
-            if (y == 1) c = ROOF[5];
+            if ((x + y * 2) % 5 == 0)
+                c = ROOF[x < 10 ? 3 : 1];
+            if (y == 11)
+                c = ROOF[0];
+            if (y == 1)
+                c = ROOF[5];
             b.set(x, y, c);
         }
     }
@@ -308,8 +326,10 @@ Bitmap tent()
         int half = (y - 2) * 8 / 15 + 1;
         for (int x = 10 - half; x < 10 + half; x++) {
             int c = LINEN[x < 10 ? 4 : 2];
-            if (x == 10 - half) c = LINEN[5];
-            if ((x - 10 + half) % 4 == 3 && x < 10) c = LINEN[3];
+            if (x == 10 - half)
+                c = LINEN[5];
+            if ((x - 10 + half) % 4 == 3 && x < 10)
+                c = LINEN[3];
             b.set(x, y, c);
         }
     }
@@ -391,9 +411,12 @@ Bitmap crates()
         for (int y = y0; y < y0 + s; y++)
             for (int x = x0; x < x0 + s; x++) {
                 int c = WOOD[4];
-                if (y < y0 + 3) c = WOOD[6];
-                if (x == x0 || x == x0 + s - 1 || y == y0 + s - 1 || y == y0 + 3) c = WOOD[2];
-                if (x - x0 == y - y0 - 3 && y > y0 + 3) c = WOOD[3];
+                if (y < y0 + 3)
+                    c = WOOD[6];
+                if (x == x0 || x == x0 + s - 1 || y == y0 + s - 1 || y == y0 + 3)
+                    c = WOOD[2];
+                if (x - x0 == y - y0 - 3 && y > y0 + 3)
+                    c = WOOD[3];
                 b.set(x, y, c);
             }
     };

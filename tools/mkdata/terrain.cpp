@@ -35,18 +35,30 @@ void shores(World &w)
                 continue;
             bool n = w.water(x, y - 1), so = w.water(x, y + 1), we = w.water(x - 1, y), e = w.water(x + 1, y);
             int t = -1;
-            if (n && we) t = tile::SHORE_NW;
-            else if (n && e) t = tile::SHORE_NE;
-            else if (so && we) t = tile::SHORE_SW;
-            else if (so && e) t = tile::SHORE_SE;
-            else if (n) t = tile::SHORE_N;
-            else if (so) t = tile::SHORE_S;
-            else if (we) t = tile::SHORE_W;
-            else if (e) t = tile::SHORE_E;
-            else if (w.water(x - 1, y - 1)) t = tile::SHORE_INNER_NW;
-            else if (w.water(x + 1, y - 1)) t = tile::SHORE_INNER_NE;
-            else if (w.water(x - 1, y + 1)) t = tile::SHORE_INNER_SW;
-            else if (w.water(x + 1, y + 1)) t = tile::SHORE_INNER_SE;
+            if (n && we)
+                t = tile::SHORE_NW;
+            else if (n && e)
+                t = tile::SHORE_NE;
+            else if (so && we)
+                t = tile::SHORE_SW;
+            else if (so && e)
+                t = tile::SHORE_SE;
+            else if (n)
+                t = tile::SHORE_N;
+            else if (so)
+                t = tile::SHORE_S;
+            else if (we)
+                t = tile::SHORE_W;
+            else if (e)
+                t = tile::SHORE_E;
+            else if (w.water(x - 1, y - 1))
+                t = tile::SHORE_INNER_NW;
+            else if (w.water(x + 1, y - 1))
+                t = tile::SHORE_INNER_NE;
+            else if (w.water(x - 1, y + 1))
+                t = tile::SHORE_INNER_SW;
+            else if (w.water(x + 1, y + 1))
+                t = tile::SHORE_INNER_SE;
             if (t >= 0 && w.tile[s] != tile::ROAD)
                 tiles[s] = static_cast<uint8_t>(t);
         }

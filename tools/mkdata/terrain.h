@@ -20,7 +20,7 @@ struct World {
     std::vector<uint8_t> tile = std::vector<uint8_t>(W * W, tile::GRASS1);
     std::vector<uint8_t> object = std::vector<uint8_t>(W * W, 0);   // bitmap + 1, 0 none
     std::vector<uint8_t> unit = std::vector<uint8_t>(W * W, 0);
-    std::vector<uint8_t> keep = std::vector<uint8_t>(W * W, 0);     // no trees or rocks here
+    std::vector<uint8_t> keep = std::vector<uint8_t>(W * W, 0);   // no trees or rocks here
     bool in(int x, int y) const { return x >= 0 && y >= 0 && x < W && y < W; }
     int at(int x, int y) const { return y * W + x; }
     bool water(int x, int y) const

@@ -163,10 +163,14 @@ Bitmap shore(int sides, int inner)
     for (int y = 0; y < SIDE; y++)
         for (int x = 0; x < SIDE; x++) {
             int d = 99;
-            if (sides & 1) d = std::min(d, y);
-            if (sides & 2) d = std::min(d, 19 - y);
-            if (sides & 4) d = std::min(d, x);
-            if (sides & 8) d = std::min(d, 19 - x);
+            if (sides & 1)
+                d = std::min(d, y);
+            if (sides & 2)
+                d = std::min(d, 19 - y);
+            if (sides & 4)
+                d = std::min(d, x);
+            if (sides & 8)
+                d = std::min(d, 19 - x);
             auto corner = [&](int cx, int cy) {
                 int dx = x - cx, dy = y - cy;
                 int r2 = dx * dx + dy * dy;
@@ -175,10 +179,14 @@ Bitmap shore(int sides, int inner)
                     r++;
                 return r;
             };
-            if (inner & 1) d = std::min(d, corner(-1, -1));
-            if (inner & 2) d = std::min(d, corner(20, -1));
-            if (inner & 4) d = std::min(d, corner(-1, 20));
-            if (inner & 8) d = std::min(d, corner(20, 20));
+            if (inner & 1)
+                d = std::min(d, corner(-1, -1));
+            if (inner & 2)
+                d = std::min(d, corner(20, -1));
+            if (inner & 4)
+                d = std::min(d, corner(-1, 20));
+            if (inner & 8)
+                d = std::min(d, corner(20, 20));
             // The edge of the beach wanders a little, the same way on every
             // tile so that beaches join.
             int along = (sides & 3) ? x : y;
@@ -186,7 +194,7 @@ Bitmap shore(int sides, int inner)
             if (d <= 0)
                 b.set(x, y, pick(3, x, y, 83) ? WATER[4] : WATER[8]);   // foam where it laps
             else if (d <= 2)
-                b.set(x, y, SAND[1 + pick(2, x, y, 84)]);               // wet sand
+                b.set(x, y, SAND[1 + pick(2, x, y, 84)]);   // wet sand
             else if (d <= 5 + wobble)
                 b.set(x, y, SAND[4 + pick(3, x, y, 85) - 1]);
             else if (d == 6 + wobble)

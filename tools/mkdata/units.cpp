@@ -33,10 +33,7 @@ Anchors anchors(int facing)
     }
 }
 
-int round10(int tenths)
-{
-    return (tenths + 10005) / 10 - 1000;
-}
+int round10(int tenths) { return (tenths + 10005) / 10 - 1000; }
 
 // A screen step for a move of (du, df, dh) tenths around the figure: to its
 // right, ahead and up. Depth shows at a third.
@@ -49,10 +46,7 @@ Delta delta(const View &v, int du, int df, int dh)
     int gy = (du * v.ry() + df * v.fy) / 256;
     return {round10(gx), round10(gy / 3 - dh)};
 }
-int depth(const View &v, int du, int df)
-{
-    return du * v.ry() + df * v.fy;
-}
+int depth(const View &v, int du, int df) { return du * v.ry() + df * v.fy; }
 
 // A line two pixels thick.
 void thick_line(Part &p, int x0, int y0, int x1, int y1, int slot, int end_slot)
@@ -95,17 +89,17 @@ void thin_line(Part &p, int x0, int y0, int x1, int y1, int slot)
 
 // How a frame holds the figure.
 struct Pose {
-    int bob = 0;        // body lowered by this many pixels
-    int stride = 0;     // right foot ahead by this many pixels, left behind
-    int fight = -1;     // fighting frame 0..4, or -1
+    int bob = 0;      // body lowered by this many pixels
+    int stride = 0;   // right foot ahead by this many pixels, left behind
+    int fight = -1;   // fighting frame 0..4, or -1
 };
 
 // Hand places in tenths from the shoulder (right, ahead, up), and the
 // weapon's line from the hand.
 struct Hold {
     int r[3], l[3];
-    int w[3];           // sword blade, or staff from the hand upwards
-    int glow = 0;       // the caster's orb: 0 dim, 1 bright, 2 sparking
+    int w[3];       // sword blade, or staff from the hand upwards
+    int glow = 0;   // the caster's orb: 0 dim, 1 bright, 2 sparking
     bool nocked = false;
     bool pulled = false;
 };
@@ -121,10 +115,8 @@ Hold hold_of(Kind kind, const Pose &pose)
         }
     }
     static const Hold sword[5] = {
-        {{0, -10, 5}, {0, 25, -20}, {0, -30, 55}},
-        {{0, 0, 30}, {0, 25, -20}, {0, -60, 15}},
-        {{0, 35, 15}, {0, 25, -25}, {0, 60, 25}},
-        {{0, 45, -5}, {0, 20, -30}, {0, 60, -35}},
+        {{0, -10, 5}, {0, 25, -20}, {0, -30, 55}},  {{0, 0, 30}, {0, 25, -20}, {0, -60, 15}},
+        {{0, 35, 15}, {0, 25, -25}, {0, 60, 25}},   {{0, 45, -5}, {0, 20, -30}, {0, 60, -35}},
         {{0, 25, -25}, {0, 20, -30}, {0, 35, -55}},
     };
     static const Hold bow[5] = {
@@ -135,10 +127,8 @@ Hold hold_of(Kind kind, const Pose &pose)
         {{5, 0, -25}, {0, 30, -15}, {0, 0, 0}, 0, false, false},
     };
     static const Hold staff[5] = {
-        {{0, 15, -5}, {0, 15, 15}, {0, 10, 100}, 0},
-        {{0, 15, 0}, {0, 25, 25}, {0, 10, 100}, 1},
-        {{0, 15, 0}, {0, 30, 30}, {0, 10, 100}, 2},
-        {{0, 35, 5}, {0, 25, 10}, {0, 50, 85}, 2},
+        {{0, 15, -5}, {0, 15, 15}, {0, 10, 100}, 0},   {{0, 15, 0}, {0, 25, 25}, {0, 10, 100}, 1},
+        {{0, 15, 0}, {0, 30, 30}, {0, 10, 100}, 2},    {{0, 35, 5}, {0, 25, 10}, {0, 50, 85}, 2},
         {{0, 20, -15}, {0, 10, -25}, {0, 20, 100}, 0},
     };
     const Hold *table = kind == SWORD ? sword : kind == BOW ? bow : staff;
@@ -292,10 +282,12 @@ Bitmap draw_figure(const Look &look, int facing, const Pose &pose, bool outlined
         if (a.kind == V_SIDE)
             legs.set(foot_x + 2, bottom, M_BOOT);   // the toe
     }
-    const std::vector<std::string> &body =
-        a.kind == V_FRONT ? look.body->front : a.kind == V_SIDE ? look.body->side : look.body->back;
-    const std::vector<std::string> &head =
-        a.kind == V_FRONT ? look.head->front : a.kind == V_SIDE ? look.head->side : look.head->back;
+    const std::vector<std::string> &body = a.kind == V_FRONT  ? look.body->front
+                                           : a.kind == V_SIDE ? look.body->side
+                                                              : look.body->back;
+    const std::vector<std::string> &head = a.kind == V_FRONT  ? look.head->front
+                                           : a.kind == V_SIDE ? look.head->side
+                                                              : look.head->back;
     Part torso = part_from_text(body, 6, 9 + bob);
     Part face = part_from_text(head, 6, 0 + bob);
     if (a.eyes_right) {
@@ -305,8 +297,8 @@ Bitmap draw_figure(const Look &look, int facing, const Pose &pose, bool outlined
             for (int x = SIDE - 2; x >= 0; x--) {
                 int s = face.get(x, y);
                 if (s == M_EYE || s == M_GLOW) {
-                    int under = face.get(x - 1, y) == M_EYE || face.get(x - 1, y) == M_GLOW ? M_SKIN
-                                                                                            : face.get(x - 1, y);
+                    int under =
+                        face.get(x - 1, y) == M_EYE || face.get(x - 1, y) == M_GLOW ? M_SKIN : face.get(x - 1, y);
                     turned.set(x, y, under ? under : M_SKIN);
                     if (face.get(x + 1, y))
                         turned.set(x + 1, y, s);

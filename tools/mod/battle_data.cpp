@@ -79,7 +79,8 @@ bool read_map(const std::string &path, const sets &s, datafiles::map_layers &map
         return false;
     }
     for (int i = 0; i < MAP_LAYER_BYTES; i++) {
-        std::string square = path + ", square " + std::to_string(i % MAP_SIDE) + "," + std::to_string(i / MAP_SIDE) + ": ";
+        std::string square =
+            path + ", square " + std::to_string(i % MAP_SIDE) + "," + std::to_string(i / MAP_SIDE) + ": ";
         if (map.tiles[i] >= s.tiles.size()) {
             problem = square + "tile " + std::to_string(map.tiles[i]) + " beyond the " +
                       std::to_string(s.tiles.size()) + " tiles of the set";

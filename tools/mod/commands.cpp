@@ -19,10 +19,7 @@ namespace {
 // are ten a row, a direction a row for the walking frames.
 constexpr int SHEET_COLUMNS = 10;
 
-std::string units_sheet(int type)
-{
-    return "units-" + std::to_string(type) + ".png";
-}
+std::string units_sheet(int type) { return "units-" + std::to_string(type) + ".png"; }
 
 bool make_dir(const std::string &dir, std::string &problem)
 {
@@ -145,9 +142,9 @@ int export_project(const std::string &data_dir, const std::string &map_file, con
             !write_tileset(join(out_dir, f.name + ".tsx"), f, problem))
             return 1;
     }
-    map_tilesets refs{std::string(TERRAIN) + ".tsx", std::string(OBJECTS) + ".tsx", std::string(UNITS) + ".tsx",
-                      static_cast<int>(s.tiles.size()), static_cast<int>(s.objects.size()),
-                      static_cast<int>(units.size())};
+    map_tilesets refs{std::string(TERRAIN) + ".tsx",      std::string(OBJECTS) + ".tsx",
+                      std::string(UNITS) + ".tsx",        static_cast<int>(s.tiles.size()),
+                      static_cast<int>(s.objects.size()), static_cast<int>(units.size())};
     if (!write_map(join(out_dir, MAP_TMX), map, refs, problem))
         return 1;
 
@@ -167,8 +164,7 @@ int export_project(const std::string &data_dir, const std::string &map_file, con
     return 0;
 }
 
-int import_map(const std::string &map, const std::string &out_file, const std::string &data_dir,
-               std::string &problem)
+int import_map(const std::string &map, const std::string &out_file, const std::string &data_dir, std::string &problem)
 {
     sets s;
     if (!read_sets(data_dir, s, problem))
@@ -212,8 +208,8 @@ int import_sets(const std::string &export_dir, const std::string &out_dir, std::
     std::error_code e;
     while (guys.size() < 256 && fs::exists(join(sheets, units_sheet(static_cast<int>(guys.size()))), e)) {
         guys.emplace_back();
-        if (!read_sheet(join(sheets, units_sheet(static_cast<int>(guys.size() - 1))), colours, true,
-                        GUY_BITMAPS_NEEDED, guys.back(), problem))
+        if (!read_sheet(join(sheets, units_sheet(static_cast<int>(guys.size() - 1))), colours, true, GUY_BITMAPS_NEEDED,
+                        guys.back(), problem))
             return 1;
     }
     if (guys.size() < static_cast<size_t>(MIN_GUY_TYPES) || guys.size() > 255) {

@@ -13,8 +13,7 @@ constexpr const char *PALETTE_COPY = "glorm.pal";   // in sheets/
 
 int export_project(const std::string &data_dir, const std::string &map_file, const std::string &out_dir,
                    std::string &problem);
-int import_map(const std::string &map, const std::string &out_file, const std::string &data_dir,
-               std::string &problem);
+int import_map(const std::string &map, const std::string &out_file, const std::string &data_dir, std::string &problem);
 int import_sets(const std::string &export_dir, const std::string &out_dir, std::string &problem);
 int world_picture_file(const std::string &data_dir, const std::string &map_file, const std::string &out_file,
                        std::string &problem);

@@ -8,28 +8,26 @@
 
 namespace {
 
-const char *USAGE =
-    "usage: vorn-mod export [--data DIR] [--map FILE] OUTDIR\n"
-    "       vorn-mod import-map MAP OUT.map [--data DIR]\n"
-    "       vorn-mod import-sets EXPORTDIR OUTDIR\n"
-    "       vorn-mod picture [--data DIR] [--map FILE] OUT.png\n";
+const char *USAGE = "usage: vorn-mod export [--data DIR] [--map FILE] OUTDIR\n"
+                    "       vorn-mod import-map MAP OUT.map [--data DIR]\n"
+                    "       vorn-mod import-sets EXPORTDIR OUTDIR\n"
+                    "       vorn-mod picture [--data DIR] [--map FILE] OUT.png\n";
 
-const char *HELP =
-    "\n"
-    "  export       writes the battle as a Tiled project into OUTDIR: battle.tmx\n"
-    "               with the layers terrain, objects and units, their tilesets\n"
-    "               and pictures, and in OUTDIR/sheets the misc set, every unit\n"
-    "               type's frames and the palette\n"
-    "  import-map   turns a map that Tiled saved (TMX or JSON) into the game's\n"
-    "               map file, checked against the sets in DIR\n"
-    "  import-sets  turns the tileset pictures and sheets of an export folder\n"
-    "               into vorntil.dat, vornobj.dat, misc.dat and vornguys.dat\n"
-    "  picture      draws the whole world, 2000 x 2000 pixels\n"
-    "\n"
-    "  --data DIR   the data folder (default: the current folder)\n"
-    "  --map FILE   the map file (default: DIR/vornmap.map)\n"
-    "\n"
-    "Exit status: 0 done, 1 refused (the reason on one line), 2 bad usage.\n";
+const char *HELP = "\n"
+                   "  export       writes the battle as a Tiled project into OUTDIR: battle.tmx\n"
+                   "               with the layers terrain, objects and units, their tilesets\n"
+                   "               and pictures, and in OUTDIR/sheets the misc set, every unit\n"
+                   "               type's frames and the palette\n"
+                   "  import-map   turns a map that Tiled saved (TMX or JSON) into the game's\n"
+                   "               map file, checked against the sets in DIR\n"
+                   "  import-sets  turns the tileset pictures and sheets of an export folder\n"
+                   "               into vorntil.dat, vornobj.dat, misc.dat and vornguys.dat\n"
+                   "  picture      draws the whole world, 2000 x 2000 pixels\n"
+                   "\n"
+                   "  --data DIR   the data folder (default: the current folder)\n"
+                   "  --map FILE   the map file (default: DIR/vornmap.map)\n"
+                   "\n"
+                   "Exit status: 0 done, 1 refused (the reason on one line), 2 bad usage.\n";
 
 int usage(const std::string &why)
 {

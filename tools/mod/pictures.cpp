@@ -40,8 +40,8 @@ std::string hex_colour(const unsigned char *rgb)
 struct decoded {
     int w = 0, h = 0;
     bool indexed = false;
-    std::vector<unsigned char> data;        // 1 or 4 bytes a pixel
-    unsigned char plte[256][4] = {};        // the file's palette, with alpha
+    std::vector<unsigned char> data;   // 1 or 4 bytes a pixel
+    unsigned char plte[256][4] = {};   // the file's palette, with alpha
     int plte_size = 0;
 };
 
@@ -155,8 +155,8 @@ bool write_png(const std::string &path, const picture &pic, const palette8 &colo
         return false;
     }
     png_init_io(png, f.get());
-    png_set_IHDR(png, info, static_cast<png_uint_32>(pic.w), static_cast<png_uint_32>(pic.h), 8,
-                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(pic.w), static_cast<png_uint_32>(pic.h), 8, PNG_COLOR_TYPE_PALETTE,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color plte[256];
     for (int i = 0; i < 256; i++)
         plte[i] = png_color{colours.rgb[i][0], colours.rgb[i][1], colours.rgb[i][2]};
@@ -258,8 +258,8 @@ picture grid(const std::vector<disk_bitmap> &bitmaps, int columns)
 bool cells(const picture &pic, std::vector<disk_bitmap> &bitmaps, std::string &problem)
 {
     if (pic.w <= 0 || pic.h <= 0 || pic.w % BITMAP_SIDE || pic.h % BITMAP_SIDE) {
-        problem = "is " + std::to_string(pic.w) + " x " + std::to_string(pic.h) +
-                  " pixels, not a grid of 20 x 20 pictures";
+        problem =
+            "is " + std::to_string(pic.w) + " x " + std::to_string(pic.h) + " pixels, not a grid of 20 x 20 pictures";
         return false;
     }
     int columns = pic.w / BITMAP_SIDE, rows = pic.h / BITMAP_SIDE;

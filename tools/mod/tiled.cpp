@@ -70,8 +70,7 @@ bool write_tileset(const std::string &path, const tileset_file &t, std::string &
     return save(doc, path, problem);
 }
 
-bool write_map(const std::string &path, const datafiles::map_layers &map, const map_tilesets &t,
-               std::string &problem)
+bool write_map(const std::string &path, const datafiles::map_layers &map, const map_tilesets &t, std::string &problem)
 {
     pugi::xml_document doc;
     declared(doc);
@@ -104,7 +103,7 @@ bool write_map(const std::string &path, const datafiles::map_layers &map, const 
         const char *name;
         const unsigned char *codes;
         unsigned firstgid;
-        bool zero_is_empty;    // code 0 is no tile; code c is tile c - 1
+        bool zero_is_empty;   // code 0 is no tile; code c is tile c - 1
     };
     const layer layers[] = {
         {TERRAIN, map.tiles.data(), terrain_gid, false},
@@ -166,15 +165,9 @@ struct refusal {
     std::string what;
 };
 
-[[noreturn]] void refuse(const std::string &what)
-{
-    throw refusal{what};
-}
+[[noreturn]] void refuse(const std::string &what) { throw refusal{what}; }
 
-std::string layer_prefix(const std::string &name)
-{
-    return "layer " + name + ": ";
-}
+std::string layer_prefix(const std::string &name) { return "layer " + name + ": "; }
 
 // A file named by the map (a tileset) must lie in the map's folder or
 // below it: a map from elsewhere names no other file on the machine.
@@ -182,8 +175,7 @@ fs::path inside(const fs::path &map_dir, const std::string &source)
 {
     fs::path rel(source);
     fs::path norm = rel.lexically_normal();
-    if (source.empty() || rel.is_absolute() || rel.has_root_name() || norm.empty() ||
-        *norm.begin() == fs::path(".."))
+    if (source.empty() || rel.is_absolute() || rel.has_root_name() || norm.empty() || *norm.begin() == fs::path(".."))
         refuse("tileset " + source + ": a tileset file must lie in the map's folder or below it");
     return map_dir / norm;
 }
@@ -256,8 +248,8 @@ std::vector<uint32_t> csv(const std::string &text, const std::string &where)
 }
 
 // Layer data as base64 text with an optional compression, or CSV text.
-std::vector<uint32_t> layer_data(const std::string &encoding, const std::string &compression,
-                                 const std::string &text, size_t squares, const std::string &where)
+std::vector<uint32_t> layer_data(const std::string &encoding, const std::string &compression, const std::string &text,
+                                 size_t squares, const std::string &where)
 {
     if (encoding == "csv") {
         if (!compression.empty())
@@ -283,8 +275,9 @@ pugi::xml_document load_xml(const fs::path &path, const std::string &what)
     pugi::xml_document doc;
     pugi::xml_parse_result r = doc.load_file(path.c_str());
     if (!r)
-        refuse(what + ": " + (r.status == pugi::status_file_not_found ? std::string("cannot be read")
-                                                                       : std::string("not XML: ") + r.description()));
+        refuse(what + ": " +
+               (r.status == pugi::status_file_not_found ? std::string("cannot be read")
+                                                        : std::string("not XML: ") + r.description()));
     return doc;
 }
 
@@ -475,8 +468,7 @@ const tile_layer &find_layer(const tiled_map &m, const char *name)
         refuse(layer_prefix(name) + std::to_string(found->w) + " x " + std::to_string(found->h) +
                " squares, not 100 x 100");
     if (found->gids.size() != static_cast<size_t>(MAP_LAYER_BYTES))
-        refuse(layer_prefix(name) + "its data holds " + std::to_string(found->gids.size()) +
-               " squares, not 10000");
+        refuse(layer_prefix(name) + "its data holds " + std::to_string(found->gids.size()) + " squares, not 10000");
     return *found;
 }
 
@@ -487,7 +479,8 @@ void convert(const tiled_map &m, const code_limits &limits, datafiles::map_layer
     if (m.w != MAP_SIDE || m.h != MAP_SIDE)
         refuse("the map is " + std::to_string(m.w) + " x " + std::to_string(m.h) + " squares, not 100 x 100");
     std::vector<tileset_ref> sets = m.tilesets;
-    std::sort(sets.begin(), sets.end(), [](const tileset_ref &a, const tileset_ref &b) { return a.firstgid < b.firstgid; });
+    std::sort(sets.begin(), sets.end(),
+              [](const tileset_ref &a, const tileset_ref &b) { return a.firstgid < b.firstgid; });
     for (size_t i = 0; i < sets.size(); i++) {
         if (sets[i].firstgid == 0)
             refuse("tileset " + sets[i].name + " has no first gid");
@@ -499,9 +492,9 @@ void convert(const tiled_map &m, const code_limits &limits, datafiles::map_layer
     struct layer_rule {
         const char *name;
         unsigned char *codes;
-        bool empty_allowed;     // gid 0: code 0
-        int limit;              // codes 0 .. limit - 1 (terrain) or 1 .. limit
-        std::string beyond;     // what the limit is
+        bool empty_allowed;   // gid 0: code 0
+        int limit;            // codes 0 .. limit - 1 (terrain) or 1 .. limit
+        std::string beyond;   // what the limit is
     };
     const layer_rule rules[] = {
         {TERRAIN, out.tiles.data(), false, limits.tiles,
@@ -544,8 +537,7 @@ void convert(const tiled_map &m, const code_limits &limits, datafiles::map_layer
 
 }
 
-bool read_map_file(const std::string &path, const code_limits &limits, datafiles::map_layers &map,
-                   std::string &problem)
+bool read_map_file(const std::string &path, const code_limits &limits, datafiles::map_layers &map, std::string &problem)
 {
     fs::path p(path);
     std::string name = p.filename().string();

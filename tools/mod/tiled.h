@@ -11,8 +11,8 @@ namespace mod {
 
 // A tileset file of 20 x 20 tiles cut from one picture.
 struct tileset_file {
-    std::string name;           // "terrain", "objects" or "units"
-    std::string image;          // the picture's file name, beside the tileset
+    std::string name;    // "terrain", "objects" or "units"
+    std::string image;   // the picture's file name, beside the tileset
     int count = 0, columns = 0;
     std::vector<std::string> sides;   // a "side" property per tile, or none
 };
@@ -25,8 +25,7 @@ struct map_tilesets {
     std::string terrain, objects, units;   // the tileset files, beside the map
     int terrain_count, objects_count, units_count;
 };
-bool write_map(const std::string &path, const datafiles::map_layers &map, const map_tilesets &t,
-               std::string &problem);
+bool write_map(const std::string &path, const datafiles::map_layers &map, const map_tilesets &t, std::string &problem);
 
 // What a map's codes may be: the set counts of the data folder it is made
 // for, and where those came from (for the messages).

@@ -88,10 +88,10 @@ public:
     std::FILE *trace = nullptr;
     sim::Playback input;
     std::vector<shot_request> shots;
-    long pass_limit = 0;    // 0: none
+    long pass_limit = 0;   // 0: none
     // A replay stops after its last pass; one that was recorded to its end
     // should have ended there by itself.
-    long replay_last = -1;  // -1: not a replay
+    long replay_last = -1;   // -1: not a replay
     bool replay_complete = false;
     bool out_of_step = false;
     std::chrono::steady_clock::time_point first, last;
@@ -257,8 +257,7 @@ int main(int argc, char **argv)
     }
 
     display::set_host(&host);
-    unsigned int s = seed >= 0 ? static_cast<unsigned int>(seed)
-                               : static_cast<unsigned int>(std::time(nullptr));
+    unsigned int s = seed >= 0 ? static_cast<unsigned int>(seed) : static_cast<unsigned int>(std::time(nullptr));
     int status = vorn::vorn_main(s);
     if (host.trace && host.trace != stdout)
         std::fclose(host.trace);
@@ -275,7 +274,7 @@ int main(int argc, char **argv)
     // A picture of a pass the battle never reached is not made; say so.
     for (const auto &shot : host.shots)
         if (!shot.written)
-            std::fprintf(stderr, "\nvorn-sim: the battle ended before pass %ld, %s not written\n",
-                         shot.pass, shot.file.c_str());
+            std::fprintf(stderr, "\nvorn-sim: the battle ended before pass %ld, %s not written\n", shot.pass,
+                         shot.file.c_str());
     return status;
 }
