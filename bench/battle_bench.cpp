@@ -18,7 +18,7 @@
 namespace {
 
 // Flips do not wait; at the limit the next pass reads an Esc.
-class CountingHost : public display::Host {
+class CountingHost : public kit::Host {
 public:
     long limit = 0;
     long flips = 0;
@@ -26,7 +26,7 @@ public:
     {
         long pass = flips++;
         if (pass + 1 == limit)
-            display::console_request_quit();
+            kit::console_request_quit();
     }
 };
 
@@ -63,13 +63,13 @@ void BM_BattlePasses(benchmark::State &state)
         return;
     }
     CountingHost host;
-    display::set_host(&host);
+    kit::set_host(&host);
     vorn::opengame();
 
     long total = 0, units_left = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        display::console_reset();
+        kit::console_reset();
         vorn::srand(1);
         MouseX = 160;
         MouseY = 120;
@@ -87,7 +87,7 @@ void BM_BattlePasses(benchmark::State &state)
         state.ResumeTiming();
     }
     vorn::closegame();
-    display::set_host(nullptr);
+    kit::set_host(nullptr);
     if (chdir(home) != 0)
         state.SkipWithError("cannot go back");
     state.counters["passes_per_s"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsRate);

@@ -39,7 +39,7 @@ constexpr long PASSES = 600, OPENING = 100;
 // way round, every ORDER_PASSES passes the unit that the computer side
 // chases is sent on to its next square, as the player would with "m" and a
 // click.
-class CountingHost : public display::Host {
+class CountingHost : public kit::Host {
 public:
     long limit = 0;
     long flips = 0;
@@ -52,7 +52,7 @@ public:
         if (walking && pass >= 5 && (pass - 5) % big_maps::ORDER_PASSES == 0)
             order_walk((pass - 5) / big_maps::ORDER_PASSES);
         if (pass + 1 == limit)
-            display::console_request_quit();
+            kit::console_request_quit();
     }
 
 private:
@@ -84,7 +84,7 @@ void run_battle(benchmark::State &state, const fixture::map_file &map, bool walk
     }
     CountingHost host;
     host.walking = walking;
-    display::set_host(&host);
+    kit::set_host(&host);
     vorn::opengame();
 
     long chasing = 0;
@@ -92,7 +92,7 @@ void run_battle(benchmark::State &state, const fixture::map_file &map, bool walk
     int runs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        display::console_reset();
+        kit::console_reset();
         vorn::srand(1);
         MouseX = 160;
         MouseY = 120;
@@ -124,7 +124,7 @@ void run_battle(benchmark::State &state, const fixture::map_file &map, bool walk
         state.ResumeTiming();
     }
     vorn::closegame();
-    display::set_host(nullptr);
+    kit::set_host(nullptr);
     if (chdir(home) != 0)
         state.SkipWithError("cannot go back");
     if (runs == 0) {

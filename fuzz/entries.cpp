@@ -381,9 +381,9 @@ void feed_replay(const unsigned char *data, std::size_t size)
 {
     in_work_folder here;
     put("battle.vreplay", data, size);
-    sim::replay r;
+    session::replay r;
     std::string problem;
-    if (!sim::read_replay("battle.vreplay", r, problem)) {
+    if (!session::read_replay("battle.vreplay", r, problem)) {
         if (problem.compare(0, 15, "battle.vreplay:") != 0)
             broken("replay", "a refused replay without its file and line: " + problem);
         return;
@@ -403,13 +403,13 @@ void feed_replay(const unsigned char *data, std::size_t size)
         if (d.first.find('/') != std::string::npos || d.second.size() != 64)
             broken("replay", "a data line " + d.first + " " + d.second);
     // The data files are looked at by their fixed names, here none.
-    if (sim::differing_data(r.header).size() != r.header.data.size())
+    if (session::differing_data(r.header).size() != r.header.data.size())
         broken("replay", "data files found in an empty folder");
 }
 
 // ---- The runner's input script --------------------------------------------
 
-bool check_script(const char *name, const std::vector<sim::event> &events, bool ok, const std::string &problem,
+bool check_script(const char *name, const std::vector<session::event> &events, bool ok, const std::string &problem,
                   const char *path)
 {
     if (!ok) {
@@ -422,11 +422,11 @@ bool check_script(const char *name, const std::vector<sim::event> &events, bool 
     for (const auto &e : events) {
         bool fits = e.pass >= 1 && e.line > line;
         switch (e.kind) {
-        case sim::event_kind::mouse: fits = fits && e.a >= 0 && e.a <= 320 && e.b >= 0 && e.b <= 240; break;
-        case sim::event_kind::buttons: fits = fits && e.a >= 0 && e.a <= 65535; break;
-        case sim::event_kind::type: fits = fits && e.a >= 0 && e.a <= 255; break;
-        case sim::event_kind::press: fits = fits && e.a > 0 && e.a < 0x80; break;
-        case sim::event_kind::release: fits = fits && e.a > 0x80 && e.a <= 0xFF; break;
+        case session::event_kind::mouse: fits = fits && e.a >= 0 && e.a <= 320 && e.b >= 0 && e.b <= 240; break;
+        case session::event_kind::buttons: fits = fits && e.a >= 0 && e.a <= 65535; break;
+        case session::event_kind::type: fits = fits && e.a >= 0 && e.a <= 255; break;
+        case session::event_kind::press: fits = fits && e.a > 0 && e.a < 0x80; break;
+        case session::event_kind::release: fits = fits && e.a > 0x80 && e.a <= 0xFF; break;
         default: fits = false;
         }
         if (!fits)
@@ -440,9 +440,9 @@ void feed_script(const unsigned char *data, std::size_t size)
 {
     in_work_folder here;
     put("input.txt", data, size);
-    std::vector<sim::event> events;
+    std::vector<session::event> events;
     std::string problem;
-    bool ok = sim::read_script("input.txt", events, problem);
+    bool ok = session::read_script("input.txt", events, problem);
     check_script("script", events, ok, problem, "input.txt");
 }
 
@@ -485,9 +485,9 @@ void check_battle()
             broken("battle", "a projectile of no type or direction");
 }
 
-class BattleHost : public display::Host {
+class BattleHost : public kit::Host {
 public:
-    sim::Playback input;
+    session::Playback input;
     long flips = 0;
     void page_flipped() override
     {
@@ -495,7 +495,7 @@ public:
         check_battle();
         input.after_flip(pass);
         if (pass + 1 == BATTLE_PASSES)
-            display::console_request_quit();
+            kit::console_request_quit();
     }
 };
 
@@ -555,7 +555,7 @@ void feed_battle(const unsigned char *data, std::size_t size)
     if (!ready) {
         forget_battle();
         load_battle_sets();
-        display::set_host(&host);
+        kit::set_host(&host);
         ready = true;
     }
     const unsigned char *nul = static_cast<const unsigned char *>(std::memchr(data, 0, size));
@@ -576,15 +576,15 @@ void feed_battle(const unsigned char *data, std::size_t size)
     }
     put("input.txt", data, script_bytes);
     put("vornmap.map", map, map_bytes);
-    std::vector<sim::event> events;
+    std::vector<session::event> events;
     std::string problem;
-    bool ok = sim::read_script("input.txt", events, problem);
+    bool ok = session::read_script("input.txt", events, problem);
     if (!check_script("battle", events, ok, problem, "input.txt"))
         return;
 
-    host.input = sim::Playback(std::move(events));
+    host.input = session::Playback(std::move(events));
     host.flips = 0;
-    display::console_reset();
+    kit::console_reset();
     dos::reset_keyboard();
     MouseButtonStatus = 0;
     guarded("battle", play_battle, release_battle_world);

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <system_error>
 
-namespace sim {
+namespace session {
 
 namespace fs = std::filesystem;
 

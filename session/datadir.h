@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace sim {
+namespace session {
 
 // The folders looked in, in order, after the working directory:
 // $XDG_DATA_HOME/vorn (~/.local/share/vorn when unset), each of

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <memory>
 
-namespace sim {
+namespace session {
 
 std::string sha256_file(const std::string &path)
 {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace sim {
+namespace session {
 
 // SHA-256 of a file's bytes as 64 lowercase hexadecimal digits; "" when the
 // file cannot be read.

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace sim {
+namespace session {
 
 constexpr size_t MAX_LINE = 4096;
 

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-namespace sim {
+namespace session {
 
 const char *const VORN_USAGE =
     "usage: vorn [--data DIR] [--map FILE] [--seed N] [--record FILE | --no-record] [--trace FILE] "

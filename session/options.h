@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace sim {
+namespace session {
 
 struct vorn_options {
     bool help = false, version = false;

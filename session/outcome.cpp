@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-namespace sim {
+namespace session {
 
 battle_count count_units() { return {vorn::pguys, vorn::cguys}; }
 

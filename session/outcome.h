@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace sim {
+namespace session {
 
 struct battle_count {
     int player = 0;   // units of each side in the list (dying ones count)

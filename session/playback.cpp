@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace sim {
+namespace session {
 
 Playback::Playback(std::vector<event> events) : events_(std::move(events))
 {

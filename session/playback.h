@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace sim {
+namespace session {
 
 class Playback {
 public:

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace sim {
+namespace session {
 
 namespace {
 // The recorder of the battle being played, for the fatal exit, which leaves

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace sim {
+namespace session {
 
 // The input that the game reads during a pass: the pointer, the buttons and
 // the held keys of the keyboard trap (up, down, left, right, Left Shift).

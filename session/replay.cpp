@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-namespace sim {
+namespace session {
 
 namespace {
 

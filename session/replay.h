@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-namespace sim {
+namespace session {
 
 constexpr int REPLAY_FORMAT = 1;
 

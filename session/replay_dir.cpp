@@ -10,7 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace sim {
+namespace session {
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <ctime>
 #include <string>
 
-namespace sim {
+namespace session {
 
 constexpr int REPLAYS_KEPT = 100;
 

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <sstream>
 
-namespace sim {
+namespace session {
 
 const key_codes named_keys[6] = {
     {"up", 0x48, 0xC8},    {"down", 0x50, 0xD0},   {"left", 0x4B, 0xCB},
@@ -170,7 +170,7 @@ void apply(const event &e)
         MouseY = e.b;
         break;
     case event_kind::buttons: MouseButtonStatus = e.a; break;
-    case event_kind::type: display::console_put(static_cast<unsigned char>(e.a)); break;
+    case event_kind::type: kit::console_put(static_cast<unsigned char>(e.a)); break;
     case event_kind::press:
     case event_kind::release: dos::keyboard_interrupt(static_cast<unsigned char>(e.a)); break;
     }

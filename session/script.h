@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace sim {
+namespace session {
 
 enum class event_kind { mouse, buttons, type, press, release };
 

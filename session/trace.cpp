@@ -4,7 +4,7 @@
 
 #include <unordered_map>
 
-namespace sim {
+namespace session {
 
 namespace {
 std::unordered_map<const vorn::guy_type *, int> unit_ids;

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-namespace sim {
+namespace session {
 
 // Learns every unit's name (the square the map placed it on); call at the
 // first flip, while the units still stand where the map put them.

@@ -27,7 +27,7 @@
 //       Prints the window's title (_NET_WM_NAME, UTF-8); exit 3 where this
 //       helper was built without X.
 #include "fixtures.h"
-#include "sdl_host.h"
+#include "input.h"
 
 #ifdef VORN_E2E_X11
 #include <X11/Xlib.h>
@@ -118,7 +118,7 @@ bool read_ppm(const std::string &path, image &img)
 struct screen {
     const image &shot;
     int wx, wy;
-    display::Letterbox box;
+    session::Letterbox box;
     // Game pixel (x, y): the middle of its block of window pixels.
     rgb pixel(int x, int y) const
     {
@@ -314,7 +314,7 @@ int main(int argc, char **argv)
         }
         int wx = std::atoi(args[2].c_str()), wy = std::atoi(args[3].c_str());
         int ww = std::atoi(args[4].c_str()), wh = std::atoi(args[5].c_str());
-        screen s{shot, wx, wy, display::fit_picture(ww, wh)};
+        screen s{shot, wx, wy, session::fit_picture(ww, wh)};
         return look(s, args[6]);
     }
     if (args.size() == 7 && args[0] == "banner") {
@@ -324,7 +324,7 @@ int main(int argc, char **argv)
             return 2;
         }
         screen s{shot, std::atoi(args[2].c_str()), std::atoi(args[3].c_str()),
-                 display::fit_picture(std::atoi(args[4].c_str()), std::atoi(args[5].c_str()))};
+                 session::fit_picture(std::atoi(args[4].c_str()), std::atoi(args[5].c_str()))};
         return banner_over(s, frame);
     }
     if (args.size() == 2 && args[0] == "close")

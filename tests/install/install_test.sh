@@ -46,7 +46,7 @@ grep -q "^Exec=vorn$" "$prefix/share/applications/vorn.desktop" || fail "the ent
 empty=$tmp/empty home=$tmp/home
 mkdir -p "$empty" "$home"
 run() { (cd "$empty" && env -i PATH="$PATH" HOME="$home" "$@"); }
-out=$(run XDG_DATA_DIRS="$prefix/share" "$build/tools/sim/vorn-sim" --seed 1 --passes 5) ||
+out=$(run XDG_DATA_DIRS="$prefix/share" "$build/hosts/headless/vorn-sim" --seed 1 --passes 5) ||
     fail "the runner did not find the data through XDG_DATA_DIRS: $out"
 [ "$out" = "Number of guys = 45" ] || fail "unexpected output: $out"
 out=$(run "$prefix/bin/vorn-sim" --seed 1 --passes 5) || fail "the installed runner did not find its data: $out"
@@ -59,7 +59,7 @@ for p in "${programs[@]}"; do
 done
 # Nowhere to find it: the game's own message about the palette.
 set +e
-out=$(run XDG_DATA_DIRS=/nonexistent "$build/tools/sim/vorn-sim" --seed 1 --passes 5)
+out=$(run XDG_DATA_DIRS=/nonexistent "$build/hosts/headless/vorn-sim" --seed 1 --passes 5)
 status=$?
 set -e
 [ $status -eq 255 ] && [ "$out" = "Error opening glorm.pal." ] || fail "without data: status $status, $out"

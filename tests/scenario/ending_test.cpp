@@ -50,6 +50,9 @@ TEST(Ending, EscFinishesItsPassThenEnds)
         {"Esc behind a letter", "2 type a\n2 type esc\n", "--seed 1", 3},
         {"pass limit", "", "--seed 1 --passes 4", 4},
         {"pass limit in the first pass", "", "--seed 1 --passes 1", 1},
+        // The game still plays a pass to read its Esc, but that pass is
+        // not the run's.
+        {"no pass: the first frame alone", "", "--seed 1 --passes 0", 0},
     };
     // The same battle without an ending, to compare the passes with.
     auto whole = run_sim(closing_in(), "");

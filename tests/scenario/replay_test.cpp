@@ -52,27 +52,27 @@ constexpr unsigned char KEY_A = 0x1E, KEY_M = 0x32, KEY_I = 0x17, RSHIFT = 0x36,
                         ESC = 0x01;
 
 // The window host's way of recording, without the window.
-class RecordingHost : public display::Host {
+class RecordingHost : public kit::Host {
 public:
     std::vector<player_act> acts;
     std::FILE *trace = nullptr, *replay = nullptr;
     unsigned int seed = 0;
-    sim::Recorder recorder;
+    session::Recorder recorder;
     long last = 0;
 
     void page_flipped() override
     {
         long pass = flips++;
         if (pass == 0) {
-            sim::name_units();
-            display::console_keep_reads(true);
+            session::name_units();
+            kit::console_keep_reads(true);
             recorder.start(replay, seed, "vorn test");
         }
         for (const auto &a : acts)
             if (a.pass == pass + 1)
                 a.act();
-        std::string typed = display::console_take_reads();
-        sim::write_trace(trace, pass);
+        std::string typed = kit::console_take_reads();
+        session::write_trace(trace, pass);
         recorder.after_flip(pass, typed);
         last = pass;
     }
@@ -82,18 +82,18 @@ private:
 };
 
 // Plays a battle in this process from a clean start, with `host` in place.
-void run_here(const std::string &dir, display::Host &host, unsigned int seed)
+void run_here(const std::string &dir, kit::Host &host, unsigned int seed)
 {
     char here[4096];
     ASSERT_TRUE(getcwd(here, sizeof here));
     ASSERT_EQ(chdir(dir.c_str()), 0);
     dos::reset_keyboard();
-    display::console_reset();
+    kit::console_reset();
     MouseButtonStatus = 0;
-    display::set_host(&host);
+    kit::set_host(&host);
     vorn::vorn_main(seed);
-    display::set_host(nullptr);
-    display::console_keep_reads(false);
+    kit::set_host(nullptr);
+    kit::console_keep_reads(false);
     std::fflush(stdout);
     ASSERT_EQ(chdir(here), 0);
 }
@@ -202,7 +202,7 @@ protected:
             {60, [] { tap(ESC); }},
         };
         run_here(dir, host, seed);
-        host.recorder.finish(host.last, sim::ending::esc, 0);
+        host.recorder.finish(host.last, session::ending::esc, 0);
         std::fclose(host.trace);
     }
     std::string dir;
@@ -251,7 +251,7 @@ TEST_F(Replays, ACutReplayPlaysUpToItsLastCompletePass)
             continue;
         long pass = line[0] == '#' ? 0 : std::atol(line.c_str());
         if (pass > mark && !marked) {
-            cut += sim::mark_line(mark);
+            cut += session::mark_line(mark);
             marked = true;
         }
         cut += line + "\n";
@@ -279,23 +279,23 @@ TEST_F(Replays, ACutReplayPlaysUpToItsLastCompletePass)
 TEST_F(Replays, TwoRunsInOneProcessAreTheSame)
 {
     record(7);
-    sim::replay rp;
+    session::replay rp;
     std::string problem;
-    ASSERT_TRUE(sim::read_replay(dir + "/battle.vreplay", rp, problem)) << problem;
-    struct PlaybackHost : display::Host {
-        sim::Playback input;
+    ASSERT_TRUE(session::read_replay(dir + "/battle.vreplay", rp, problem)) << problem;
+    struct PlaybackHost : kit::Host {
+        session::Playback input;
         std::FILE *trace = nullptr;
         long flips = 0;
         void page_flipped() override
         {
             long pass = flips++;
             if (pass == 0)
-                sim::name_units();
-            sim::write_trace(trace, pass);
+                session::name_units();
+            session::write_trace(trace, pass);
             input.after_flip(pass);
         }
     } host;
-    host.input = sim::Playback(rp.events);
+    host.input = session::Playback(rp.events);
     for (const char *name : {"/first.trace", "/second.trace"}) {
         host.trace = std::fopen((dir + name).c_str(), "w");
         host.flips = 0;

@@ -17,36 +17,36 @@ TEST(Font, EveryPrintableCharacterHasItsOwnGlyph)
     std::set<std::string> seen;
     for (int c = ' '; c <= '~'; c++) {
         std::string ink;
-        for (int y = 0; y < display::GLYPH_H; y++)
-            for (int x = 0; x < display::GLYPH_W; x++)
-                ink += display::glyph_ink(static_cast<char>(c), x, y) ? '#' : '.';
+        for (int y = 0; y < session::GLYPH_H; y++)
+            for (int x = 0; x < session::GLYPH_W; x++)
+                ink += session::glyph_ink(static_cast<char>(c), x, y) ? '#' : '.';
         EXPECT_EQ(ink.find('#') == std::string::npos, c == ' ') << "'" << static_cast<char>(c) << "'";
         EXPECT_TRUE(seen.insert(ink).second) << "'" << static_cast<char>(c) << "' looks like another";
     }
     // Anything else is shown as a question mark.
-    for (int y = 0; y < display::GLYPH_H; y++)
-        for (int x = 0; x < display::GLYPH_W; x++)
-            EXPECT_EQ(display::glyph_ink('\x01', x, y), display::glyph_ink('?', x, y));
+    for (int y = 0; y < session::GLYPH_H; y++)
+        for (int x = 0; x < session::GLYPH_W; x++)
+            EXPECT_EQ(session::glyph_ink('\x01', x, y), session::glyph_ink('?', x, y));
 }
 
 TEST(Font, TextIsClippedToThePicture)
 {
     std::vector<std::uint32_t> pic(10 * 10, 0);
-    display::draw_text(pic.data(), 10, 10, -3, 7, "WWW", 0xFFFFFF, 2);
+    session::draw_text(pic.data(), 10, 10, -3, 7, "WWW", 0xFFFFFF, 2);
     int inked = 0;
     for (auto p : pic)
         inked += p != 0;
     EXPECT_GT(inked, 0);
-    EXPECT_EQ(display::text_width("", 1), 0);
-    EXPECT_EQ(display::text_width("ab", 1), 11);
-    EXPECT_EQ(display::text_width("ab", 2), 22);
+    EXPECT_EQ(session::text_width("", 1), 0);
+    EXPECT_EQ(session::text_width("ab", 1), 11);
+    EXPECT_EQ(session::text_width("ab", 2), 22);
 }
 
 // The banner changes the picture inside its box only, over the map view,
 // and shows its title in the title's colour.
 TEST(Banner, DrawnInItsBoxOverTheView)
 {
-    display::banner b;
+    session::banner b;
     b.title = "Defeat";
     b.title_colour = 0xE8403C;
     b.lines = {"Your units: 0 of 20 left", "The computer's: 17 of 25 left", "The battle lasted 0:24"};
@@ -55,8 +55,8 @@ TEST(Banner, DrawnInItsBoxOverTheView)
     for (int i = 0; i < 320 * 240; i++)
         pic[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8 & 0xFFFFFF);
     before = pic;
-    display::draw_banner(pic.data(), b);
-    display::box bx = display::banner_box(b);
+    session::draw_banner(pic.data(), b);
+    session::box bx = session::banner_box(b);
     EXPECT_GE(bx.x, 88);
     EXPECT_LE(bx.x + bx.w, 308);
     EXPECT_GE(bx.y, 10);

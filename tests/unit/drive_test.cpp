@@ -39,14 +39,14 @@ TEST(Drive, ReturnsHowTheBattleEnded)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        display::console_reset();
+        kit::console_reset();
         screen::open_battle battle(c.map);
         if (c.dying_x >= 0)
             dying_now(c.dying_x, c.dying_y);
         if (c.esc)
-            display::console_put(27);
+            kit::console_put(27);
         EXPECT_EQ(drive(), c.result);
-        display::console_reset();
+        kit::console_reset();
     }
 }
 

@@ -31,13 +31,13 @@ protected:
     void SetUp() override
     {
         dos::reset_keyboard();
-        display::console_reset();
+        kit::console_reset();
     }
     void TearDown() override
     {
         vorn::apReleaseKeys();
         dos::reset_keyboard();
-        display::console_reset();
+        kit::console_reset();
     }
 };
 

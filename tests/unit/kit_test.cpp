@@ -328,7 +328,7 @@ TEST(Palette, GoesToTheDacUnchangedAndScalesToEightBits)
         pal[0] = pal[1] = pal[2] = static_cast<unsigned char>(c.v);
         x_put_pal_raw(pal, 1, 0);
         unsigned char rgb[3];
-        display::dac_to_rgb(0, rgb);
+        kit::dac_to_rgb(0, rgb);
         EXPECT_EQ(rgb[0], c.eight) << c.v;
         EXPECT_EQ(rgb[2], c.eight) << c.v;
     }

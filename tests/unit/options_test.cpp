@@ -9,15 +9,15 @@
 
 namespace {
 
-bool parse(std::vector<const char *> args, sim::vorn_options &o, std::string &problem)
+bool parse(std::vector<const char *> args, session::vorn_options &o, std::string &problem)
 {
     args.insert(args.begin(), "vorn");
-    return sim::parse_vorn_options(static_cast<int>(args.size()), args.data(), o, problem);
+    return session::parse_vorn_options(static_cast<int>(args.size()), args.data(), o, problem);
 }
 
 TEST(Options, NoneMeansTheGameAsItAlwaysWas)
 {
-    sim::vorn_options o;
+    session::vorn_options o;
     std::string problem;
     ASSERT_TRUE(parse({}, o, problem));
     EXPECT_FALSE(o.help || o.version || o.seed_given || o.no_record || o.timedemo);
@@ -27,7 +27,7 @@ TEST(Options, NoneMeansTheGameAsItAlwaysWas)
 
 TEST(Options, EachAsksForItsOwn)
 {
-    sim::vorn_options o;
+    session::vorn_options o;
     std::string problem;
     ASSERT_TRUE(
         parse({"--data", "d", "--map", "m.map", "--seed", "4294967295", "--record", "r.vreplay", "--trace", "t.txt"}, o,
@@ -75,7 +75,7 @@ TEST(Options, MistakesAreNamed)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.said);
-        sim::vorn_options o;
+        session::vorn_options o;
         std::string problem;
         EXPECT_FALSE(parse(c.args, o, problem));
         EXPECT_EQ(problem, c.said);

@@ -38,13 +38,13 @@ TEST(ReplayFolder, FromTheDataHomeOrTheHome)
         set_env("XDG_DATA_HOME", c.data_home);
         set_env("HOME", c.home);
         std::string folder, why;
-        EXPECT_TRUE(sim::replay_folder(folder, why));
+        EXPECT_TRUE(session::replay_folder(folder, why));
         EXPECT_EQ(folder, c.folder);
     }
     set_env("XDG_DATA_HOME", nullptr);
     set_env("HOME", nullptr);
     std::string folder, why;
-    EXPECT_FALSE(sim::replay_folder(folder, why));
+    EXPECT_FALSE(session::replay_folder(folder, why));
     EXPECT_FALSE(why.empty());
 }
 
@@ -53,12 +53,12 @@ TEST(ReplayFolder, NewReplaysAreTheUsersOwnAndNamedByTheirStart)
     set_env("TZ", "UTC");
     tzset();
     const std::time_t start = 1797624903;   // 2026-12-18 20:15:03 UTC
-    EXPECT_EQ(sim::replay_name(start), "2026-12-18_20-15-03.vreplay");
+    EXPECT_EQ(session::replay_name(start), "2026-12-18_20-15-03.vreplay");
 
     std::string base = fixture::temp_dir();
     std::string folder = base + "/share/vorn/replays";
     std::string path, why;
-    std::FILE *f = sim::new_replay(folder, start, path, why);
+    std::FILE *f = session::new_replay(folder, start, path, why);
     ASSERT_TRUE(f) << why;
     std::fclose(f);
     EXPECT_EQ(path, folder + "/2026-12-18_20-15-03.vreplay");
@@ -72,14 +72,14 @@ TEST(ReplayFolder, NewReplaysAreTheUsersOwnAndNamedByTheirStart)
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
     // A second battle in the same second gets a name of its own.
-    f = sim::new_replay(folder, start, path, why);
+    f = session::new_replay(folder, start, path, why);
     ASSERT_TRUE(f) << why;
     std::fclose(f);
     EXPECT_EQ(path, folder + "/2026-12-18_20-15-03-2.vreplay");
 
     // A folder that cannot be made is said why.
     fixture::write_file(base + "/file", {'x'});
-    EXPECT_EQ(sim::new_replay(base + "/file/replays", start, path, why), nullptr);
+    EXPECT_EQ(session::new_replay(base + "/file/replays", start, path, why), nullptr);
     EXPECT_NE(why.find(base + "/file"), std::string::npos) << why;
 }
 
@@ -99,7 +99,7 @@ TEST(ReplayFolder, TheNewestHundredAreKept)
     touch("2026-12-16_10-00-00.vreplay.bak");
     fs::create_directory(folder + "/2026-12-15_10-00-00.vreplay");
 
-    sim::prune_replays(folder, 100);
+    session::prune_replays(folder, 100);
     int replays = 0;
     for (const auto &e : fs::directory_iterator(folder))
         replays += e.is_regular_file() && e.path().extension() == ".vreplay";

@@ -44,7 +44,7 @@ TEST_F(SimScript, BadOptions)
         {"--seed abc", "bad --seed abc"},
         {"--seed -1", "bad --seed -1"},
         {"--seed 4294967296", "bad --seed 4294967296"},
-        {"--passes 0", "bad --passes 0"},
+        {"--passes -1", "bad --passes -1"},
         {"--passes 3x", "bad --passes 3x"},
         {"--shot 5", "bad --shot 5"},
         {"--shot x:a.png", "bad --shot x:a.png"},

@@ -14,7 +14,7 @@
 
 namespace {
 
-using display::CanvasBox;
+using web::CanvasBox;
 
 TEST(PageKeys, NamesGiveTheirUsbUsages)
 {
@@ -77,8 +77,8 @@ TEST(PageKeys, NamesGiveTheirUsbUsages)
         {"arrowleft", 0},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(display::usage_for_code(c.code), c.usage) << '"' << c.code << '"';
-    EXPECT_EQ(display::usage_for_code(nullptr), 0);
+        EXPECT_EQ(web::usage_for_code(c.code), c.usage) << '"' << c.code << '"';
+    EXPECT_EQ(web::usage_for_code(nullptr), 0);
 }
 
 TEST(PageKeys, OnlySingleLettersCountAsTheLayoutsLetter)
@@ -92,8 +92,8 @@ TEST(PageKeys, OnlySingleLettersCountAsTheLayoutsLetter)
         {"Shift", 0}, {"Escape", 0}, {"", 0},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(display::layout_letter(c.key), c.letter) << '"' << c.key << '"';
-    EXPECT_EQ(display::layout_letter(nullptr), 0);
+        EXPECT_EQ(web::layout_letter(c.key), c.letter) << '"' << c.key << '"';
+    EXPECT_EQ(web::layout_letter(nullptr), 0);
 }
 
 // Without the lock the game's pointer is on the canvas pixel under the
@@ -121,7 +121,7 @@ TEST(PagePointer, FreePointerIsOnTheCanvasPixelUnderIt)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        display::PagePointer p;
+        web::PagePointer p;
         p.move_to(c.box, c.x, c.y);
         EXPECT_EQ(p.x(), c.gx);
         EXPECT_EQ(p.y(), c.gy);
@@ -153,7 +153,7 @@ TEST(PagePointer, CapturedPointerMovesByTheCanvasPixelsCovered)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        display::PagePointer p;
+        web::PagePointer p;
         p.place(160, 120);
         for (const auto &m : c.moves)
             p.move_by(c.box, m[0], m[1]);
@@ -164,165 +164,13 @@ TEST(PagePointer, CapturedPointerMovesByTheCanvasPixelsCovered)
 
 TEST(PagePointer, PlacedWhereTheGamePutsIt)
 {
-    display::PagePointer p;
+    web::PagePointer p;
     p.place(160, 120);
     EXPECT_EQ(p.x(), 160);
     EXPECT_EQ(p.y(), 120);
     p.place(400, -3);
     EXPECT_EQ(p.x(), 319);
     EXPECT_EQ(p.y(), 0);
-}
-
-class PageInputTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        dos::reset_keyboard();
-        display::console_reset();
-        vorn::apTrapKeys(5, vorn::keyarray, vorn::keys);
-        MouseButtonStatus = 0;
-    }
-    void TearDown() override
-    {
-        vorn::apReleaseKeys();
-        dos::reset_keyboard();
-        display::console_reset();
-        MouseButtonStatus = 0;
-    }
-    static std::string typed()
-    {
-        std::string s;
-        while (kbhit())
-            s += static_cast<char>(getch());
-        return s;
-    }
-    static int key(const char *code) { return display::usage_for_code(code); }
-    display::PageInput input;
-};
-
-// A quick click comes within one pass's events; it counts as held for that
-// pass and comes up at the next, so the game's look at the buttons sees it.
-TEST_F(PageInputTest, ButtonsAsTheGameSeesThemPassByPass)
-{
-    struct step {
-        int button;   // -1: a new pass begins
-        bool down;
-        int status;   // MouseButtonStatus after the step
-    };
-    struct {
-        const char *what;
-        std::vector<step> steps;
-    } cases[] = {
-        {"a click within one pass", {{-1, false, 0}, {0, true, 1}, {0, false, 1}, {-1, false, 0}}},
-        {"held over passes", {{0, true, 1}, {-1, false, 1}, {-1, false, 1}, {0, false, 0}}},
-        {"the right button is bit 1", {{2, true, 2}, {-1, false, 2}, {2, false, 0}}},
-        {"both", {{0, true, 1}, {2, true, 3}, {-1, false, 3}, {0, false, 2}, {2, false, 0}}},
-        {"a click, then pressed again within the pass",
-         {{0, true, 1}, {0, false, 1}, {0, true, 1}, {-1, false, 1}, {-1, false, 1}}},
-        {"the middle button is not the game's", {{1, true, 0}, {-1, false, 0}, {1, false, 0}}},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        MouseButtonStatus = 0;
-        input = display::PageInput();
-        int i = 0;
-        for (const auto &s : c.steps) {
-            if (s.button < 0)
-                input.begin_pass();
-            else
-                input.button(s.button, s.down);
-            EXPECT_EQ(MouseButtonStatus, s.status) << "after step " << i;
-            i++;
-        }
-    }
-}
-
-TEST_F(PageInputTest, KeysReachTheTrapAndTheConsoleAsInTheWindow)
-{
-    input.key(key("ArrowLeft"), 0, true);
-    input.key(key("ArrowLeft"), 0, true);   // the keyboard's repeat
-    input.key(key("ShiftLeft"), 0, true);
-    EXPECT_EQ(vorn::keys[2], 1);
-    EXPECT_EQ(vorn::keys[4], 1);
-    input.key(key("ArrowLeft"), 0, false);
-    input.key(key("ShiftLeft"), 0, false);
-    EXPECT_EQ(vorn::keys[2], 0);
-    EXPECT_EQ(vorn::keys[4], 0);
-    // Letters follow the layout: the key in Q's place types a on a French
-    // keyboard. Keys of no PC key send nothing.
-    input.key(key("KeyQ"), 'a', true);
-    input.key(key("KeyQ"), 'a', false);
-    input.key(key("KeyM"), 'm', true);
-    input.key(key("KeyM"), 'm', false);
-    input.key(0, 0, true);
-    input.key(key("Escape"), 0, true);
-    EXPECT_EQ(typed(), "am\x1b");
-}
-
-// Every scan code the keyboard sends, seen in front of the trap.
-std::vector<int> sent;
-void record_scan_code() { sent.push_back(dos::inp(0x60)); }
-
-// A key comes up as the key it went down as, even if the layout changed
-// while it was held.
-TEST_F(PageInputTest, HeldKeysComeUpAsTheyWentDown)
-{
-    vorn::apReleaseKeys();
-    sent.clear();
-    dos::setvect(9, record_scan_code);
-    input.key(key("KeyQ"), 'a', true);    // A in the French layout
-    input.key(key("KeyQ"), 'q', false);   // the layout switched meanwhile
-    input.key(key("KeyQ"), 'q', true);
-    input.key(key("KeyQ"), 'q', false);
-    EXPECT_EQ(sent, (std::vector<int>{0x1E, 0x9E, 0x10, 0x90}));
-    dos::reset_keyboard();
-}
-
-// Keys and buttons still down when the page loses the keyboard come up then.
-TEST_F(PageInputTest, LosingTheKeyboardLetsEverythingGo)
-{
-    input.key(key("ArrowUp"), 0, true);
-    input.key(key("ArrowRight"), 0, true);
-    input.key(key("ShiftLeft"), 0, true);
-    input.button(0, true);
-    input.button(2, true);
-    input.release_all();
-    EXPECT_EQ(vorn::keys[0], 0);
-    EXPECT_EQ(vorn::keys[3], 0);
-    EXPECT_EQ(vorn::keys[4], 0);
-    EXPECT_EQ(MouseButtonStatus, 0);
-    // Nothing stays behind as a late release: a new press holds.
-    input.begin_pass();
-    input.button(0, true);
-    input.begin_pass();
-    EXPECT_EQ(MouseButtonStatus, 1);
-    // And a key let go is pressed afresh.
-    input.key(key("ArrowUp"), 0, true);
-    EXPECT_EQ(vorn::keys[0], 1);
-}
-
-// The page's clock as the retrace: ticks 1/60 s apart from the first flip,
-// a flip waits for the next one still to come, and a late pass never
-// catches up.
-TEST(PageClock, WaitsForTheNextTickOfThePagesClock)
-{
-    const double tick = 1000.0 / 60.0;
-    const double t0 = 1234.5;   // the page's clock does not start at 0
-    display::PageClock clock;
-    struct {
-        const char *what;
-        double now, tick;
-    } flips[] = {
-        {"the first frame waits for nothing", t0, t0},
-        {"right after it: tick 1", t0 + 1, t0 + tick},
-        {"woken at tick 1: tick 2", t0 + tick + 0.5, t0 + 2 * tick},
-        {"a pass late by two ticks: the next tick to come", t0 + 4.5 * tick, t0 + 5 * tick},
-        {"then on", t0 + 5 * tick + 0.1, t0 + 6 * tick},
-        {"a clock read early: still the tick after the last", t0 + 5.9 * tick, t0 + 7 * tick},
-        {"ten seconds on", t0 + 599.5 * tick, t0 + 600 * tick},
-    };
-    for (const auto &f : flips)
-        EXPECT_NEAR(clock.flip(f.now), f.tick, 1e-6) << f.what;
 }
 
 }

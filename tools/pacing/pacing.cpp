@@ -6,7 +6,8 @@
 //
 // Run it in a folder of data files. Where there is no screen, set
 // SDL_VIDEODRIVER=dummy (or use a virtual X display).
-#include "console.h"
+#include "driver.h"
+#include "numbers.h"
 #include "sdl_host.h"
 #include "vorn.h"
 
@@ -22,27 +23,12 @@ namespace {
 
 using clock_type = std::chrono::steady_clock;
 
-// The window host with a stopwatch on its page flips; ends the game once
-// enough passes have been timed.
-class TimedHost : public display::Host {
+// A stopwatch on the page flips: the flip of the battle's first frame starts
+// the clock, then one flip a pass.
+class Stopwatch : public session::Watcher {
 public:
-    TimedHost(display::SdlHost &host, long passes) : host(host), passes(passes) {}
-    void graphics_mode() override { host.graphics_mode(); }
-    void text_mode() override { host.text_mode(); }
-    void page_flipped() override
-    {
-        host.page_flipped();
-        flips.push_back(clock_type::now());
-        // The flip of the battle's first frame starts the clock; then one
-        // flip a pass.
-        if (static_cast<long>(flips.size()) == passes + 1)
-            display::console_request_quit();
-    }
     std::vector<clock_type::time_point> flips;
-
-private:
-    display::SdlHost &host;
-    long passes;
+    void after_flip(long, const std::string &) override { flips.push_back(clock_type::now()); }
 };
 
 long number(const char *s)
@@ -78,17 +64,22 @@ int main(int argc, char **argv)
             return 2;
         }
     }
-    display::SdlHost window;
+    win::SdlHost window;
     std::string why;
     if (!window.open(why)) {
         std::fprintf(stderr, "vorn-pacing: no display to open a window on (%s)\n", why.c_str());
         return 1;
     }
-    TimedHost timed(window, passes);
-    display::set_host(&timed);
+    session::Driver driver(&window);
+    Stopwatch timed;
+    driver.watch(&timed);
+    // Timed: the periods between the flips of passes 1 to passes + 1.
+    driver.stop_after(passes + 1);
+    driver.begin_run();
+    kit::set_host(&driver);
     vorn::vorn_main(static_cast<unsigned int>(seed));
     std::printf("\n");
-    display::set_host(nullptr);
+    kit::set_host(nullptr);
     window.close();
 
     // Periods between the flips after the first frame's.

@@ -1,0 +1,212 @@
+// vorn-sim: runs the game headless, with scripted input, and writes what
+// happened: a state trace at every page flip and pictures of chosen passes.
+//
+//   vorn-sim [--data DIR] [--map FILE] [--seed N | --replay FILE [--timedemo]]
+//            [--passes N] [--input FILE] [--trace FILE] [--shot PASS:FILE.png]...
+//
+// The headless host is the pass driver with no device: flips show nothing
+// and wait for nothing.
+#include "datadir.h"
+#include "driver.h"
+#include "numbers.h"
+#include "replay.h"
+#include "screenshot.h"
+#include "script.h"
+#include "start.h"
+
+#include "vorn.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char *USAGE = "usage: vorn-sim [--data DIR] [--map FILE] [--seed N | --replay FILE [--timedemo]] "
+                              "[--passes N] [--input FILE] [--trace FILE] [--shot PASS:FILE.png]...\n";
+
+constexpr session::program_words SIM = {"vorn-sim", USAGE};
+
+constexpr const char *HELP =
+    "Runs the game headless with scripted input and writes what happened.\n"
+    "\n"
+    "  --data DIR          read the data files from DIR (default: the working folder when it\n"
+    "                      holds them, else the folders an installed game keeps them in)\n"
+    "  --map FILE          play the map in FILE instead of the data folder's vornmap.map\n"
+    "  --seed N            seed the game's random generator (default: the clock)\n"
+    "  --replay FILE       play a recorded battle: its seed and input, checked against the data\n"
+    "  --timedemo          with --replay: say how many passes a second the battle ran at\n"
+    "  --passes N          end the battle after pass N as if Esc had been typed (0: the first\n"
+    "                      frame alone)\n"
+    "  --input FILE        the input script: one event a line, PASS EVENT ARGS\n"
+    "  --trace FILE        write the state at every page flip (- for standard output)\n"
+    "  --shot PASS:FILE    save the screen after that pass as a PNG picture\n"
+    "  --version           show the version and the data folder in use, and exit\n"
+    "  -h, --help          show this and exit\n"
+    "\n"
+    "Files are named from where vorn-sim was started, also with --data.\n"
+    "Exit status: the game's (0, or 255 after a fatal error), 2 for a bad argument, script or\n"
+    "replay, 3 when a replay's battle did not end where it was recorded to.\n";
+
+struct shot_request {
+    long pass;
+    std::string file;
+    bool written;
+};
+
+// Saves the screen after the passes asked for.
+class Shots : public session::Watcher {
+public:
+    std::vector<shot_request> wanted;
+
+    void after_flip(long pass, const std::string &) override
+    {
+        for (auto &s : wanted) {
+            if (s.pass != pass)
+                continue;
+            if (!session::save_visible_png(s.file.c_str())) {
+                std::fprintf(stderr, "vorn-sim: cannot write %s\n", s.file.c_str());
+                std::exit(2);
+            }
+            s.written = true;
+        }
+    }
+};
+
+long long number_or_usage(const std::string &opt, const char *v, long long lo)
+{
+    long long n;
+    if (!session::parse_number(v, lo, opt == "--seed" ? 4294967295LL : 2147483647LL, n))
+        session::usage_error(SIM, "bad " + opt + " " + v);
+    return n;
+}
+
+}
+
+int main(int argc, char **argv)
+{
+    session::Driver driver;
+    Shots shots;
+    session::run_folders folders;
+    std::string input_file, trace_file, replay_file, map_file;
+    bool timedemo = false, version = false;
+    long long seed = -1;
+    for (int i = 1; i < argc; i++) {
+        std::string opt = argv[i];
+        auto value = [&]() -> const char * {
+            if (i + 1 >= argc)
+                session::usage_error(SIM, "missing value for " + opt);
+            return argv[++i];
+        };
+        if (opt == "--help" || opt == "-h") {
+            std::fputs(USAGE, stdout);
+            std::fputs(HELP, stdout);
+            return 0;
+        } else if (opt == "--version") {
+            version = true;
+        } else if (opt == "--data") {
+            folders.data_dir = value();
+        } else if (opt == "--seed") {
+            seed = number_or_usage(opt, value(), 0);
+        } else if (opt == "--passes") {
+            driver.stop_after(static_cast<long>(number_or_usage(opt, value(), 0)));
+        } else if (opt == "--input") {
+            input_file = value();
+        } else if (opt == "--replay") {
+            replay_file = value();
+        } else if (opt == "--map") {
+            map_file = value();
+        } else if (opt == "--timedemo") {
+            timedemo = true;
+        } else if (opt == "--trace") {
+            trace_file = value();
+        } else if (opt == "--shot") {
+            std::string v = value();
+            size_t colon = v.find(':');
+            long long n;
+            if (colon == std::string::npos || colon + 1 >= v.size() ||
+                !session::parse_number(v.substr(0, colon), 0, 2147483647LL, n))
+                session::usage_error(SIM, "bad --shot " + v + " (want PASS:FILE.png)");
+            shots.wanted.push_back({static_cast<long>(n), v.substr(colon + 1), false});
+        } else {
+            session::usage_error(SIM, "unknown argument " + opt);
+        }
+    }
+
+    if (version) {
+        std::printf("vorn-sim %s\n", VORN_VERSION);
+        std::string dir = session::data_dir_in_use(folders.data_dir);
+        std::printf("data: %s\n", dir.empty() ? "no folder holds glorm.pal" : dir.c_str());
+        return 0;
+    }
+    if (!replay_file.empty() && seed >= 0)
+        session::usage_error(SIM, "a replay brings its own seed: --seed does not go with --replay");
+    if (!replay_file.empty() && !input_file.empty())
+        session::usage_error(SIM, "a replay brings its own input: --input does not go with --replay");
+    if (timedemo && replay_file.empty())
+        session::usage_error(SIM, "--timedemo needs --replay FILE");
+    session::replay rp;
+    std::string problem;
+    if (!replay_file.empty()) {
+        if (!session::read_replay(replay_file, rp, problem))
+            session::refuse(SIM, problem);
+        seed = rp.header.seed;
+        driver.play(rp);
+    }
+    if (!input_file.empty()) {
+        std::vector<session::event> events;
+        if (!session::read_script(input_file, events, problem))
+            session::usage_error(SIM, problem);
+        driver.play(std::move(events));
+    }
+    std::FILE *trace = nullptr;
+    if (!trace_file.empty()) {
+        trace = trace_file == "-" ? stdout : std::fopen(trace_file.c_str(), "w");
+        if (!trace)
+            session::usage_error(SIM, "cannot write trace " + trace_file);
+        driver.trace_to(trace);
+    }
+    // The pictures and the map are named from where the runner was started.
+    session::look_up_data_folder(folders);
+    for (auto &shot : shots.wanted)
+        folders.files.push_back(&shot.file);
+    folders.files.push_back(&map_file);
+    session::name_from_start(folders);
+    if (!session::enter_data_folder(folders, problem))
+        session::usage_error(SIM, problem);
+    if (!map_file.empty())
+        vorn::mapfilename = map_file.c_str();
+    // Nothing is run for a replay of other data.
+    if (!replay_file.empty()) {
+        std::string differ = session::differing_data_message(rp.header, replay_file);
+        if (!differ.empty())
+            session::refuse(SIM, differ);
+    }
+
+    driver.watch(&shots);
+    driver.begin_run();
+    kit::set_host(&driver);
+    unsigned int s = seed >= 0 ? static_cast<unsigned int>(seed) : static_cast<unsigned int>(std::time(nullptr));
+    int status = vorn::vorn_main(s);
+    if (trace && trace != stdout)
+        std::fclose(trace);
+    if (timedemo) {
+        double secs = driver.seconds();
+        long played = driver.last_pass();
+        std::fprintf(stderr, "\ntimedemo: %ld passes in %.2f s, %.0f passes/s\n", played, secs,
+                     secs > 0 ? played / secs : 0.0);
+    }
+    if (driver.out_of_step()) {
+        std::fprintf(stderr, "\nvorn-sim: the replay went out of step: its battle did not end after pass %ld\n",
+                     rp.last_pass);
+        return 3;
+    }
+    // A picture of a pass the battle never reached is not made; say so.
+    for (const auto &shot : shots.wanted)
+        if (!shot.written)
+            std::fprintf(stderr, "\nvorn-sim: the battle ended before pass %ld, %s not written\n", shot.pass,
+                         shot.file.c_str());
+    return status;
+}

@@ -1,0 +1,152 @@
+// The game in a window. Without arguments it reads its data files from the
+// working directory, seeds itself from the clock and plays one battle,
+// which it records into the player's replay folder; see --help.
+#include "datadir.h"
+#include "driver.h"
+#include "options.h"
+#include "play_host.h"
+#include "recording.h"
+#include "replay.h"
+#include "replay_host.h"
+#include "sdl_host.h"
+#include "start.h"
+#include "vorn.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+const session::program_words VORN = {"vorn", session::VORN_USAGE};
+
+// The count line has no line end of its own; on a terminal the prompt would
+// stick to it.
+void end_output()
+{
+    if (isatty(STDOUT_FILENO))
+        std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+int play(win::SdlHost &window, const session::vorn_options &o, std::FILE *trace)
+{
+    session::Driver driver;
+    win::PlayHost device(window, driver);
+    session::Recording recording;
+    driver.set_device(&device);
+    driver.trace_to(trace);
+    driver.watch(&recording);
+    unsigned int seed = o.seed_given ? o.seed : static_cast<unsigned int>(std::time(nullptr));
+    recording.record(o.no_record             ? session::Recording::to::nothing
+                     : o.record_file.empty() ? session::Recording::to::replay_folder
+                                             : session::Recording::to::file,
+                     o.record_file, seed);
+    driver.begin_run();
+    kit::set_host(&driver);
+    int status = vorn::vorn_main(seed);
+    kit::set_host(nullptr);
+    window.close();
+    end_output();
+    if (driver.how_it_ended() != session::ending::none)
+        std::fprintf(stderr, "%s\n", session::summary_line(driver.outcome(), driver.how_it_ended()).c_str());
+    if (!recording.replay_file().empty())
+        std::fprintf(stderr, "vorn: replay saved in %s\n", recording.replay_file().c_str());
+    return status;
+}
+
+int watch(win::SdlHost &window, const session::vorn_options &o, const session::replay &r, std::FILE *trace)
+{
+    window.feed_game(false);
+    session::Driver driver;
+    win::ReplayHost device(window, driver, r, o.replay_file);
+    device.timedemo = o.timedemo;
+    driver.set_device(&device);
+    driver.trace_to(trace);
+    driver.play(r);
+    kit::set_host(&driver);
+    int status;
+    for (;;) {
+        driver.begin_run();
+        device.begin_run();
+        status = vorn::vorn_main(r.header.seed);
+        if (!device.restart_requested())
+            break;
+        // Each run of the battle prints its count on a line of its own.
+        std::fputc('\n', stdout);
+    }
+    kit::set_host(nullptr);
+    window.close();
+    end_output();
+    if (o.timedemo) {
+        double s = driver.seconds();
+        std::fprintf(stderr, "timedemo: %ld passes in %.2f s, %.0f passes/s\n", driver.last_pass(), s,
+                     s > 0 ? driver.last_pass() / s : 0.0);
+    }
+    if (driver.out_of_step()) {
+        std::fprintf(stderr, "vorn: the replay went out of step: its battle did not end after pass %ld\n", r.last_pass);
+        return 3;
+    }
+    return status;
+}
+
+}
+
+int main(int argc, char **argv)
+{
+    session::vorn_options o;
+    std::string problem;
+    if (!session::parse_vorn_options(argc, argv, o, problem))
+        session::usage_error(VORN, problem);
+    if (o.help) {
+        std::fputs(session::VORN_USAGE, stdout);
+        std::fputs(session::VORN_HELP, stdout);
+        return 0;
+    }
+    if (o.version) {
+        std::printf("%s\n", session::program_version());
+        std::string dir = session::data_dir_in_use(o.data_dir);
+        std::printf("data: %s\n", dir.empty() ? "no folder holds glorm.pal" : dir.c_str());
+        return 0;
+    }
+
+    // Files are named from where the game was started, before --data.
+    session::run_folders folders;
+    folders.data_dir = o.data_dir;
+    folders.files = {&o.map_file, &o.record_file, &o.trace_file, &o.replay_file};
+    folders.always_absolute = true;
+    session::name_from_start(folders);
+    std::FILE *trace = nullptr;
+    if (!o.trace_file.empty()) {
+        trace = o.trace_file == "-" ? stdout : std::fopen(o.trace_file.c_str(), "w");
+        if (!trace)
+            session::refuse(VORN, "cannot write trace " + o.trace_file + ": " + std::strerror(errno));
+    }
+    session::replay r;
+    if (!o.replay_file.empty() && !session::read_replay(o.replay_file, r, problem))
+        session::refuse(VORN, problem);
+    session::look_up_data_folder(folders);
+    if (!session::enter_data_folder(folders, problem))
+        session::refuse(VORN, problem);
+    if (!o.map_file.empty())
+        vorn::mapfilename = o.map_file.c_str();
+    if (!o.replay_file.empty()) {
+        std::string differ = session::differing_data_message(r.header, o.replay_file);
+        if (!differ.empty())
+            session::refuse(VORN, differ);
+    }
+
+    win::SdlHost window;
+    std::string why;
+    if (!window.open(why)) {
+        std::fprintf(stderr, "vorn: no display to open a window on (%s)\n", why.c_str());
+        return 1;
+    }
+    int status = o.replay_file.empty() ? play(window, o, trace) : watch(window, o, r, trace);
+    if (trace && trace != stdout)
+        std::fclose(trace);
+    return status;
+}

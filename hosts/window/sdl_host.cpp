@@ -1,0 +1,394 @@
+// The window host on SDL2.
+#include "sdl_host.h"
+
+#include "banner.h"
+#include "console.h"
+#include "xkit.h"
+
+#include <SDL.h>
+
+#include <clocale>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace win {
+
+static_assert(SDL_SCANCODE_A == 0x04 && SDL_SCANCODE_UP == 0x52 && SDL_SCANCODE_KP_8 == 0x60 &&
+                  SDL_SCANCODE_LSHIFT == 0xE1 && SDL_SCANCODE_RSHIFT == 0xE5,
+              "the window system's scancodes are the USB keyboard usages");
+static_assert(SDL_NUM_SCANCODES <= kit::HeldKeys::USAGES, "one held key per scancode");
+
+namespace {
+constexpr const char *TITLE = "vorn";
+
+// A Wayland display is named by a socket given to the process, an absolute
+// path, or a name in the user's runtime folder.
+bool wayland_may_be_there()
+{
+    const char *socket = SDL_getenv("WAYLAND_SOCKET");
+    const char *display = SDL_getenv("WAYLAND_DISPLAY");
+    const char *runtime = SDL_getenv("XDG_RUNTIME_DIR");
+    return (socket && *socket) || (display && display[0] == '/') || (runtime && runtime[0] == '/');
+}
+}
+
+SdlHost::~SdlHost() { close(); }
+
+bool SdlHost::open(std::string &why)
+{
+    if (!started) {
+        // The host paces the game by its own clock; the picture is scaled
+        // by whole factors, so nothing is smoothed.
+        SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+        // Window titles are UTF-8, and the X library converts them by the
+        // locale's character type: make that UTF-8. Nothing else of the
+        // locale changes, and the game's letters are ASCII in any case.
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+        // Unless the user names a driver, only X and Wayland are tried, and
+        // Wayland only where it can be found: its library complains on
+        // stderr when it looks for a display without a runtime folder.
+        const char *asked = SDL_getenv("SDL_VIDEODRIVER");
+        bool ours = !(asked && *asked);
+        if (ours)
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland_may_be_there() ? "x11,wayland" : "x11");
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            why = ours ? "no X or Wayland display" : SDL_GetError();
+            return false;
+        }
+        started = true;
+        // Without a display SDL falls back on drivers that show nothing;
+        // those only when asked for by name (tests, measurements).
+        const char *driver = SDL_GetCurrentVideoDriver();
+        bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+        if (invisible && !(asked && *asked)) {
+            why = "no X or Wayland display";
+            close();
+            return false;
+        }
+    }
+    return window || create_window(why);
+}
+
+void SdlHost::close()
+{
+    destroy_window();
+    if (started) {
+        SDL_Quit();
+        started = false;
+    }
+}
+
+bool SdlHost::create_window(std::string &why)
+{
+    int scale = 3;
+    SDL_Rect desk;
+    if (SDL_GetDisplayUsableBounds(0, &desk) == 0)
+        scale = session::start_scale(desk.w, desk.h);
+    window = SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, XKIT_SCREEN_W * scale,
+                              XKIT_SCREEN_H * scale, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    if (window)
+        renderer = SDL_CreateRenderer(window, -1, 0);
+    if (renderer)
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, XKIT_SCREEN_W,
+                                    XKIT_SCREEN_H);
+    if (!texture) {
+        why = SDL_GetError();
+        destroy_window();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window, XKIT_SCREEN_W, XKIT_SCREEN_H);
+    return true;
+}
+
+void SdlHost::destroy_window()
+{
+    if (window)
+        input.release_all();
+    if (texture)
+        SDL_DestroyTexture(texture);
+    if (renderer)
+        SDL_DestroyRenderer(renderer);
+    if (window)
+        SDL_DestroyWindow(window);
+    texture = nullptr;
+    renderer = nullptr;
+    window = nullptr;
+    shown = false;
+    MouseButtonStatus = 0;
+}
+
+void SdlHost::graphics_mode()
+{
+    if (!started)
+        return;
+    std::string why;
+    if (!window && !create_window(why)) {
+        // The game cannot go on without a picture; nothing of it needs
+        // undoing yet, since the mode comes on before the mouse and the
+        // keyboard are taken over.
+        std::fprintf(stderr, "vorn: cannot open the window: %s\n", why.c_str());
+        std::exit(1);
+    }
+    // The game draws its own pointer.
+    SDL_ShowCursor(SDL_DISABLE);
+    first_flip = true;
+    // A window kept open from the battle before goes on showing its last
+    // picture until the first page comes; a new one is black.
+    if (shown)
+        return;
+    SDL_ShowWindow(window);
+    SDL_RaiseWindow(window);
+    shown = true;
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+}
+
+void SdlHost::text_mode()
+{
+    if (!shown)
+        return;
+    destroy_window();
+    // Let the window system see the window go before anything is printed.
+    SDL_PumpEvents();
+}
+
+// The tick to wait for is fixed when the flip comes, before the picture
+// goes out: where the system holds a present back until the monitor's own
+// retrace, that time counts as part of the wait, not as a late pass.
+void SdlHost::start_tick()
+{
+    auto now = std::chrono::steady_clock::now().time_since_epoch();
+    long long at = retrace.flip(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+    tick = std::chrono::steady_clock::time_point(
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::nanoseconds(at)));
+}
+
+void SdlHost::flip(long)
+{
+    start_tick();
+    if (shown) {
+        present();
+        if (first_flip) {
+            first_flip = false;
+            // The game put its pointer in the middle of the screen; bring the
+            // system's pointer there too, if it is ours to move.
+            if (feeding && (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS)) {
+                int wx, wy;
+                SDL_GetWindowSize(window, &wx, &wy);
+                session::Letterbox box = session::fit_picture(wx, wy);
+                SDL_WarpMouseInWindow(window, box.x + MouseX * box.scale + box.scale / 2,
+                                      box.y + MouseY * box.scale + box.scale / 2);
+            }
+        }
+    }
+    wait_tick();
+    take_events();
+}
+
+void SdlHost::present()
+{
+    if (!shown)
+        return;
+    kit::visible_picture(picture, kit::pixel_order::argb);
+    show(picture);
+}
+
+void SdlHost::show(const std::uint32_t *pixels)
+{
+    void *locked;
+    int pitch;
+    if (SDL_LockTexture(texture, nullptr, &locked, &pitch) == 0) {
+        for (int y = 0; y < XKIT_SCREEN_H; y++)
+            std::memcpy(static_cast<unsigned char *>(locked) + y * pitch, pixels + y * XKIT_SCREEN_W,
+                        XKIT_SCREEN_W * sizeof(std::uint32_t));
+        SDL_UnlockTexture(texture);
+    }
+    int ow, oh;
+    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    session::Letterbox box = session::fit_picture(ow, oh);
+    SDL_Rect dest{box.x, box.y, box.w, box.h};
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, &dest);
+    SDL_RenderPresent(renderer);
+}
+
+void SdlHost::take_events()
+{
+    if (!started)
+        return;
+    input.begin_pass();
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        handle(e);
+}
+
+namespace {
+
+bool is_close(const SDL_Event &e)
+{
+    return e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE);
+}
+
+bool is_alt_enter(const SDL_Event &e)
+{
+    return e.type == SDL_KEYDOWN &&
+           (e.key.keysym.scancode == SDL_SCANCODE_RETURN || e.key.keysym.scancode == SDL_SCANCODE_KP_ENTER) &&
+           (e.key.keysym.mod & KMOD_ALT);
+}
+
+}
+
+// What every window does, whoever has the input: full screen on Alt+Enter,
+// the pointer let go when the window loses the keyboard. True when the
+// event was used up here.
+bool SdlHost::handle_window(const SDL_Event &e)
+{
+    if (is_alt_enter(e)) {
+        if (!e.key.repeat)
+            toggle_full_screen();
+        return true;
+    }
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && window)
+        SDL_SetWindowGrab(window, SDL_FALSE);
+    return false;
+}
+
+std::vector<press> SdlHost::take_presses()
+{
+    std::vector<press> out;
+    if (!started)
+        return out;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (is_close(e)) {
+            close_seen = true;
+            out.push_back({press::close, 0, false});
+        } else if (handle_window(e)) {
+            continue;
+        } else if (e.type == SDL_KEYDOWN) {
+            out.push_back({press::key, e.key.keysym.sym, e.key.repeat != 0});
+        } else if (e.type == SDL_MOUSEBUTTONDOWN) {
+            out.push_back({press::click, 0, false});
+        }
+    }
+    return out;
+}
+
+press SdlHost::hold(const session::banner *over, double grace)
+{
+    if (!shown)
+        return {press::close, 0, false};
+    std::vector<std::uint32_t> held_picture(picture, picture + XKIT_SCREEN_W * XKIT_SCREEN_H);
+    if (over)
+        session::draw_banner(held_picture.data(), *over);
+    show(held_picture.data());
+    // The player may want the system's pointer back to click with.
+    SDL_SetWindowGrab(window, SDL_FALSE);
+    SDL_ShowCursor(SDL_ENABLE);
+    auto start = std::chrono::steady_clock::now();
+    auto counts = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= grace;
+    };
+    for (;;) {
+        SDL_Event e;
+        if (!SDL_WaitEventTimeout(&e, 100))
+            continue;
+        if (is_close(e)) {
+            close_seen = true;
+            return {press::close, 0, false};
+        }
+        if (handle_window(e))
+            continue;
+        if (e.type == SDL_WINDOWEVENT &&
+            (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+            show(held_picture.data());
+        else if (e.type == SDL_KEYDOWN && !e.key.repeat && counts())
+            return {press::key, e.key.keysym.sym, false};
+        else if (e.type == SDL_MOUSEBUTTONDOWN && counts())
+            return {press::click, 0, false};
+    }
+}
+
+void SdlHost::set_title(const std::string &title)
+{
+    if (window)
+        SDL_SetWindowTitle(window, title.c_str());
+}
+
+void SdlHost::handle(const SDL_Event &e)
+{
+    if (is_close(e)) {
+        close_seen = true;
+        kit::console_request_quit();
+        return;
+    }
+    switch (e.type) {
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED: focus(true); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: focus(false); break;
+        default: break;
+        }
+        break;
+    case SDL_MOUSEMOTION: point_at(e.motion.x, e.motion.y); break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        point_at(e.button.x, e.button.y);
+        int bit = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2 : 0;
+        input.button(bit, e.type == SDL_MOUSEBUTTONDOWN);
+        break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        key(e.key.keysym.scancode, e.key.keysym.sym, e.type == SDL_KEYDOWN, e.key.repeat != 0,
+            (e.key.keysym.mod & KMOD_ALT) != 0);
+        break;
+    default: break;
+    }
+}
+
+void SdlHost::point_at(int wx, int wy)
+{
+    if (!window)
+        return;
+    int w, h;
+    SDL_GetWindowSize(window, &w, &h);
+    int gx, gy;
+    session::surface_to_game(session::fit_picture(w, h), wx, wy, &gx, &gy);
+    MouseX = gx;
+    MouseY = gy;
+}
+
+void SdlHost::key(int usage, int keycode, bool down, bool repeat, bool alt)
+{
+    // Alt+Enter belongs to the host, press, repeats and release.
+    bool enter = usage == SDL_SCANCODE_RETURN || usage == SDL_SCANCODE_KP_ENTER;
+    if (input.key(usage, keycode, down, enter && alt) == session::InputFeed::went::host_press && !repeat)
+        toggle_full_screen();
+}
+
+void SdlHost::focus(bool gained)
+{
+    if (!window)
+        return;
+    // While the game has the keyboard the pointer stays in the window, so
+    // the edges that scroll the view can be reached.
+    SDL_SetWindowGrab(window, gained && feeding ? SDL_TRUE : SDL_FALSE);
+    // Keys still down when the window loses the keyboard come up, so that
+    // no arrow goes on scrolling while the player is elsewhere.
+    if (!gained)
+        input.release_all();
+}
+
+void SdlHost::toggle_full_screen()
+{
+    bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+}

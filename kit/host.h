@@ -1,0 +1,37 @@
+// A host shows the visible page and feeds the mouse, keyboard and console.
+// The game never talks to a host directly: the kit calls it.
+#pragma once
+
+#include <cstdint>
+
+namespace kit {
+
+class Host {
+public:
+    virtual ~Host() = default;
+    // x_set_mode: the graphics mode comes on (a window opens).
+    virtual void graphics_mode() {}
+    // x_text_mode: back to text (a window closes). May come more than once.
+    virtual void text_mode() {}
+    // x_page_flip: the page at VisiblePageOffs has just become visible with
+    // the palette in DacPalette. Waits for the next retrace, then takes in
+    // the input that arrived meanwhile.
+    virtual void page_flipped() = 0;
+};
+
+// The host in use; null (the default) means flips neither show nor wait.
+void set_host(Host *host);
+
+// The visible page as 320 x 240 palette indices, row by row.
+void read_visible_page(unsigned char *pixels);
+// A palette index as 8-bit red, green, blue: (v * 255 + 31) / 63.
+void dac_to_rgb(int index, unsigned char rgb[3]);
+
+// The visible page as 320 x 240 opaque pixels of 32 bits, row by row, in
+// the colours of the palette: 0xAARRGGBB (argb, as a window's texture takes
+// them) or 0xAABBGGRR (abgr: the bytes red, green, blue, alpha in memory on
+// a little-endian machine, as a canvas takes them).
+enum class pixel_order { argb, abgr };
+void visible_picture(std::uint32_t *pixels, pixel_order order);
+
+}

@@ -1,0 +1,78 @@
+#include "banner.h"
+
+#include "font.h"
+
+#include <algorithm>
+
+namespace session {
+
+namespace {
+
+constexpr int W = 320, H = 240;
+// The map view's middle, where the battle was.
+constexpr int MIDDLE_X = 88 + 110, MIDDLE_Y = 10 + 110;
+constexpr int PAD = 8, TITLE_SCALE = 2, LINE_GAP = 3, TITLE_GAP = 6;
+constexpr int LINE_H = GLYPH_H + LINE_GAP;
+
+int content_width(const banner &b)
+{
+    int w = text_width(b.title, TITLE_SCALE);
+    for (const auto &l : b.lines)
+        w = std::max(w, text_width(l, 1));
+    return std::max(w, text_width(b.hint, 1));
+}
+
+int content_height(const banner &b)
+{
+    int h = GLYPH_H * TITLE_SCALE + TITLE_GAP + static_cast<int>(b.lines.size()) * LINE_H;
+    if (!b.hint.empty())
+        h += TITLE_GAP / 2 + LINE_H;
+    return h - LINE_GAP;
+}
+
+// Shifts each channel down: keeps `keep` / 8 of the brightness.
+std::uint32_t darken(std::uint32_t c, int keep)
+{
+    std::uint32_t r = (c >> 16 & 0xFF) * keep / 8, g = (c >> 8 & 0xFF) * keep / 8, b = (c & 0xFF) * keep / 8;
+    return (c & 0xFF000000u) | r << 16 | g << 8 | b;
+}
+
+void text_with_shadow(std::uint32_t *picture, int x, int y, const std::string &text, std::uint32_t colour, int scale)
+{
+    draw_text(picture, W, H, x + 1, y + 1, text, 0xFF000000u, scale);
+    draw_text(picture, W, H, x, y, text, colour, scale);
+}
+
+}
+
+box banner_box(const banner &b)
+{
+    int w = std::min(W, content_width(b) + 2 * PAD), h = std::min(H, content_height(b) + 2 * PAD);
+    int x = std::clamp(MIDDLE_X - w / 2, 0, W - w), y = std::clamp(MIDDLE_Y - h / 2, 0, H - h);
+    return {x, y, w, h};
+}
+
+void draw_banner(std::uint32_t *picture, const banner &b)
+{
+    box bx = banner_box(b);
+    const std::uint32_t frame = 0xFF000000u | b.title_colour;
+    for (int y = bx.y; y < bx.y + bx.h; y++)
+        for (int x = bx.x; x < bx.x + bx.w; x++) {
+            bool edge = x == bx.x || y == bx.y || x == bx.x + bx.w - 1 || y == bx.y + bx.h - 1;
+            std::uint32_t &p = picture[y * W + x];
+            p = edge ? frame : darken(p, 2);
+        }
+
+    int y = bx.y + PAD;
+    auto centred = [&](const std::string &text, int scale) { return bx.x + (bx.w - text_width(text, scale)) / 2; };
+    text_with_shadow(picture, centred(b.title, TITLE_SCALE), y, b.title, frame, TITLE_SCALE);
+    y += GLYPH_H * TITLE_SCALE + TITLE_GAP;
+    for (const auto &l : b.lines) {
+        text_with_shadow(picture, centred(l, 1), y, l, 0xFFF0F0F0u, 1);
+        y += LINE_H;
+    }
+    if (!b.hint.empty())
+        text_with_shadow(picture, centred(b.hint, 1), y + TITLE_GAP / 2, b.hint, 0xFFA0A0A0u, 1);
+}
+
+}

@@ -1,0 +1,31 @@
+// The banner the window host draws over the last picture of a battle: a
+// title, a few lines and a hint, on a darkened panel in the middle of the
+// map view. It goes into the host's own 320 x 240 picture, never into the
+// game's video memory.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace session {
+
+struct banner {
+    std::string title;   // drawn twice the size
+    std::uint32_t title_colour = 0xFFFFFFu;
+    std::vector<std::string> lines;
+    std::string hint;   // the last line, dimmer
+};
+
+struct box {
+    int x, y, w, h;
+    bool contains(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+};
+
+// Where the banner goes on the 320 x 240 picture.
+box banner_box(const banner &b);
+
+// Draws it over the picture (320 x 240, 0xRRGGBB in each pixel's low bytes).
+void draw_banner(std::uint32_t *picture, const banner &b);
+
+}
