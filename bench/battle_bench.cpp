@@ -5,9 +5,8 @@
 // passes (or to the end of the battle), and closes it; only drive is timed.
 //
 //   battle_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
-#include "console.h"
+#include "driver.h"
 #include "fixtures.h"
-#include "host.h"
 #include "vorn.h"
 
 #include <benchmark/benchmark.h>
@@ -16,19 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Flips do not wait; at the limit the next pass reads an Esc.
-class CountingHost : public kit::Host {
-public:
-    long limit = 0;
-    long flips = 0;
-    void page_flipped() override
-    {
-        long pass = flips++;
-        if (pass + 1 == limit)
-            kit::console_request_quit();
-    }
-};
 
 fixture::map_file two_blocks()
 {
@@ -62,26 +48,26 @@ void BM_BattlePasses(benchmark::State &state)
         state.SkipWithError("cannot enter the data directory");
         return;
     }
-    CountingHost host;
-    kit::set_host(&host);
+    // Flips do not wait; after the last pass asked for, the game reads Esc.
+    session::Driver driver;
+    driver.stop_after(passes);
+    kit::set_host(&driver);
     vorn::opengame();
 
     long total = 0, units_left = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        kit::console_reset();
+        driver.begin_run();
         vorn::srand(1);
         MouseX = 160;
         MouseY = 120;
-        host.flips = 0;
-        host.limit = passes;   // the flip in openrt is pass 0
-        vorn::openrt();
+        vorn::openrt();   // its flip is pass 0
         state.ResumeTiming();
 
         vorn::drive();
 
         state.PauseTiming();
-        total += host.flips - 1;
+        total += driver.last_pass();
         units_left = vorn::pguys + vorn::cguys;
         vorn::closert();
         state.ResumeTiming();

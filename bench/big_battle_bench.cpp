@@ -16,9 +16,8 @@
 //
 //   vorn-sim --data DIR/longway-400 --seed 1 --passes 600 --input DIR/longway-400/input.txt
 #include "big_maps.h"
-#include "console.h"
+#include "driver.h"
 #include "fixtures.h"
-#include "host.h"
 #include "vorn.h"
 
 #include <benchmark/benchmark.h>
@@ -35,24 +34,18 @@ namespace {
 
 constexpr long PASSES = 600, OPENING = 100;
 
-// Flips do not wait; at the limit the next pass reads an Esc. On the long
-// way round, every ORDER_PASSES passes the unit that the computer side
-// chases is sent on to its next square, as the player would with "m" and a
-// click.
-class CountingHost : public kit::Host {
+// The time of each pass's flip. On the long way round, every ORDER_PASSES
+// passes the unit that the computer side chases is sent on to its next
+// square, as the player would with "m" and a click.
+class Stopwatch : public session::Watcher {
 public:
-    long limit = 0;
-    long flips = 0;
     bool walking = false;
     std::vector<std::chrono::steady_clock::time_point> flipped;   // at each pass's flip
-    void page_flipped() override
+    void after_flip(long pass, const std::string &) override
     {
         flipped.push_back(std::chrono::steady_clock::now());
-        long pass = flips++;
         if (walking && pass >= 5 && (pass - 5) % big_maps::ORDER_PASSES == 0)
             order_walk((pass - 5) / big_maps::ORDER_PASSES);
-        if (pass + 1 == limit)
-            kit::console_request_quit();
     }
 
 private:
@@ -82,9 +75,13 @@ void run_battle(benchmark::State &state, const fixture::map_file &map, bool walk
         state.SkipWithError("cannot enter the data directory");
         return;
     }
-    CountingHost host;
+    // Flips do not wait; after the last pass, the game reads Esc.
+    session::Driver driver;
+    Stopwatch host;
     host.walking = walking;
-    kit::set_host(&host);
+    driver.watch(&host);
+    driver.stop_after(PASSES);
+    kit::set_host(&driver);
     vorn::opengame();
 
     long chasing = 0;
@@ -92,15 +89,13 @@ void run_battle(benchmark::State &state, const fixture::map_file &map, bool walk
     int runs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        kit::console_reset();
+        driver.begin_run();
         vorn::srand(1);
         MouseX = 160;
         MouseY = 120;
-        host.flips = 0;
-        host.limit = PASSES;   // the flip in openrt is pass 0
         host.flipped.clear();
         host.flipped.reserve(PASSES + 1);
-        vorn::openrt();
+        vorn::openrt();   // its flip is pass 0
         state.ResumeTiming();
 
         vorn::drive();

@@ -52,8 +52,7 @@ struct battle_scene {
         dir = fixture::temp_dir();
         fs::path data = fixture::default_data_dir();
         if (!data.empty()) {
-            for (const auto &f : fs::directory_iterator(data))
-                fs::copy_file(f.path(), dir / f.path().filename(), fs::copy_options::overwrite_existing);
+            fixture::copy_data_files(data, dir.string());
         } else {
             write_fixture_sets(dir);
         }

@@ -1,13 +1,12 @@
 #include "entries.h"
 
 #include "datafiles.h"
-#include "playback.h"
+#include "driver.h"
 #include "replay.h"
 #include "script.h"
 
 #include "console.h"
 #include "dos.h"
-#include "host.h"
 #include "vorn.h"
 
 #include <cstdio>
@@ -169,8 +168,8 @@ void write_battle_sets()
     put("vorntil.dat", datafiles::set_file(tiles));
     put("vornobj.dat", datafiles::set_file(objects));
     put("misc.dat", datafiles::set_file(misc));
-    std::vector<std::vector<datafiles::disk_bitmap>> blocks(format::MIN_GUY_TYPES);
-    for (int k = 0; k < format::MIN_GUY_TYPES; k++)
+    std::vector<std::vector<datafiles::disk_bitmap>> blocks(format::UNIT_TYPES);
+    for (int k = 0; k < format::UNIT_TYPES; k++)
         for (int n = 0; n < format::GUY_BITMAPS_NEEDED; n++)
             blocks[static_cast<size_t>(k)].push_back(picture(30 + k, n));
     put("vornguys.dat", datafiles::guy_file(blocks));
@@ -286,7 +285,7 @@ void feed_guys(const unsigned char *data, std::size_t size)
         "guys",
         [&] {
             loadguys("vornguys.dat");
-            if (guytypes < format::MIN_GUY_TYPES || guytypes != data[0])
+            if (guytypes < format::UNIT_TYPES || guytypes != data[0])
                 broken("guys", std::to_string(guytypes) + " unit types were loaded");
             for (int k = 0; k < guytypes; k++)
                 if (!guydata[k])
@@ -312,7 +311,7 @@ void prepare_world()
     init_maps();
     totaltiles = BATTLE_TILES;
     totalobjects = BATTLE_OBJECTS;
-    guytypes = format::MIN_GUY_TYPES;
+    guytypes = format::UNIT_TYPES;
     init_guyattr();
 }
 
@@ -457,7 +456,7 @@ void check_battle()
     for (const guy_type *g = guys; g; g = g->next) {
         (g->control == PLAYER ? player : computer)++;
         if (g->x < 0 || g->x >= WORLD_SIZE || g->y < 0 || g->y >= WORLD_SIZE || g->type < 0 ||
-            g->type >= DEFINED_GUY_TYPES)
+            g->type >= format::UNIT_TYPES)
             broken("battle", "a unit off the world or of no type");
         if (guymap[g->y * WORLD_SIZE + g->x] == g)
             on_layer++;
@@ -485,18 +484,10 @@ void check_battle()
             broken("battle", "a projectile of no type or direction");
 }
 
-class BattleHost : public kit::Host {
+// Every pass of the battle is checked.
+class BattleChecks : public session::Watcher {
 public:
-    session::Playback input;
-    long flips = 0;
-    void page_flipped() override
-    {
-        long pass = flips++;
-        check_battle();
-        input.after_flip(pass);
-        if (pass + 1 == BATTLE_PASSES)
-            kit::console_request_quit();
-    }
+    void after_flip(long, const std::string &) override { check_battle(); }
 };
 
 // The sets are the same for every battle: loaded once, the way openrt
@@ -549,13 +540,16 @@ void release_battle_world()
 
 void feed_battle(const unsigned char *data, std::size_t size)
 {
-    static BattleHost host;
+    static session::Driver driver;
+    static BattleChecks checks;
     static bool ready = false;
     in_work_folder here;
     if (!ready) {
         forget_battle();
         load_battle_sets();
-        kit::set_host(&host);
+        driver.watch(&checks);
+        driver.stop_after(BATTLE_PASSES);
+        kit::set_host(&driver);
         ready = true;
     }
     const unsigned char *nul = static_cast<const unsigned char *>(std::memchr(data, 0, size));
@@ -582,11 +576,8 @@ void feed_battle(const unsigned char *data, std::size_t size)
     if (!check_script("battle", events, ok, problem, "input.txt"))
         return;
 
-    host.input = session::Playback(std::move(events));
-    host.flips = 0;
-    kit::console_reset();
-    dos::reset_keyboard();
-    MouseButtonStatus = 0;
+    driver.play(std::move(events));
+    driver.begin_run();
     guarded("battle", play_battle, release_battle_world);
 }
 

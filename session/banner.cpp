@@ -2,13 +2,15 @@
 
 #include "font.h"
 
+#include "xkit.h"
+
 #include <algorithm>
 
 namespace session {
 
 namespace {
 
-constexpr int W = 320, H = 240;
+constexpr int W = XKIT_SCREEN_W, H = XKIT_SCREEN_H;
 // The map view's middle, where the battle was.
 constexpr int MIDDLE_X = 88 + 110, MIDDLE_Y = 10 + 110;
 constexpr int PAD = 8, TITLE_SCALE = 2, LINE_GAP = 3, TITLE_GAP = 6;

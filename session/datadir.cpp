@@ -1,5 +1,7 @@
 #include "datadir.h"
 
+#include "world/formats.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -14,7 +16,7 @@ namespace {
 bool holds_data(const fs::path &dir)
 {
     std::error_code ec;
-    return fs::is_regular_file(dir / "glorm.pal", ec);
+    return fs::is_regular_file(dir / vorn::format::PALETTE_FILE, ec);
 }
 
 std::string env(const char *name)

@@ -39,14 +39,11 @@ std::string sha256_file(const std::string &path)
 
 std::vector<data_file> battle_files()
 {
+    using namespace vorn::format;
     return {
-        {"glorm.pal", "glorm.pal"},
-        {"vorntil.dat", vorn::tilefilename},
-        {"vornobj.dat", vorn::objectfilename},
-        {"misc.dat", vorn::misctilefilename},
-        {"vornguys.dat", vorn::personfilename},
-        {"vornmap.map", vorn::mapfilename},
-        {"bkgrnd.pcx", vorn::rtbackground},
+        {PALETTE_FILE, PALETTE_FILE},          {TILES_FILE, vorn::tilefilename},  {OBJECTS_FILE, vorn::objectfilename},
+        {MISC_FILE, vorn::misctilefilename},   {GUYS_FILE, vorn::personfilename}, {MAP_FILE, vorn::mapfilename},
+        {BACKGROUND_FILE, vorn::rtbackground},
     };
 }
 

@@ -101,9 +101,9 @@ void Driver::page_flipped()
     esc_read_ = typed.find('\x1b') != std::string::npos;
     last_ = outcome_now(start_, pass);
 
-    stop_reason stop = host_stop_                                ? stop_reason::host
+    stop_reason stop = host_stop_                                  ? stop_reason::host
                        : replay_last_ >= 0 && pass >= replay_last_ ? stop_reason::replay_end
-                                                                    : stop_reason::none;
+                                                                   : stop_reason::none;
     if (stop == stop_reason::none)
         playback_.after_flip(pass);
     if (trace_)

@@ -2,6 +2,7 @@
 
 #include "datahash.h"
 #include "lines.h"
+#include "numbers.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -26,11 +27,11 @@ const char *ending_word(ending how, int winner)
 
 bool number(const std::string &s, unsigned long long hi, unsigned long long &out)
 {
-    if (s.empty() || s.size() > 12 || s.find_first_not_of("0123456789") != std::string::npos)
+    long long v;
+    if (s.size() > 12 || !parse_number(s, 0, static_cast<long long>(hi), v, sign::none))
         return false;
-    errno = 0;
-    out = std::strtoull(s.c_str(), nullptr, 10);
-    return !errno && out <= hi;
+    out = static_cast<unsigned long long>(v);
+    return true;
 }
 
 bool is_sha256(const std::string &s)

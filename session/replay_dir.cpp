@@ -1,5 +1,7 @@
 #include "replay_dir.h"
 
+#include "numbers.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -56,7 +58,10 @@ bool replay_key(const std::string &name, std::string &time, int &n)
     if (rest.size() < 2 || rest.size() > 4 || rest[0] != '-' ||
         rest.find_first_not_of("0123456789", 1) != std::string::npos)
         return false;
-    n = std::atoi(rest.c_str() + 1);
+    long long v;
+    if (!parse_number(rest.substr(1), 0, 999, v, sign::none))
+        return false;
+    n = static_cast<int>(v);
     return true;
 }
 

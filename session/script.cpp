@@ -1,6 +1,7 @@
 #include "script.h"
 
 #include "lines.h"
+#include "numbers.h"
 
 #include "console.h"
 #include "dos.h"
@@ -21,14 +22,10 @@ namespace {
 
 bool parse_long(const std::string &s, long lo, long hi, long &out)
 {
-    if (s.empty())
+    long long v;
+    if (!parse_number(s, lo, hi, v))
         return false;
-    char *end = nullptr;
-    errno = 0;
-    long v = std::strtol(s.c_str(), &end, 10);
-    if (errno || *end != '\0' || v < lo || v > hi)
-        return false;
-    out = v;
+    out = static_cast<long>(v);
     return true;
 }
 
@@ -86,8 +83,9 @@ bool parse_event(const std::string &text, event &e, std::string &why)
     }
     long v1, v2;
     if (kind == "mouse") {
-        if (!parse_long(w[2], 0, 320, v1) || !parse_long(w[3], 0, 240, v2)) {
-            why = "mouse wants X in 0..320 and Y in 0..240";
+        if (!parse_long(w[2], 0, XKIT_SCREEN_W, v1) || !parse_long(w[3], 0, XKIT_SCREEN_H, v2)) {
+            why = "mouse wants X in 0.." + std::to_string(XKIT_SCREEN_W) + " and Y in 0.." +
+                  std::to_string(XKIT_SCREEN_H);
             return false;
         }
         e.kind = event_kind::mouse;

@@ -54,7 +54,8 @@ void erasemouse()
     // The page being drawn now showed the pointer two passes ago.
     int k = mousedat.n == 0 ? 1 : 0;
     int x = mousedat.x[k], y = mousedat.y[k];
-    x_cp_vid_rect(x, y, x + POINTER_SIZE, y + POINTER_SIZE, x, y, SAVED_FRAME, HiddenPageOffs, 320, 320);
+    x_cp_vid_rect(x, y, x + POINTER_SIZE, y + POINTER_SIZE, x, y, SAVED_FRAME, HiddenPageOffs, XKIT_SCREEN_W,
+                  XKIT_SCREEN_W);
 }
 
 }

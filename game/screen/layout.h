@@ -14,7 +14,7 @@ namespace vorn {
 // Offsets in bytes within each plane: the two pages, and the saved frame
 // (a copy of a battle's first frame) that the pointer, the panel and the
 // mini-map are restored from.
-constexpr unsigned PAGE_ROWS = 240;
+constexpr unsigned PAGE_ROWS = XKIT_SCREEN_H;
 constexpr unsigned SAVED_FRAME = 38400;
 
 // ---- The map view -------------------------------------------------------
@@ -85,8 +85,8 @@ constexpr int POINTER_SIZE = 8;
 constexpr int HOT_SPOT = POINTER_SIZE / 2;
 // A pointer at 0, or beyond these, scrolls the view; they are also the
 // farthest its picture is drawn, so that it stays on the screen.
-constexpr int SCROLL_RIGHT = 320 - POINTER_SIZE;    // 312
-constexpr int SCROLL_BOTTOM = 240 - POINTER_SIZE;   // 232
+constexpr int SCROLL_RIGHT = XKIT_SCREEN_W - POINTER_SIZE;    // 312
+constexpr int SCROLL_BOTTOM = XKIT_SCREEN_H - POINTER_SIZE;   // 232
 
 // ---- The miscellaneous set ----------------------------------------------
 

@@ -9,7 +9,10 @@
 
 namespace vorn {
 
-void copy_page(unsigned dest, unsigned source) { x_cp_vid_rect(0, 0, 320, 240, 0, 0, source, dest, 320, 320); }
+void copy_page(unsigned dest, unsigned source)
+{
+    x_cp_vid_rect(0, 0, XKIT_SCREEN_W, XKIT_SCREEN_H, 0, 0, source, dest, XKIT_SCREEN_W, XKIT_SCREEN_W);
+}
 
 void puttile(unsigned char tile, int curx, int cury, unsigned PageBase)
 {

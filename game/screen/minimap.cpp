@@ -57,8 +57,8 @@ void loaddithmap()
 void drawdithmap()
 {
     constexpr int right = MINIMAP_LEFT + MINIMAP_SIZE, bottom = MINIMAP_TOP + MINIMAP_SIZE;
-    x_cp_vid_rect(MINIMAP_LEFT, MINIMAP_TOP, right, bottom, MINIMAP_LEFT, MINIMAP_TOP, SAVED_FRAME, HiddenPageOffs, 320,
-                  320);
+    x_cp_vid_rect(MINIMAP_LEFT, MINIMAP_TOP, right, bottom, MINIMAP_LEFT, MINIMAP_TOP, SAVED_FRAME, HiddenPageOffs,
+                  XKIT_SCREEN_W, XKIT_SCREEN_W);
 }
 
 }

@@ -14,7 +14,7 @@ static_assert(PANEL_CELLS == MAX_SELECTED, "a cell for every selected unit");
 
 void restore(int x0, int y0, int x1, int y1)
 {
-    x_cp_vid_rect(x0, y0, x1, y1, x0, y0, SAVED_FRAME, HiddenPageOffs, 320, 320);
+    x_cp_vid_rect(x0, y0, x1, y1, x0, y0, SAVED_FRAME, HiddenPageOffs, XKIT_SCREEN_W, XKIT_SCREEN_W);
 }
 
 }

@@ -19,20 +19,20 @@ namespace vorn {
 void opengame()
 {
     unsigned char palette[format::PALETTE_BYTES];
-    open_file file("glorm.pal");
+    open_file file(format::PALETTE_FILE);
     if (!file.fp) {
-        load_problem("glorm.pal", "cannot open it: %s", std::strerror(errno));
+        load_problem(format::PALETTE_FILE, "cannot open it: %s", std::strerror(errno));
         error("Error opening glorm.pal.");
     }
     size_t got = std::fread(palette, 1, sizeof palette, file.fp);
     if (got != sizeof palette) {
-        load_problem_reading("glorm.pal", file.fp, "the palette ends after %zu of %d bytes", got,
+        load_problem_reading(format::PALETTE_FILE, file.fp, "the palette ends after %zu of %d bytes", got,
                              format::PALETTE_BYTES);
         error("Error reading from glorm.pal\n");
     }
     file.close();
 
-    x_set_mode(1, 320);
+    x_set_mode(1, XKIT_SCREEN_W);
     x_set_doublebuffer(PAGE_ROWS);
     x_put_pal_raw(palette, format::PALETTE_COLOURS, 0);
     // The clipped drawing keeps to the map view; left and right in 4-pixel

@@ -12,12 +12,12 @@
 
 namespace vorn {
 
-char tilefilename[13] = "vorntil.dat";
-char objectfilename[13] = "vornobj.dat";
-char misctilefilename[13] = "misc.dat";
-char personfilename[13] = "vornguys.dat";
-char rtbackground[13] = "bkgrnd.pcx";
-const char *mapfilename = "vornmap.map";
+char tilefilename[13] = VORN_TILES_NAME;
+char objectfilename[13] = VORN_OBJECTS_NAME;
+char misctilefilename[13] = VORN_MISC_NAME;
+char personfilename[13] = VORN_GUYS_NAME;
+char rtbackground[13] = VORN_BACKGROUND_NAME;
+const char *mapfilename = format::MAP_FILE;
 
 void reset_battle()
 {

@@ -4,10 +4,36 @@
 // layouts from here, so a change to a format is made in one place.
 #pragma once
 
+#include "xkit.h"
+
 #include <cstddef>
+
+// ---- The data files ------------------------------------------------------
+
+// The seven files a battle reads, by their fixed names, spelled here alone:
+// the shell's name arrays are given the same words.
+#define VORN_PALETTE_NAME "glorm.pal"
+#define VORN_TILES_NAME "vorntil.dat"
+#define VORN_OBJECTS_NAME "vornobj.dat"
+#define VORN_MISC_NAME "misc.dat"
+#define VORN_GUYS_NAME "vornguys.dat"
+#define VORN_MAP_NAME "vornmap.map"
+#define VORN_BACKGROUND_NAME "bkgrnd.pcx"
 
 namespace vorn {
 namespace format {
+
+constexpr const char *PALETTE_FILE = VORN_PALETTE_NAME;
+constexpr const char *TILES_FILE = VORN_TILES_NAME;
+constexpr const char *OBJECTS_FILE = VORN_OBJECTS_NAME;
+constexpr const char *MISC_FILE = VORN_MISC_NAME;
+constexpr const char *GUYS_FILE = VORN_GUYS_NAME;
+constexpr const char *MAP_FILE = VORN_MAP_NAME;
+constexpr const char *BACKGROUND_FILE = VORN_BACKGROUND_NAME;
+// All of them, in the order a replay names them.
+constexpr int DATA_FILE_COUNT = 7;
+constexpr const char *DATA_FILES[DATA_FILE_COUNT] = {PALETTE_FILE, TILES_FILE, OBJECTS_FILE,   MISC_FILE,
+                                                     GUYS_FILE,    MAP_FILE,   BACKGROUND_FILE};
 
 // ---- Numbers in the files ----------------------------------------------
 
@@ -68,7 +94,9 @@ constexpr int MISC_BITMAPS_NEEDED = 53;
 // block per type in the form of a set file body. A block declaring more
 // than 160 bitmaps has 160 read and the rest skipped.
 constexpr int GUY_TYPES_BYTES = 2;
-constexpr int MIN_GUY_TYPES = 6;   // the unit type table always has six rows
+// The unit types the game knows: the rows of the unit type table, the map's
+// unit codes 1 to 6, and the blocks a unit file holds at the least.
+constexpr int UNIT_TYPES = 6;
 // A block's frames: ten a direction standing and walking, five a direction
 // fighting, then the dying sequence.
 constexpr int WALK_FRAMES = 10;
@@ -134,7 +162,8 @@ constexpr int PCX_RUN = 192;   // run bytes are above this
 constexpr int PCX_MAX_RUN = 63;
 // The header, at least one byte of picture, the palette.
 constexpr long PCX_SMALLEST_FILE = PCX_HEADER_BYTES + 1 + PCX_PALETTE_BYTES;
-constexpr int PICTURE_W = 320, PICTURE_H = 240;
+// The screen's size.
+constexpr int PICTURE_W = XKIT_SCREEN_W, PICTURE_H = XKIT_SCREEN_H;
 
 }
 }

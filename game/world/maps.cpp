@@ -79,7 +79,7 @@ void load_maps(const char *filename)
     // codes unchecked, so a map that names what the sets cannot serve stops
     // here: a tile beyond the tile set, an object beyond the object set, a
     // unit of a type without a sprite block or without attributes.
-    const int unit_kinds = guytypes < DEFINED_GUY_TYPES ? guytypes : DEFINED_GUY_TYPES;
+    const int unit_kinds = guytypes < format::UNIT_TYPES ? guytypes : format::UNIT_TYPES;
     for (int i = 0; i < memsize; i++) {
         if (tilemap[i] >= totaltiles) {
             load_problem(filename, "tile code %d on square (%d, %d); the tile set holds 0 to %d", tilemap[i], i % width,

@@ -170,13 +170,13 @@ void loadguys(const char *filename)
     guytypes = b[0];   // the high byte does not count
     // The type table always describes six types, and the map units of each
     // need a sprite block.
-    if (guytypes < format::MIN_GUY_TYPES) {
+    if (guytypes < format::UNIT_TYPES) {
         if (b[1])
             load_problem(filename,
                          "%d unit types (of the count %u only the low byte counts); the game needs at least %d",
-                         guytypes, format::get16(b), format::MIN_GUY_TYPES);
+                         guytypes, format::get16(b), format::UNIT_TYPES);
         else
-            load_problem(filename, "%d unit types; the game needs at least %d", guytypes, format::MIN_GUY_TYPES);
+            load_problem(filename, "%d unit types; the game needs at least %d", guytypes, format::UNIT_TYPES);
         error("Error too few guy types in guy file.");
     }
     guydata = static_cast<unsigned char **>(mymalloc(static_cast<long>(guytypes) * sizeof(unsigned char *)));

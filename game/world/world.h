@@ -63,7 +63,6 @@ struct guy_attributes_type {
     unsigned char shot;    // 0 none, s fires projectile type s - 1
 };
 
-constexpr int DEFINED_GUY_TYPES = 6;
 extern guy_attributes_type *guy_attributes;
 
 void init_guyattr();

@@ -109,7 +109,7 @@ bytes standard_misc()
 
 bytes standard_guys()
 {
-    return guy_file(vorn::format::MIN_GUY_TYPES, vorn::format::GUY_BITMAPS_NEEDED, [](int k, int n) {
+    return guy_file(vorn::format::UNIT_TYPES, vorn::format::GUY_BITMAPS_NEEDED, [](int k, int n) {
         bitmap b = solid(static_cast<unsigned char>(30 + k));
         b[0] = static_cast<unsigned char>(n);
         return b;
@@ -168,13 +168,14 @@ std::string temp_dir()
 
 void write_data_dir(const std::string &dir, const map_file &map)
 {
-    write_file(dir + "/glorm.pal", palette_file());
-    write_file(dir + "/vorntil.dat", standard_tiles());
-    write_file(dir + "/vornobj.dat", standard_objects());
-    write_file(dir + "/misc.dat", standard_misc());
-    write_file(dir + "/vornguys.dat", standard_guys());
-    write_file(dir + "/bkgrnd.pcx", standard_background());
-    write_file(dir + "/vornmap.map", map.contents());
+    using namespace vorn::format;
+    write_file(dir + "/" + PALETTE_FILE, palette_file());
+    write_file(dir + "/" + TILES_FILE, standard_tiles());
+    write_file(dir + "/" + OBJECTS_FILE, standard_objects());
+    write_file(dir + "/" + MISC_FILE, standard_misc());
+    write_file(dir + "/" + GUYS_FILE, standard_guys());
+    write_file(dir + "/" + BACKGROUND_FILE, standard_background());
+    write_file(dir + "/" + MAP_FILE, map.contents());
 }
 
 run_result run(const std::string &command)
@@ -199,11 +200,17 @@ std::string build_data_dir() { return VORN_DATA_DIR; }
 std::string default_data_dir()
 {
     const std::string dir = build_data_dir();
-    for (const char *name :
-         {"glorm.pal", "vorntil.dat", "vornobj.dat", "misc.dat", "vornguys.dat", "bkgrnd.pcx", "vornmap.map"})
+    for (const char *name : vorn::format::DATA_FILES)
         if (!std::filesystem::exists(dir + "/" + name))
             return "";
     return dir;
+}
+
+void copy_data_files(const std::string &from, const std::string &to)
+{
+    for (const char *name : vorn::format::DATA_FILES)
+        std::filesystem::copy_file(from + "/" + name, to + "/" + name,
+                                   std::filesystem::copy_options::overwrite_existing);
 }
 
 }

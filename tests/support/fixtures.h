@@ -70,5 +70,7 @@ std::string sim_path();
 std::string build_data_dir();
 // The same, or "" when the seven files are not all there.
 std::string default_data_dir();
+// Copies the seven data files from one folder into another.
+void copy_data_files(const std::string &from, const std::string &to);
 
 }

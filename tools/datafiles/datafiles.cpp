@@ -197,8 +197,8 @@ bool read_guy_file(const bytes &file, std::vector<std::vector<disk_bitmap>> &blo
         return false;
     }
     int types = file[0];   // the high byte does not count
-    if (types < MIN_GUY_TYPES) {
-        problem = std::to_string(types) + " unit types, fewer than " + std::to_string(MIN_GUY_TYPES);
+    if (types < UNIT_TYPES) {
+        problem = std::to_string(types) + " unit types, fewer than " + std::to_string(UNIT_TYPES);
         return false;
     }
     blocks.assign(static_cast<size_t>(types), {});

@@ -212,7 +212,7 @@ int import_sets(const std::string &export_dir, const std::string &out_dir, std::
                         guys.back(), problem))
             return 1;
     }
-    if (guys.size() < static_cast<size_t>(MIN_GUY_TYPES) || guys.size() > 255) {
+    if (guys.size() < static_cast<size_t>(UNIT_TYPES) || guys.size() > 255) {
         problem = sheets + ": " + std::to_string(guys.size()) + " unit sheets (" + units_sheet(0) +
                   " on); the game needs 6 to 255 unit types";
         return 1;
