@@ -9,13 +9,14 @@ namespace session {
 namespace {
 std::unordered_map<const vorn::guy_type *, int> unit_ids;
 
-int id_of(const vorn::guy_type *g)
+}
+
+int unit_id(const vorn::guy_type *g)
 {
     if (!g)
         return -1;
     auto it = unit_ids.find(g);
     return it == unit_ids.end() ? -1 : it->second;
-}
 }
 
 void name_units()
@@ -30,11 +31,11 @@ void write_trace(std::FILE *out, long pass)
     using namespace vorn;
     std::fprintf(out, "pass %ld usercommand %d aitog %d selected %d", pass, usercommand, AITOG ? 1 : 0, selected_guys);
     for (int i = 0; i < selected_guys; i++)
-        std::fprintf(out, " %d", id_of(highlight[i]));
+        std::fprintf(out, " %d", unit_id(highlight[i]));
     std::fputc('\n', out);
     for (const guy_type *g = guys; g; g = g->next) {
-        std::fprintf(out, "guy %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d ", id_of(g), g->type, g->control,
-                     g->x, g->y, g->action, g->set, g->health, id_of(g->foe), g->destx, g->desty, g->dist, g->dir,
+        std::fprintf(out, "guy %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d ", unit_id(g), g->type, g->control,
+                     g->x, g->y, g->action, g->set, g->health, unit_id(g->foe), g->destx, g->desty, g->dist, g->dir,
                      g->rotate, g->frame, g->x_direction, g->y_direction);
         if (!g->path) {
             std::fputc('-', out);

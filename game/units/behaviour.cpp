@@ -195,6 +195,8 @@ void pause(guy_type *ptr)
     attack(ptr);
 }
 
+void (*blow_notice)(const guy_type *striker, const guy_type *struck, bool fell) = nullptr;
+
 void attack(guy_type *guy)
 {
     if (!guy || !guy->foe)
@@ -210,6 +212,8 @@ void attack(guy_type *guy)
         foe->health -= BLOW_DAMAGE;
         guy->frame = BLOW_WAIT;
         guy->set = FIGHT;
+        if (blow_notice)
+            blow_notice(guy, foe, false);
         return;
     }
     foe->health = 0;
@@ -227,6 +231,8 @@ void attack(guy_type *guy)
     }
     guy->set = STAND;
     guy->frame = BLOW_WAIT;
+    if (blow_notice)
+        blow_notice(guy, foe, true);
 }
 
 }

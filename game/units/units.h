@@ -41,6 +41,12 @@ int checkwinner();
 
 // ---- Behaviour (units/behaviour.cpp) ------------------------------------
 
+// Told of each blow as it lands: who struck, who was struck, and whether
+// the blow felled it (told once the fallen unit has left the unit layer).
+// Null, the default: nobody is told. Whoever listens only reads; the battle
+// goes on exactly as it would unheard.
+extern void (*blow_notice)(const guy_type *striker, const guy_type *struck, bool fell);
+
 void stand(guy_type *ptr);
 void walk(guy_type *ptr);
 void fight(guy_type *ptr);

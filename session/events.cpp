@@ -1,0 +1,125 @@
+#include "events.h"
+
+#include "trace.h"
+
+#include "vorn.h"
+
+#include <algorithm>
+
+namespace session {
+
+namespace {
+// The one listener the game tells of its blows.
+BattleEvents *listening = nullptr;
+}
+
+BattleEvents::BattleEvents()
+{
+    listening = this;
+    vorn::blow_notice = blow_landed;
+}
+
+BattleEvents::~BattleEvents()
+{
+    if (listening == this) {
+        vorn::blow_notice = nullptr;
+        listening = nullptr;
+    }
+}
+
+void BattleEvents::blow_landed(const vorn::guy_type *striker, const vorn::guy_type *struck, bool fell)
+{
+    if (listening)
+        listening->note_blow(striker, struck, fell);
+}
+
+void BattleEvents::note_blow(const vorn::guy_type *striker, const vorn::guy_type *struck, bool fell)
+{
+    battle_event blow{happening::blow, -1};
+    blow.unit = unit_id(striker);
+    blow.other = unit_id(struck);
+    blow.side = striker->control;
+    blow.type = striker->type;
+    blow.x = striker->x;
+    blow.y = striker->y;
+    // A ranged type sends its projectile with each blow.
+    if (vorn::guy_attributes && vorn::guy_attributes[striker->type].shot) {
+        battle_event shot = blow;
+        shot.kind = happening::shot;
+        shot.type = vorn::guy_attributes[striker->type].shot - 1;
+        pending.push_back(shot);
+    }
+    pending.push_back(blow);
+    if (fell) {
+        battle_event down{happening::fall, -1};
+        down.unit = unit_id(struck);
+        down.other = unit_id(striker);
+        down.side = struck->control;
+        down.type = struck->type;
+        down.x = struck->x;
+        down.y = struck->y;
+        pending.push_back(down);
+    }
+}
+
+// A projectile that has left the list since the last flip has arrived.
+void BattleEvents::note_projectiles(long pass)
+{
+    std::vector<const vorn::projectile_type *> now;
+    std::vector<battle_event> going;
+    for (const vorn::projectile_type *p = vorn::projectile; p; p = p->next) {
+        now.push_back(p);
+        battle_event to{happening::burst, pass};
+        to.type = p->type;
+        to.x = p->startx + p->destx / vorn::SQUARE_PIXELS;
+        to.y = p->starty + p->desty / vorn::SQUARE_PIXELS;
+        going.push_back(to);
+    }
+    for (size_t i = 0; i < flying.size(); i++)
+        if (std::find(now.begin(), now.end(), flying[i]) == now.end())
+            current.push_back(flying_to[i]), current.back().pass = pass;
+    flying.swap(now);
+    flying_to.swap(going);
+}
+
+// The player's presses: an order waiting that has been given, or a
+// selection that changed.
+void BattleEvents::note_player(long pass)
+{
+    std::vector<const vorn::guy_type *> selection(vorn::highlight, vorn::highlight + vorn::selected_guys);
+    int order = vorn::usercommand;
+    if (order_before != vorn::NO_ORDER && order == vorn::NO_ORDER && vorn::mousehit) {
+        battle_event given{order_before == vorn::MOVE_ORDER ? happening::move_order : happening::attack_order, pass};
+        given.side = vorn::PLAYER;
+        current.push_back(given);
+    } else if (selection != selection_before && pass > 0) {
+        battle_event chosen{happening::selection, pass};
+        chosen.side = vorn::PLAYER;
+        chosen.unit = selection.empty() ? -1 : unit_id(selection.back());
+        current.push_back(chosen);
+    }
+    selection_before.swap(selection);
+    order_before = order;
+}
+
+void BattleEvents::after_flip(long pass, const std::string &)
+{
+    current.clear();
+    if (pass == 0) {
+        // A battle begins: nothing of an earlier one counts.
+        pending.clear();
+        flying.clear();
+        flying_to.clear();
+        selection_before.clear();
+        order_before = vorn::NO_ORDER;
+    }
+    for (battle_event &e : pending) {
+        e.pass = pass;
+        current.push_back(e);
+    }
+    pending.clear();
+    note_projectiles(pass);
+    note_player(pass);
+}
+
+}
