@@ -23,7 +23,8 @@ struct descriptor {
 
 }
 
-bool read_lines(const std::string &path, const std::string &what, std::vector<text_line> &lines, std::string &problem)
+bool read_lines(const std::string &path, const std::string &what,
+                const std::function<bool(const text_line &, std::string &why)> &each, std::string &problem)
 {
     // Without O_NONBLOCK, opening a named pipe would wait for a writer.
     descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
@@ -45,16 +46,21 @@ bool read_lines(const std::string &path, const std::string &what, std::vector<te
         return false;
     }
 
-    lines.clear();
-    std::string text;
-    int number = 1;
-    char buf[65536];
+    text_line line{1, {}, true};
+    bool refused = false;
     auto finish = [&](bool ended) {
-        if (!text.empty() && text.back() == '\r')
-            text.pop_back();
-        lines.push_back({number++, std::move(text), ended});
-        text.clear();
+        if (!line.text.empty() && line.text.back() == '\r')
+            line.text.pop_back();
+        line.ended = ended;
+        std::string why;
+        if (!each(line, why)) {
+            problem = path + ":" + std::to_string(line.number) + ": " + why;
+            refused = true;
+        }
+        line.number++;
+        line.text.clear();
     };
+    char buf[65536];
     for (;;) {
         ssize_t n = ::read(file.fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR)
@@ -68,19 +74,26 @@ bool read_lines(const std::string &path, const std::string &what, std::vector<te
         for (ssize_t i = 0; i < n; i++) {
             if (buf[i] == '\n') {
                 finish(true);
+                if (refused)
+                    return false;
                 continue;
             }
-            if (text.size() >= MAX_LINE) {
-                problem = path + ":" + std::to_string(number) + ": the line is longer than " +
-                          std::to_string(MAX_LINE) + " bytes: " + shown_line(text);
+            if (buf[i] == '\0') {
+                problem = path + ":" + std::to_string(line.number) + ": a NUL byte in the line: " +
+                          shown_line(line.text + '\0');
                 return false;
             }
-            text.push_back(buf[i]);
+            if (line.text.size() >= MAX_LINE) {
+                problem = path + ":" + std::to_string(line.number) + ": the line is longer than " +
+                          std::to_string(MAX_LINE) + " bytes: " + shown_line(line.text);
+                return false;
+            }
+            line.text.push_back(buf[i]);
         }
     }
-    if (!text.empty())
+    if (!line.text.empty())
         finish(false);
-    return true;
+    return !refused;
 }
 
 std::string shown_line(const std::string &text)

@@ -1,26 +1,31 @@
 // Reading the text files that the runner and the viewer are given: whole
-// lines, each at most MAX_LINE bytes, from a regular file only, so that a
-// folder or a device is refused at once instead of being read as nothing or
-// without end.
+// lines, each at most MAX_LINE bytes and none with a NUL byte, from a regular
+// file only, so that a folder, a device or a named pipe is refused at once
+// instead of being read as nothing or without end. The lines are handed out
+// one by one as they are read, so that what a file costs in memory is what
+// its reader keeps of it.
 #pragma once
 
+#include <functional>
 #include <string>
-#include <vector>
 
 namespace session {
 
 constexpr size_t MAX_LINE = 4096;
 
 struct text_line {
-    int number;         // from 1
+    long number;        // from 1
     std::string text;   // without its line end (and without a '\r' before it)
     bool ended;         // false for a last line that has no line end
 };
 
-// Reads every line of the file. `what` names the file in messages ("input
-// script"). False, with the reason, when it is not a readable regular file
-// or a line is too long.
-bool read_lines(const std::string &path, const std::string &what, std::vector<text_line> &lines, std::string &problem);
+// Hands every line of the file to `each`, in order; `each` returns false,
+// with `why`, to refuse the file at that line (the message is then
+// "PATH:LINE: why"). `what` names the file in messages ("input script").
+// False, with the reason, when it is not a readable regular file, a line is
+// too long or holds a NUL byte, or `each` refused one.
+bool read_lines(const std::string &path, const std::string &what,
+                const std::function<bool(const text_line &, std::string &why)> &each, std::string &problem);
 
 // A line as a message may show it: at most its first 80 bytes, control
 // bytes and bytes outside ASCII written as \xNN, "..." when cut.

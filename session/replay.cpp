@@ -113,93 +113,75 @@ std::string differing_data_message(const replay_header &h, const std::string &fi
 bool read_replay(const std::string &path, replay &r, std::string &problem)
 {
     r = replay{};
-    std::vector<text_line> lines;
-    if (!read_lines(path, "replay", lines, problem))
-        return false;
-    if (!lines.empty() && !lines.back().ended)
-        lines.pop_back();
-
-    size_t i = 0;
-    auto bad = [&](int line, const std::string &why) {
-        problem = path + ":" + std::to_string(line) + ": " + why;
-        return false;
-    };
-    if (lines.empty())
-        return bad(1, "an empty replay");
-    const std::string &first = lines[0].text;
-    if (first.compare(0, std::string(MAGIC).size(), MAGIC) != 0)
-        return bad(1,
-                   "not a replay: it does not begin with '" + std::string(MAGIC) + std::to_string(REPLAY_FORMAT) + "'");
-    if (first != MAGIC + std::to_string(REPLAY_FORMAT))
-        return bad(1, "a replay in a format this program does not know: " + shown_line(first));
-
-    // The header: seed, the seven data files, the program, in any order.
+    // The header: seed, the seven data files, the program, in any order;
+    // then the events, with the marks of what is complete, then the end.
+    enum { first_line, in_header, in_body } at = first_line;
     std::vector<std::string> roles;
     for (const data_file &f : battle_files())
         roles.push_back(f.role);
     bool seed_seen = false, program_seen = false;
-    for (i = 1; i < lines.size(); i++) {
-        const text_line &l = lines[i];
-        std::string key, rest;
-        if (!comment(l.text, key, rest) || (key != "seed" && key != "data" && key != "program"))
-            break;
+    long mark = 0, latest = 0;
+    bool ended_seen = false, last_seen = false;
+    long last_whole = 0;   // the number of the last line read whole
+
+    // Once the header is over, at line `after_header`: is it whole?
+    auto header_done = [&](std::string &why) {
+        if (!seed_seen)
+            return why = "the header has no seed line", false;
+        for (const std::string &role : roles)
+            if (std::none_of(r.header.data.begin(), r.header.data.end(),
+                             [&](const auto &d) { return d.first == role; }))
+                return why = "the header has no data line for " + role, false;
+        if (!program_seen)
+            return why = "the header has no program line", false;
+        return true;
+    };
+    auto header_line = [&](const text_line &l, const std::string &key, const std::string &rest, std::string &why) {
         if (key == "seed") {
             unsigned long long v;
             if (seed_seen || !number(rest, 4294967295ULL, v))
-                return bad(l.number, seed_seen ? "a second seed" : "a bad seed: " + shown_line(rest));
+                return why = seed_seen ? "a second seed" : "a bad seed: " + shown_line(rest), false;
             r.header.seed = static_cast<unsigned int>(v);
             seed_seen = true;
         } else if (key == "program") {
             if (program_seen || rest.empty())
-                return bad(l.number, program_seen ? "a second program line" : "a program line without a name");
+                return why = program_seen ? "a second program line" : "a program line without a name", false;
             r.header.program = rest;
             program_seen = true;
         } else {
             size_t space = rest.find(' ');
             std::string role = rest.substr(0, space), hash = space == std::string::npos ? "" : rest.substr(space + 1);
             if (std::find(roles.begin(), roles.end(), role) == roles.end())
-                return bad(l.number, "not a data file of the game: " + shown_line(role));
+                return why = "not a data file of the game: " + shown_line(role), false;
             for (const auto &d : r.header.data)
                 if (d.first == role)
-                    return bad(l.number, "a second data line for " + role);
+                    return why = "a second data line for " + role, false;
             if (!is_sha256(hash) && hash != "unreadable")
-                return bad(l.number, "not a SHA-256 for " + role + ": " + shown_line(hash));
+                return why = "not a SHA-256 for " + role + ": " + shown_line(hash), false;
             r.header.data.emplace_back(role, hash);
         }
-    }
-    int after_header = i < lines.size() ? lines[i].number : lines.back().number + 1;
-    if (i == lines.size() && !(seed_seen && program_seen && r.header.data.size() == roles.size()))
-        return bad(after_header, "the replay ends in its header");
-    if (!seed_seen)
-        return bad(after_header, "the header has no seed line");
-    for (const std::string &role : roles)
-        if (std::none_of(r.header.data.begin(), r.header.data.end(), [&](const auto &d) { return d.first == role; }))
-            return bad(after_header, "the header has no data line for " + role);
-    if (!program_seen)
-        return bad(after_header, "the header has no program line");
-
-    // The events, with the marks of what is complete, then the end.
-    long mark = 0, latest = 0;
-    bool ended_seen = false, last_seen = false;
-    for (; i < lines.size(); i++) {
-        const text_line &l = lines[i];
+        (void)l;
+        return true;
+    };
+    auto body_line = [&](const text_line &l, std::string &why) {
         std::string key, rest;
         if (comment(l.text, key, rest)) {
             unsigned long long v = 0;
             if (key == "pass" || (key == "last" && rest.compare(0, 5, "pass ") == 0)) {
                 std::string n = key == "pass" ? rest : rest.substr(5);
                 if (!number(n, 2147483647ULL, v))
-                    return bad(l.number, "a bad pass number: " + shown_line(n));
+                    return why = "a bad pass number: " + shown_line(n), false;
                 if (last_seen)
-                    return bad(l.number, "a mark after the replay's last pass");
+                    return why = "a mark after the replay's last pass", false;
                 if (static_cast<long>(v) < latest || static_cast<long>(v) < mark)
-                    return bad(l.number, "out of order: pass " + std::to_string(v) + " after pass " +
-                                             std::to_string(std::max(latest, mark)));
+                    return why = "out of order: pass " + std::to_string(v) + " after pass " +
+                                 std::to_string(std::max(latest, mark)),
+                           false;
                 mark = static_cast<long>(v);
                 last_seen = key == "last";
             } else if (key == "ended") {
                 if (!last_seen || ended_seen)
-                    return bad(l.number, ended_seen ? "a second end" : "an end without a last pass before it");
+                    return why = ended_seen ? "a second end" : "an end without a last pass before it", false;
                 ended_seen = true;
                 if (rest == "player won" || rest == "computer won") {
                     r.how = ending::wiped_out;
@@ -209,26 +191,71 @@ bool read_replay(const std::string &path, replay &r, std::string &problem)
                 } else if (rest == "window closed") {
                     r.how = ending::closed;
                 } else {
-                    return bad(l.number, "an unknown end: " + shown_line(rest));
+                    return why = "an unknown end: " + shown_line(rest), false;
                 }
             }
             // Any other comment is a comment.
-            continue;
+            return true;
         }
         if (l.text.find_first_not_of(" \t\v\f\r") == std::string::npos)
-            continue;
+            return true;
         event e;
-        std::string why;
         if (!parse_event(l.text, e, why))
-            return bad(l.number, why + ": " + shown_line(l.text));
+            return why += ": " + shown_line(l.text), false;
         if (last_seen)
-            return bad(l.number, "an event after the replay's last pass: " + shown_line(l.text));
+            return why = "an event after the replay's last pass: " + shown_line(l.text), false;
         if (e.pass < latest || e.pass <= mark)
-            return bad(l.number, "out of order: an event of pass " + std::to_string(e.pass) + " after pass " +
-                                     std::to_string(std::max(latest, mark)));
+            return why = "out of order: an event of pass " + std::to_string(e.pass) + " after pass " +
+                         std::to_string(std::max(latest, mark)),
+                   false;
         latest = e.pass;
-        e.line = l.number;
+        e.line = static_cast<int>(l.number);
         r.events.push_back(e);
+        return true;
+    };
+
+    bool read = read_lines(
+        path, "replay",
+        [&](const text_line &l, std::string &why) {
+            // A last line without its line end is where a cut replay stops.
+            if (!l.ended)
+                return true;
+            last_whole = l.number;
+            if (at == first_line) {
+                at = in_header;
+                if (l.text.compare(0, std::string(MAGIC).size(), MAGIC) != 0)
+                    return why = "not a replay: it does not begin with '" + std::string(MAGIC) +
+                                 std::to_string(REPLAY_FORMAT) + "'",
+                           false;
+                if (l.text != MAGIC + std::to_string(REPLAY_FORMAT))
+                    return why = "a replay in a format this program does not know: " + shown_line(l.text), false;
+                return true;
+            }
+            if (at == in_header) {
+                std::string key, rest;
+                if (comment(l.text, key, rest) && (key == "seed" || key == "data" || key == "program"))
+                    return header_line(l, key, rest, why);
+                if (!header_done(why))
+                    return false;
+                at = in_body;
+            }
+            return body_line(l, why);
+        },
+        problem);
+    if (!read)
+        return false;
+    auto bad = [&](long line, const std::string &why) {
+        problem = path + ":" + std::to_string(line) + ": " + why;
+        return false;
+    };
+    if (at == first_line)
+        return bad(1, "an empty replay");
+    if (at == in_header) {
+        std::string why;
+        if (!(seed_seen && program_seen && r.header.data.size() == roles.size()))
+            return bad(last_whole + 1, "the replay ends in its header");
+        if (!header_done(why))
+            return bad(last_whole + 1, why);
     }
     r.complete = last_seen && ended_seen;
     if (!r.complete)

@@ -141,23 +141,22 @@ std::string event_line(const event &e)
 
 bool read_script(const std::string &path, std::vector<event> &events, std::string &problem)
 {
-    std::vector<text_line> lines;
-    if (!read_lines(path, "input script", lines, problem))
-        return false;
-    for (const text_line &l : lines) {
-        size_t first = l.text.find_first_not_of(" \t\v\f\r");
-        if (first == std::string::npos || l.text[first] == '#')
-            continue;
-        event e;
-        std::string why;
-        if (!parse_event(l.text, e, why)) {
-            problem = path + ":" + std::to_string(l.number) + ": " + why + ": " + shown_line(l.text);
-            return false;
-        }
-        e.line = l.number;
-        events.push_back(e);
-    }
-    return true;
+    return read_lines(
+        path, "input script",
+        [&](const text_line &l, std::string &why) {
+            size_t first = l.text.find_first_not_of(" \t\v\f\r");
+            if (first == std::string::npos || l.text[first] == '#')
+                return true;
+            event e;
+            if (!parse_event(l.text, e, why)) {
+                why += ": " + shown_line(l.text);
+                return false;
+            }
+            e.line = static_cast<int>(l.number);
+            events.push_back(e);
+            return true;
+        },
+        problem);
 }
 
 void apply(const event &e)

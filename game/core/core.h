@@ -41,10 +41,14 @@ void forget_load_problem();
 // ---- Data files ---------------------------------------------------------
 
 // A loader's file, closed whichever way the loader is left: at its end, or
-// by the fatal exit's unwinding in the fuzz builds.
+// by the fatal exit's unwinding in the fuzz builds. Opened without waiting:
+// a named pipe or a device is refused at once instead of blocking the game
+// or being read without end; a folder opens, and reading it fails.
 struct open_file {
     std::FILE *fp;
-    explicit open_file(const char *name) : fp(std::fopen(name, "rb")) {}
+    explicit open_file(const char *name);
+    // Why the file could not be opened, when fp is null.
+    const char *failure() const;
     ~open_file()
     {
         if (fp)
@@ -59,11 +63,17 @@ struct open_file {
             std::fclose(fp);
         fp = nullptr;
     }
+
+private:
+    int failed = 0;   // errno, or -1: not a regular file
 };
 
 // ---- Diagnostic log (core/log.cpp) --------------------------------------
 
-// Appends one line to "debug.log"; returns the length of the text.
+// The log's file: "debug.log" in the working folder unless a host names
+// another.
+extern const char *logfilename;
+// Appends one line to the log; returns the length of the text.
 int debug(const char *msg, ...) __attribute__((format(printf, 1, 2)));
 
 // ---- Allocation (core/alloc.cpp) ----------------------------------------

@@ -1,11 +1,16 @@
-// The diagnostic log: one line appended to "debug.log" per call, the file
-// opened and closed around it, so each line is on disk when the call returns.
+// The diagnostic log: one line appended to the log file ("debug.log") per
+// call, the file opened and closed around it, so each line is on disk when
+// the call returns.
 #include "core/core.h"
 
 #include <cstdarg>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace vorn {
+
+const char *logfilename = "debug.log";
 
 namespace {
 constexpr int LOG_LINE_BYTES = 1024;
@@ -27,7 +32,11 @@ int debug(const char *msg, ...)
         produced = LOG_LINE_BYTES - 2;
     line[produced] = '\n';
     line[produced + 1] = '\0';
-    std::FILE *log = std::fopen("debug.log", "a");
+    // Appended to, never through a link planted in its place.
+    int fd = ::open(logfilename, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    std::FILE *log = fd >= 0 ? ::fdopen(fd, "a") : nullptr;
+    if (fd >= 0 && !log)
+        ::close(fd);
     if (!log) {
         myfree(line);
         error("File error in debug.");

@@ -34,7 +34,7 @@ void draw_pcx(const char *filename, unsigned int Pagebase)
     open_file file(filename);
     std::FILE *fp = file.fp;
     if (!fp) {
-        load_problem(filename, "cannot open it: %s", std::strerror(errno));
+        load_problem(filename, "cannot open it: %s", file.failure());
         fatal_raw("Error opening PCX.\n");
     }
     unsigned char raw[PCX_HEADER_BYTES];
@@ -67,6 +67,12 @@ void draw_pcx(const char *filename, unsigned int Pagebase)
                      PCX_SMALLEST_FILE);
         fatal_raw("Error reading compressed data.\n");
     }
+    // Drawing never takes more of the data than two bytes a pixel and the
+    // byte after them: what lies further is not read, however long the
+    // file. The palette is still the file's last bytes.
+    const long needed = 2L * PICTURE_PIXELS + 1;
+    const long skipped = size > needed ? size - needed : 0;
+    size -= skipped;
     // Taken from the heap directly, and given back also when the file is
     // refused.
     std::unique_ptr<unsigned char, void (*)(void *)> cimage(
@@ -81,6 +87,8 @@ void draw_pcx(const char *filename, unsigned int Pagebase)
         load_problem_reading(filename, fp, "the picture data ends after %zu of %ld bytes", got, size);
         fatal_raw("Error reading compressed data.\n");
     }
+    if (skipped)
+        std::fseek(fp, skipped, SEEK_CUR);
     got = std::fread(pcx.palette, 1, sizeof pcx.palette, fp);
     if (got != sizeof pcx.palette) {
         load_problem_reading(filename, fp, "the palette ends after %zu of %d bytes", got, PCX_PALETTE_BYTES);

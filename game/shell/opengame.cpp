@@ -21,7 +21,7 @@ void opengame()
     unsigned char palette[format::PALETTE_BYTES];
     open_file file(format::PALETTE_FILE);
     if (!file.fp) {
-        load_problem(format::PALETTE_FILE, "cannot open it: %s", std::strerror(errno));
+        load_problem(format::PALETTE_FILE, "cannot open it: %s", file.failure());
         error("Error opening glorm.pal.");
     }
     size_t got = std::fread(palette, 1, sizeof palette, file.fp);

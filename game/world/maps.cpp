@@ -40,9 +40,8 @@ void load_maps(const char *filename)
     open_file file(filename);
     std::FILE *fp = file.fp;
     if (!fp) {
-        int why = errno;
         debug("Filename = [%s]", filename);
-        load_problem(filename, "cannot open it: %s", std::strerror(why));
+        load_problem(filename, "cannot open it: %s", file.failure());
         error("Error opening map file.");
     }
     // The layers follow each other in the file: tiles, objects, units.

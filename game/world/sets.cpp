@@ -139,7 +139,7 @@ unsigned int loadtiles(const char *filename, unsigned char **array, int *number)
 {
     open_file file(filename);
     if (!file.fp) {
-        load_problem(filename, "cannot open it: %s", std::strerror(errno));
+        load_problem(filename, "cannot open it: %s", file.failure());
         error("Error opening a tile file.");
     }
     unsigned int count = read_set(file.fp, array, number,
@@ -157,7 +157,7 @@ void loadguys(const char *filename)
 {
     open_file file(filename);
     if (!file.fp) {
-        load_problem(filename, "cannot open it: %s", std::strerror(errno));
+        load_problem(filename, "cannot open it: %s", file.failure());
         error("Error opening guy file.");
     }
     unsigned char b[format::GUY_TYPES_BYTES];
