@@ -23,28 +23,35 @@ struct descriptor {
 
 }
 
+int open_regular(const std::string &path, const std::string &what, std::string &problem)
+{
+    // Without O_NONBLOCK, opening a named pipe would wait for a writer.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        problem = "cannot read " + what + " " + path + ": " + std::strerror(errno);
+        return -1;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        problem = "cannot read " + what + " " + path + ": " + std::strerror(errno);
+    } else if (S_ISDIR(st.st_mode)) {
+        problem = "cannot read " + what + " " + path + ": it is a folder";
+    } else if (!S_ISREG(st.st_mode)) {
+        problem = "cannot read " + what + " " + path + ": not a regular file";
+    } else {
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        return fd;
+    }
+    ::close(fd);
+    return -1;
+}
+
 bool read_lines(const std::string &path, const std::string &what,
                 const std::function<bool(const text_line &, std::string &why)> &each, std::string &problem)
 {
-    // Without O_NONBLOCK, opening a named pipe would wait for a writer.
-    descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
-    if (file.fd < 0) {
-        problem = "cannot read " + what + " " + path + ": " + std::strerror(errno);
+    descriptor file{open_regular(path, what, problem)};
+    if (file.fd < 0)
         return false;
-    }
-    struct stat st;
-    if (::fstat(file.fd, &st) != 0) {
-        problem = "cannot read " + what + " " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    if (S_ISDIR(st.st_mode)) {
-        problem = "cannot read " + what + " " + path + ": it is a folder";
-        return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        problem = "cannot read " + what + " " + path + ": not a regular file";
-        return false;
-    }
 
     text_line line{1, {}, true};
     bool refused = false;
@@ -79,8 +86,8 @@ bool read_lines(const std::string &path, const std::string &what,
                 continue;
             }
             if (buf[i] == '\0') {
-                problem = path + ":" + std::to_string(line.number) + ": a NUL byte in the line: " +
-                          shown_line(line.text + '\0');
+                problem = path + ":" + std::to_string(line.number) +
+                          ": a NUL byte in the line: " + shown_line(line.text + '\0');
                 return false;
             }
             if (line.text.size() >= MAX_LINE) {

@@ -19,6 +19,10 @@ struct text_line {
     bool ended;         // false for a last line that has no line end
 };
 
+// Opens a file to read that must be a regular file, without waiting on a
+// named pipe: the descriptor, or -1 with "cannot read WHAT PATH: why".
+int open_regular(const std::string &path, const std::string &what, std::string &problem);
+
 // Hands every line of the file to `each`, in order; `each` returns false,
 // with `why`, to refuse the file at that line (the message is then
 // "PATH:LINE: why"). `what` names the file in messages ("input script").

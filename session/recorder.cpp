@@ -5,6 +5,7 @@
 #include "vorn.h"
 #include "xkit.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -75,6 +76,8 @@ void Recorder::at_exit()
 void Recorder::start(std::FILE *file, unsigned int seed, const std::string &program)
 {
     out = file;
+    failure_.clear();
+    wrote_ = 0;
     replay_header h = header_for(seed);
     h.program = program;
     buffer = header_text(h);
@@ -112,7 +115,8 @@ void Recorder::finish(long last_pass, ending how, int winner)
         return;
     buffer += end_text(last_pass, how, winner);
     write_out(false);
-    std::fclose(out);
+    if (std::fclose(out) != 0 && failure_.empty())
+        failure_ = std::strerror(errno);
     out = nullptr;
     if (active == this)
         active = nullptr;
@@ -122,8 +126,14 @@ void Recorder::write_out(bool with_mark)
 {
     if (with_mark && flipped >= 0)
         buffer += mark_line(flipped);
-    std::fwrite(buffer.data(), 1, buffer.size(), out);
-    std::fflush(out);
+    if (failure_.empty()) {
+        errno = 0;
+        size_t put = std::fwrite(buffer.data(), 1, buffer.size(), out);
+        if (put != buffer.size() || std::fflush(out) != 0)
+            failure_ = std::strerror(errno ? errno : EIO);
+        else
+            wrote_ += static_cast<long long>(put);
+    }
     buffer.clear();
     written = std::chrono::steady_clock::now();
 }

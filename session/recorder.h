@@ -48,12 +48,20 @@ public:
     void after_flip(long pass, const std::string &typed);
     // The battle ended after `last_pass`; the replay is complete.
     void finish(long last_pass, ending how, int winner);
+    // A write, the flush or the close failed: what went wrong, and whether
+    // anything reached the file before it did. Once failed, nothing more is
+    // written.
+    bool failed() const { return !failure_.empty(); }
+    const std::string &failure() const { return failure_; }
+    bool wrote_anything() const { return wrote_ > 0; }
 
 private:
     void write_out(bool with_mark);
     static void at_exit();
 
     std::FILE *out = nullptr;
+    std::string failure_;
+    long long wrote_ = 0;   // bytes that reached the file
     std::string buffer;
     std::vector<event> next;   // the changes before the next pass
     input_state last;

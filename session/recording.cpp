@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <sys/stat.h>
 
 namespace session {
 
@@ -24,11 +25,14 @@ void Recording::begin()
     std::FILE *f = nullptr;
     std::string why;
     if (where == to::file) {
+        struct stat st;
+        made = ::lstat(path.c_str(), &st) != 0;
         f = std::fopen(path.c_str(), "w");
         if (!f)
             why = path + ": " + std::strerror(errno);
     } else {
         std::string folder;
+        made = true;
         if (replay_folder(folder, why))
             f = new_replay(folder, std::time(nullptr), path, why);
     }
@@ -48,6 +52,29 @@ void Recording::after_flip(long pass, const std::string &typed)
     recorder.after_flip(pass, typed);
 }
 
-void Recording::ended(const battle_outcome &o, ending how) { recorder.finish(o.passes, how, o.winner); }
+void Recording::ended(const battle_outcome &o, ending how)
+{
+    if (!recorder.recording())
+        return;
+    recorder.finish(o.passes, how, o.winner);
+    if (!recorder.failed())
+        return;
+    std::string kept;
+    if (made && !recorder.wrote_anything()) {
+        std::remove(path.c_str());
+    } else if (made) {
+        // What reached the file plays up to its last whole pass.
+        const std::string suffix = ".vreplay";
+        bool named =
+            path.size() > suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
+        std::string partial =
+            named ? path.substr(0, path.size() - suffix.size()) + ".partial" + suffix : path + ".partial";
+        if (std::rename(path.c_str(), partial.c_str()) == 0)
+            kept = partial;
+    }
+    std::fprintf(stderr, "vorn: the replay could not be saved: %s: %s%s\n", path.c_str(), recorder.failure().c_str(),
+                 kept.empty() ? "" : ("; what was written is kept as " + kept).c_str());
+    path.clear();
+}
 
 }

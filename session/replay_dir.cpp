@@ -1,5 +1,6 @@
 #include "replay_dir.h"
 
+#include "folders.h"
 #include "numbers.h"
 
 #include <algorithm>
@@ -17,26 +18,6 @@ namespace session {
 namespace {
 
 constexpr const char *SUFFIX = ".vreplay";
-
-// Makes every missing folder of the path, each only for the user.
-bool make_folders(const std::string &folder, std::string &why)
-{
-    for (size_t i = 1; i <= folder.size(); i++) {
-        if (i < folder.size() && folder[i] != '/')
-            continue;
-        std::string part = folder.substr(0, i);
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-            why = part + ": " + std::strerror(errno);
-            return false;
-        }
-    }
-    struct stat st;
-    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        why = folder + ": not a folder";
-        return false;
-    }
-    return true;
-}
 
 // The start time and the number after it of a replay's file name, for
 // "YYYY-MM-DD_HH-MM-SS[-N].vreplay"; false for any other name.
@@ -69,18 +50,10 @@ bool replay_key(const std::string &name, std::string &time, int &n)
 
 bool replay_folder(std::string &folder, std::string &why)
 {
-    const char *data = std::getenv("XDG_DATA_HOME");
-    if (data && data[0] == '/') {
-        folder = std::string(data) + "/vorn/replays";
-        return true;
-    }
-    const char *home = std::getenv("HOME");
-    if (home && home[0] == '/') {
-        folder = std::string(home) + "/.local/share/vorn/replays";
-        return true;
-    }
-    why = "neither XDG_DATA_HOME nor HOME names a folder";
-    return false;
+    if (!user_folder(user_place::data, folder, why))
+        return false;
+    folder += "/replays";
+    return true;
 }
 
 std::string replay_name(std::time_t start)
@@ -94,7 +67,10 @@ std::string replay_name(std::time_t start)
 
 std::FILE *new_replay(const std::string &folder, std::time_t start, std::string &path, std::string &why)
 {
-    if (!make_folders(folder, why))
+    // The folders the game names itself (vorn/replays) must be the
+    // player's own.
+    size_t slash = folder.rfind('/');
+    if (!private_folder(folder, slash == std::string::npos ? folder : folder.substr(0, slash), why))
         return nullptr;
     std::string base = replay_name(start);
     base.resize(base.size() - std::strlen(SUFFIX));
@@ -114,14 +90,14 @@ std::FILE *new_replay(const std::string &folder, std::time_t start, std::string 
             ::close(fd);
             return nullptr;
         }
-        prune_replays(folder, REPLAYS_KEPT);
+        prune_replays(folder, REPLAYS_KEPT, path);
         return f;
     }
     why = folder + ": too many replays started in the same second";
     return nullptr;
 }
 
-void prune_replays(const std::string &folder, int keep)
+void prune_replays(const std::string &folder, int keep, const std::string &spare)
 {
     DIR *d = ::opendir(folder.c_str());
     if (!d)
@@ -130,22 +106,41 @@ void prune_replays(const std::string &folder, int keep)
         std::string time;
         int n;
         std::string name;
+        struct timespec changed;
     };
     std::vector<entry> found;
     while (const dirent *e = ::readdir(d)) {
-        entry r{"", 0, e->d_name};
+        entry r{"", 0, e->d_name, {}};
+        std::string path = folder + "/" + r.name;
         struct stat st;
-        if (replay_key(r.name, r.time, r.n) && ::lstat((folder + "/" + r.name).c_str(), &st) == 0 &&
-            S_ISREG(st.st_mode))
+        // Only the game's own replays: named as it names them, regular
+        // files (not links), the player's.
+        if (replay_key(r.name, r.time, r.n) && ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            st.st_uid == ::getuid()) {
+            r.changed = st.st_mtim;
             found.push_back(r);
+        }
     }
     ::closedir(d);
     if (static_cast<int>(found.size()) <= keep)
         return;
-    std::sort(found.begin(), found.end(),
-              [](const entry &a, const entry &b) { return a.time != b.time ? a.time < b.time : a.n < b.n; });
-    for (size_t i = 0; i + keep < found.size(); i++)
-        ::unlink((folder + "/" + found[i].name).c_str());
+    // Oldest first by when they were written, whatever their names say (a
+    // clock set back, files from another machine).
+    std::sort(found.begin(), found.end(), [](const entry &a, const entry &b) {
+        if (a.changed.tv_sec != b.changed.tv_sec)
+            return a.changed.tv_sec < b.changed.tv_sec;
+        if (a.changed.tv_nsec != b.changed.tv_nsec)
+            return a.changed.tv_nsec < b.changed.tv_nsec;
+        return a.time != b.time ? a.time < b.time : a.n < b.n;
+    });
+    size_t going = found.size() - static_cast<size_t>(keep);
+    for (size_t i = 0; i < found.size() && going > 0; i++) {
+        std::string path = folder + "/" + found[i].name;
+        if (path == spare)
+            continue;
+        ::unlink(path.c_str());
+        going--;
+    }
 }
 
 }

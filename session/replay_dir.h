@@ -19,11 +19,14 @@ std::string replay_name(std::time_t start);
 
 // Makes the folder where it is missing (with the user's permissions only),
 // opens a new replay in it for a battle that started at `start`, and keeps
-// the newest REPLAYS_KEPT. Null, with why, when it cannot.
+// the newest REPLAYS_KEPT. Null, with why, when it cannot, or when the
+// folder (or its "vorn" folder) is a link or someone else's.
 std::FILE *new_replay(const std::string &folder, std::time_t start, std::string &path, std::string &why);
 
-// Removes the oldest replays of the folder beyond `keep`; only files named
-// as new_replay names them are looked at.
-void prune_replays(const std::string &folder, int keep);
+// Removes the oldest replays of the folder beyond `keep`, the oldest by when
+// they were last written; only the game's own are looked at (regular files
+// of the player's, named as new_replay names them), and `spare` (the replay
+// just begun) is never removed.
+void prune_replays(const std::string &folder, int keep, const std::string &spare = "");
 
 }

@@ -5,25 +5,15 @@
 #include <png.h>
 
 #include <cstdio>
-#include <memory>
+#include <sys/stat.h>
 #include <vector>
 
 namespace session {
 
 namespace {
-struct file_closer {
-    void operator()(std::FILE *f) const { std::fclose(f); }
-};
-}
 
-bool save_visible_png(const char *path)
+bool write_png(std::FILE *file, const std::vector<unsigned char> &pixels)
 {
-    std::vector<unsigned char> pixels(XKIT_SCREEN_W * XKIT_SCREEN_H);
-    kit::read_visible_page(pixels.data());
-
-    std::unique_ptr<std::FILE, file_closer> file(std::fopen(path, "wb"));
-    if (!file)
-        return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png)
         return false;
@@ -32,7 +22,7 @@ bool save_visible_png(const char *path)
         png_destroy_write_struct(&png, info ? &info : nullptr);
         return false;
     }
-    png_init_io(png, file.get());
+    png_init_io(png, file);
     png_set_IHDR(png, info, XKIT_SCREEN_W, XKIT_SCREEN_H, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color palette[256];
@@ -47,7 +37,26 @@ bool save_visible_png(const char *path)
         png_write_row(png, pixels.data() + y * XKIT_SCREEN_W);
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
-    return std::fflush(file.get()) == 0;
+    return std::fflush(file) == 0 && !std::ferror(file);
+}
+
+}
+
+bool save_visible_png(const char *path)
+{
+    std::vector<unsigned char> pixels(XKIT_SCREEN_W * XKIT_SCREEN_H);
+    kit::read_visible_page(pixels.data());
+    std::FILE *file = std::fopen(path, "wb");
+    if (!file)
+        return false;
+    bool ok = write_png(file, pixels);
+    ok = std::fclose(file) == 0 && ok;
+    // A picture cut short is not left behind (a device in its place is
+    // left alone).
+    struct stat st;
+    if (!ok && ::lstat(path, &st) == 0 && S_ISREG(st.st_mode))
+        std::remove(path);
+    return ok;
 }
 
 }

@@ -1,6 +1,10 @@
 #include "start.h"
 
 #include "datadir.h"
+#include "folders.h"
+#include "lines.h"
+
+#include "vorn.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -28,8 +32,32 @@ void look_up_data_folder(run_folders &f)
     if (!f.data_dir.empty())
         return;
     std::string found = find_data_dir();
-    if (!found.empty() && found != ".")
+    if (!found.empty() && found != ".") {
         f.data_dir = found;
+        f.looked_up = true;
+    }
+}
+
+bool check_map_file(const std::string &map, std::string &why)
+{
+    int fd = open_regular(map, "map", why);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+void place_log(const run_folders &f)
+{
+    static std::string log;
+    std::string folder, why;
+    if (!f.looked_up || !user_folder(user_place::state, folder, why))
+        return;
+    // Where the folder cannot be made, the log cannot be written either,
+    // which the game's fatal exit says when it comes to write a line.
+    private_folder(folder, folder, why);
+    log = folder + "/debug.log";
+    vorn::logfilename = log.c_str();
 }
 
 void name_from_start(run_folders &f)
@@ -39,6 +67,20 @@ void name_from_start(run_folders &f)
         for (std::string *file : f.files)
             if (!file->empty() && (*file)[0] != '/' && *file != "-")
                 *file = std::string(here) + "/" + *file;
+}
+
+bool finish_output(std::FILE *file, std::string &why)
+{
+    errno = 0;
+    bool ok = std::fflush(file) == 0 && !std::ferror(file);
+    int failed = errno;
+    if (file != stdout && std::fclose(file) != 0 && ok) {
+        ok = false;
+        failed = errno;
+    }
+    if (!ok)
+        why = failed ? std::strerror(failed) : "a write failed";
+    return ok;
 }
 
 bool enter_data_folder(const run_folders &f, std::string &why)

@@ -139,6 +139,38 @@
       args.push(option, params.get(name));
 
   const INPUT_FILE = "/tmp/input.txt";
+  // A script or a replay of hours of play is well under this.
+  const INPUT_LIMIT = 16 * 1024 * 1024;
+
+  // The body of a response, its bytes as they came, refused once it is larger than `limit`
+  // bytes, whatever the response said of its length.
+  async function readAtMost(response, limit) {
+    const tooLarge = new Error("it is larger than " + (limit >> 20) + " MB");
+    const said = Number(response.headers.get("Content-Length"));
+    if (said > limit)
+      throw tooLarge;
+    const reader = response.body.getReader();
+    const parts = [];
+    let total = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done)
+        break;
+      total += value.length;
+      if (total > limit) {
+        reader.cancel();
+        throw tooLarge;
+      }
+      parts.push(value);
+    }
+    const all = new Uint8Array(total);
+    let at = 0;
+    for (const p of parts) {
+      all.set(p, at);
+      at += p.length;
+    }
+    return all;
+  }
   const preRun = [];
   if (params.has("input")) {
     args.push("--input", INPUT_FILE);
@@ -157,16 +189,19 @@
         return;
       }
       Module.addRunDependency("input");
-      fetch(url.href, { credentials: "same-origin" })
+      // A redirect is refused before it is followed, so that no request
+      // ever leaves this site; and no more than INPUT_LIMIT bytes are read.
+      fetch(url.href, { credentials: "same-origin", redirect: "error" })
+        .catch(function () {
+          throw new Error("it could not be fetched from this site (a redirect is not followed)");
+        })
         .then(function (r) {
           if (!r.ok)
             throw new Error("HTTP " + r.status);
-          if (new URL(r.url).origin !== location.origin)
-            throw new Error("it was sent on to another site");
-          return r.text();
+          return readAtMost(r, INPUT_LIMIT);
         })
-        .then(function (text) {
-          Module.FS.writeFile(INPUT_FILE, text);
+        .then(function (bytes) {
+          Module.FS.writeFile(INPUT_FILE, bytes);
           Module.removeRunDependency("input");
         })
         .catch(function (e) {

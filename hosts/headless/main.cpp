@@ -174,6 +174,9 @@ int main(int argc, char **argv)
         folders.files.push_back(&shot.file);
     folders.files.push_back(&map_file);
     session::name_from_start(folders);
+    if (!map_file.empty() && !session::check_map_file(map_file, problem))
+        session::usage_error(SIM, problem);
+    session::place_log(folders);
     if (!session::enter_data_folder(folders, problem))
         session::usage_error(SIM, problem);
     if (!map_file.empty())
@@ -190,8 +193,10 @@ int main(int argc, char **argv)
     kit::set_host(&driver);
     unsigned int s = seed >= 0 ? static_cast<unsigned int>(seed) : static_cast<unsigned int>(std::time(nullptr));
     int status = vorn::vorn_main(s);
-    if (trace && trace != stdout)
-        std::fclose(trace);
+    if (trace && !session::finish_output(trace, problem)) {
+        std::fprintf(stderr, "\nvorn-sim: cannot write trace %s: %s\n", trace_file.c_str(), problem.c_str());
+        return 2;
+    }
     if (timedemo) {
         double secs = driver.seconds();
         long played = driver.last_pass();

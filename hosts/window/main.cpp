@@ -129,6 +129,9 @@ int main(int argc, char **argv)
     if (!o.replay_file.empty() && !session::read_replay(o.replay_file, r, problem))
         session::refuse(VORN, problem);
     session::look_up_data_folder(folders);
+    if (!o.map_file.empty() && !session::check_map_file(o.map_file, problem))
+        session::usage_error(VORN, problem);
+    session::place_log(folders);
     if (!session::enter_data_folder(folders, problem))
         session::refuse(VORN, problem);
     if (!o.map_file.empty())
@@ -146,7 +149,9 @@ int main(int argc, char **argv)
         return 1;
     }
     int status = o.replay_file.empty() ? play(window, o, trace) : watch(window, o, r, trace);
-    if (trace && trace != stdout)
-        std::fclose(trace);
+    if (trace && !session::finish_output(trace, problem)) {
+        std::fprintf(stderr, "vorn: cannot write trace %s: %s\n", o.trace_file.c_str(), problem.c_str());
+        return 2;
+    }
     return status;
 }

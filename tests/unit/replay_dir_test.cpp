@@ -9,7 +9,9 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -83,18 +85,29 @@ TEST(ReplayFolder, NewReplaysAreTheUsersOwnAndNamedByTheirStart)
     EXPECT_NE(why.find(base + "/file"), std::string::npos) << why;
 }
 
+// A file written `age` seconds before the others.
+void write_aged(const std::string &path, long age)
+{
+    fixture::write_file(path, {'#'});
+    struct timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = 1797624903 - age;
+    times[0].tv_nsec = times[1].tv_nsec = 0;
+    utimensat(AT_FDCWD, path.c_str(), times, 0);
+}
+
 TEST(ReplayFolder, TheNewestHundredAreKept)
 {
     std::string folder = fixture::temp_dir();
-    auto touch = [&](const std::string &name) { fixture::write_file(folder + "/" + name, {'#'}); };
+    // Each replay written when its name says.
+    auto touch = [&](const std::string &name, long age = 0) { write_aged(folder + "/" + name, age); };
     // 102 replays over three days, a second one in one second, and files
     // that are not replays.
     for (int i = 0; i < 102; i++) {
         char name[64];
         std::snprintf(name, sizeof name, "2026-12-%02d_10-%02d-00.vreplay", 16 + i / 50, i % 50);
-        touch(name);
+        touch(name, 1000 - i * 2);
     }
-    touch("2026-12-16_10-00-00-2.vreplay");
+    touch("2026-12-16_10-00-00-2.vreplay", 999);
     touch("notes.txt");
     touch("2026-12-16_10-00-00.vreplay.bak");
     fs::create_directory(folder + "/2026-12-15_10-00-00.vreplay");
@@ -112,6 +125,91 @@ TEST(ReplayFolder, TheNewestHundredAreKept)
     EXPECT_TRUE(fs::exists(folder + "/notes.txt"));
     EXPECT_TRUE(fs::exists(folder + "/2026-12-16_10-00-00.vreplay.bak"));
     EXPECT_TRUE(fs::is_directory(folder + "/2026-12-15_10-00-00.vreplay"));
+}
+
+// Names say nothing of when a replay was written: a clock set back, or
+// files from another machine. The battle just begun is never pruned, links
+// are not the game's, and the oldest written go first.
+TEST(ReplayFolder, PruningGoesByWhenTheReplaysWereWritten)
+{
+    std::string folder = fixture::temp_dir();
+    // 100 replays named in the future, written a while ago.
+    for (int i = 0; i < 100; i++) {
+        char name[64];
+        std::snprintf(name, sizeof name, "2099-01-01_10-%02d-%02d.vreplay", i / 60, i % 60);
+        write_aged(folder + "/" + name, 500 + i);
+    }
+    std::string victim = fixture::temp_dir() + "/elsewhere.txt";
+    fixture::write_file(victim, {'x'});
+    fs::create_symlink(victim, folder + "/2000-01-01_00-00-00.vreplay");
+    // The battle of now, named by a clock that was set back.
+    std::string path, why;
+    std::FILE *f = session::new_replay(folder, 946684800 + 60, path, why);   // 2000-01-01 00:01:00
+    ASSERT_TRUE(f) << why;
+    std::fclose(f);
+    EXPECT_TRUE(fs::exists(path));
+    int replays = 0;
+    for (const auto &e : fs::directory_iterator(folder))
+        replays += e.is_regular_file() && !e.is_symlink();
+    EXPECT_EQ(replays, 100);
+    // The one written longest ago went; the link and what it points at stay.
+    EXPECT_FALSE(fs::exists(folder + "/2099-01-01_10-01-39.vreplay"));
+    EXPECT_TRUE(fs::exists(folder + "/2099-01-01_10-00-00.vreplay"));
+    EXPECT_TRUE(fs::is_symlink(folder + "/2000-01-01_00-00-00.vreplay"));
+    EXPECT_TRUE(fs::exists(victim));
+}
+
+// The folders the game names itself must be the player's own: a link in
+// their place is not followed, and one open to others is closed.
+TEST(ReplayFolder, OnlyAFolderOfThePlayersOwnIsUsed)
+{
+    std::string base = fixture::temp_dir();
+    std::string other = fixture::temp_dir();
+    write_aged(other + "/2026-12-01_10-00-00.vreplay", 0);
+    struct {
+        const char *what;
+        std::string link_at;   // replaced by a link to `other`
+        bool used;
+    } cases[] = {
+        {"the replays folder a link", "/a/vorn/replays", false},
+        {"the vorn folder a link", "/b/vorn", false},
+        {"a link above the game's folders", "/c", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string link = base + c.link_at;
+        fs::create_directories(fs::path(link).parent_path());
+        fs::create_directory_symlink(other, link);
+        std::string folder = base + std::string(c.link_at).substr(0, 2) + "/vorn/replays", path, why;
+        std::FILE *f = session::new_replay(folder, 1797624903, path, why);
+        EXPECT_EQ(f != nullptr, c.used) << why;
+        if (f)
+            std::fclose(f);
+        else
+            EXPECT_NE(why.find("link"), std::string::npos) << why;
+    }
+    // Nothing was pruned or written in the other folder through a link.
+    EXPECT_TRUE(fs::exists(other + "/2026-12-01_10-00-00.vreplay"));
+
+    std::string wide = base + "/d/vorn/replays";
+    fs::create_directories(wide);
+    chmod(wide.c_str(), 0777);
+    std::string path, why;
+    std::FILE *f = session::new_replay(wide, 1797624903, path, why);
+    ASSERT_TRUE(f) << why;
+    std::fclose(f);
+    struct stat st;
+    ASSERT_EQ(stat(wide.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    // Someone else's folder (only root can make one here to try).
+    if (getuid() == 0) {
+        std::string theirs = base + "/e/vorn/replays";
+        fs::create_directories(theirs);
+        ASSERT_EQ(chown(theirs.c_str(), 65534, 65534), 0);
+        EXPECT_EQ(session::new_replay(theirs, 1797624903, path, why), nullptr);
+        EXPECT_NE(why.find("someone else"), std::string::npos) << why;
+    }
 }
 
 }

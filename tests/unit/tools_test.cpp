@@ -74,7 +74,11 @@ TEST(Tools, TheGameRefusesBadOptionsBeforeAnyWindow)
         {"--replay " + dir, "vorn: cannot read replay " + dir + ": it is a folder\n"},
         {"--replay " + dir + "/bad.vreplay",
          "vorn: " + dir + "/bad.vreplay:1: not a replay: it does not begin with '# vorn replay 1'\n"},
+        {"--map " + dir + "/none.map",
+         "vorn: cannot read map " + dir + "/none.map: No such file or directory\nusage: vorn "},
+        {"--map " + dir + "/pipe", "vorn: cannot read map " + dir + "/pipe: not a regular file\nusage: vorn "},
     };
+    ASSERT_EQ(mkfifo((dir + "/pipe").c_str(), 0600), 0);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.args);
         auto r = headless(vorn + " " + c.args);
@@ -97,6 +101,69 @@ TEST(Tools, TheGameWithoutADisplaySaysSoOnce)
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "vorn: no display to open a window on (no X or Wayland display)\n");
     EXPECT_EQ(r.out, "");
+}
+
+// Nothing the runner is given waits on a named pipe, whatever it is given
+// as; and nothing it writes is reported written when it was not.
+TEST(Tools, TheRunnerNeitherWaitsOnAPipeNorHidesAFailedWrite)
+{
+    std::string dir = fixture::temp_dir();
+    std::string data = dir + "/data";
+    std::filesystem::create_directory(data);
+    fixture::copy_data_files(fixture::build_data_dir(), data);
+    ASSERT_EQ(mkfifo((dir + "/pipe").c_str(), 0600), 0);
+    const std::string sim = fixture::sim_path() + " --data " + data + " --seed 1 --passes 5 ";
+    struct {
+        std::string args, said;
+        int status;
+    } cases[] = {
+        {"--map " + dir + "/pipe", "vorn-sim: cannot read map " + dir + "/pipe: not a regular file", 2},
+        {"--input " + dir + "/pipe", "vorn-sim: cannot read input script " + dir + "/pipe: not a regular file", 2},
+        {"--trace /dev/full", "vorn-sim: cannot write trace /dev/full: No space left on device", 2},
+        {"--shot 3:/dev/full", "vorn-sim: cannot write /dev/full", 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args);
+        auto r = headless("timeout 20 " + sim + c.args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+    }
+    // A data file that is a pipe is refused by its name.
+    std::filesystem::remove(data + "/vornobj.dat");
+    ASSERT_EQ(mkfifo((data + "/vornobj.dat").c_str(), 0600), 0);
+    auto r = headless("timeout 20 " + sim);
+    EXPECT_EQ(r.status, 255);
+    EXPECT_NE(r.err.find("vorn: vornobj.dat: cannot open it: not a regular file"), std::string::npos) << r.err;
+}
+
+// The log goes with the data folder that is the player's (the working
+// folder, or one named), and to the player's state folder when an installed
+// game's data was looked up; never through a link planted in its place.
+TEST(Tools, TheLogIsWrittenWhereItBelongs)
+{
+    std::string dir = fixture::temp_dir();
+    std::string home = dir + "/share", state = dir + "/state";
+    std::filesystem::create_directories(home + "/vorn");
+    fixture::copy_data_files(fixture::build_data_dir(), home + "/vorn");
+    std::filesystem::remove(home + "/vorn/vornmap.map");
+    const std::string env = "XDG_DATA_HOME=" + home + " XDG_DATA_DIRS=/nonexistent XDG_STATE_HOME=" + state + " ";
+    // A map that cannot be opened writes its name to the log.
+    auto looked_up = headless(env + fixture::sim_path() + " --seed 1", dir);
+    EXPECT_EQ(looked_up.status, 255);
+    EXPECT_TRUE(std::filesystem::exists(state + "/vorn/debug.log"));
+    EXPECT_FALSE(std::filesystem::exists(home + "/vorn/debug.log"));
+    struct stat st;
+    ASSERT_EQ(stat((state + "/vorn").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    // In a data folder of the player's own, beside the data as ever; a link
+    // there is not written through.
+    std::string victim = dir + "/victim";
+    fixture::write_file(victim, {'v'});
+    std::filesystem::create_symlink(victim, home + "/vorn/debug.log");
+    auto named = headless(env + fixture::sim_path() + " --seed 1 --data " + home + "/vorn");
+    EXPECT_EQ(named.status, 255);
+    EXPECT_EQ(fixture::read_file(victim), fixture::bytes{'v'});
 }
 
 TEST(Tools, TheGeneratorMakesItsFolders)

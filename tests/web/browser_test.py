@@ -124,8 +124,21 @@ def read_trace(path):
 # ---- The page ----------------------------------------------------------------
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    # Paths the site sends on elsewhere, and every path asked for.
+    redirects = {}
+    asked = []
+
     def log_message(self, *args):
         pass
+
+    def do_GET(self):
+        QuietHandler.asked.append((self.server.server_address[1], self.path))
+        if self.path in QuietHandler.redirects:
+            self.send_response(302)
+            self.send_header("Location", QuietHandler.redirects[self.path])
+            self.end_headers()
+            return
+        super().do_GET()
 
 
 @contextlib.contextmanager
@@ -472,6 +485,8 @@ def case_pacing(ctx):
 
 def case_parameters(ctx):
     ctx.site.add("bad.script", "1 mouse 10\n")
+    # Blank lines and comments past the page's limit of 16 MB.
+    ctx.site.add("huge.script", "#\n" * (8 * 1024 * 1024 + 1))
     cases = [
         ("battle=..%2Fvornmap", "no battle called ../vornmap"),
         ("battle=vornmap", "no battle called vornmap"),
@@ -483,8 +498,13 @@ def case_parameters(ctx):
         ("input=//other.invalid/battle.script", "The input must come from this site"),
         ("input=missing.script", "Cannot read the input /missing.script: HTTP 404"),
         ("input=bad.script", "bad input: bad.script:1: wrong number of arguments"),
+        ("input=huge.script", "Cannot read the input /huge.script: it is larger than 16 MB"),
+        ("input=moved.script", "Cannot read the input /moved.script: it could not be fetched from this site"),
     ]
-    with serve(ctx.site.dir) as url, browser(ctx.work) as d:
+    # Another site, which must never be asked for anything.
+    with serve(ctx.site.dir) as elsewhere, serve(ctx.site.dir) as url, browser(ctx.work) as d:
+        QuietHandler.redirects = {"/moved.script": elsewhere + "battle.script"}
+        other_port = int(elsewhere.rstrip("/").rsplit(":", 1)[1])
         for query, message in cases:
             d.get(url + "index.html?" + query)
             s = stopped(d, 30)
@@ -495,6 +515,8 @@ def case_parameters(ctx):
             shown = d.find_element("id", "status").text
             check(message in shown, "?%s: the page shows %r" % (query, shown))
             say("?%s: %s" % (query, s["problem"]))
+        asked_elsewhere = [p for port, p in QuietHandler.asked if port == other_port]
+        check(not asked_elsewhere, "the other site was asked for %s" % asked_elsewhere)
 
 
 CASES = {"pictures": case_pictures, "input": case_input, "pacing": case_pacing, "parameters": case_parameters}
