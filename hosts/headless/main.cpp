@@ -1,7 +1,7 @@
 // vorn-sim: runs the game headless, with scripted input, and writes what
 // happened: a state trace at every page flip and pictures of chosen passes.
 //
-//   vorn-sim [--data DIR] [--map FILE] [--seed N | --replay FILE [--timedemo]]
+//   vorn-sim [--data DIR] [--map FILE] [--seed N | --replay FILE] [--timedemo]
 //            [--passes N] [--input FILE] [--trace FILE] [--shot PASS:FILE.png]...
 //
 // The headless host is the pass driver with no device: flips show nothing
@@ -9,6 +9,7 @@
 #include "datadir.h"
 #include "driver.h"
 #include "numbers.h"
+#include "pass_clock.h"
 #include "replay.h"
 #include "screenshot.h"
 #include "script.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-constexpr const char *USAGE = "usage: vorn-sim [--data DIR] [--map FILE] [--seed N | --replay FILE [--timedemo]] "
+constexpr const char *USAGE = "usage: vorn-sim [--data DIR] [--map FILE] [--seed N | --replay FILE] [--timedemo] "
                               "[--passes N] [--input FILE] [--trace FILE] [--shot PASS:FILE.png]...\n";
 
 constexpr session::program_words SIM = {"vorn-sim", USAGE};
@@ -37,7 +38,8 @@ constexpr const char *HELP =
     "  --map FILE          play the map in FILE instead of the data folder's vornmap.map\n"
     "  --seed N            seed the game's random generator (default: the clock)\n"
     "  --replay FILE       play a recorded battle: its seed and input, checked against the data\n"
-    "  --timedemo          with --replay: say how many passes a second the battle ran at\n"
+    "  --timedemo          say how fast the battle ran: passes a second, and the mean and the\n"
+    "                      slowest pass by the game's own time\n"
     "  --passes N          end the battle after pass N as if Esc had been typed (0: the first\n"
     "                      frame alone)\n"
     "  --input FILE        the input script: one event a line, PASS EVENT ARGS\n"
@@ -145,8 +147,6 @@ int main(int argc, char **argv)
         session::usage_error(SIM, "a replay brings its own seed: --seed does not go with --replay");
     if (!replay_file.empty() && !input_file.empty())
         session::usage_error(SIM, "a replay brings its own input: --input does not go with --replay");
-    if (timedemo && replay_file.empty())
-        session::usage_error(SIM, "--timedemo needs --replay FILE");
     session::replay rp;
     std::string problem;
     if (!replay_file.empty()) {
@@ -189,6 +189,9 @@ int main(int argc, char **argv)
     }
 
     driver.watch(&shots);
+    session::PassClock clock;
+    if (timedemo)
+        driver.watch(&clock);
     driver.begin_run();
     kit::set_host(&driver);
     unsigned int s = seed >= 0 ? static_cast<unsigned int>(seed) : static_cast<unsigned int>(std::time(nullptr));
@@ -197,12 +200,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "\nvorn-sim: cannot write trace %s: %s\n", trace_file.c_str(), problem.c_str());
         return 2;
     }
-    if (timedemo) {
-        double secs = driver.seconds();
-        long played = driver.last_pass();
-        std::fprintf(stderr, "\ntimedemo: %ld passes in %.2f s, %.0f passes/s\n", played, secs,
-                     secs > 0 ? played / secs : 0.0);
-    }
+    if (timedemo)
+        std::fprintf(stderr, "\n%s\n", clock.timedemo_line(driver.last_pass(), driver.seconds()).c_str());
     if (driver.out_of_step()) {
         std::fprintf(stderr, "\nvorn-sim: the replay went out of step: its battle did not end after pass %ld\n",
                      rp.last_pass);

@@ -4,6 +4,7 @@
 #include "datadir.h"
 #include "driver.h"
 #include "options.h"
+#include "pass_clock.h"
 #include "play_host.h"
 #include "recording.h"
 #include "replay.h"
@@ -67,6 +68,9 @@ int watch(win::SdlHost &window, const session::vorn_options &o, const session::r
     driver.set_device(&device);
     driver.trace_to(trace);
     driver.play(r);
+    session::PassClock clock;
+    if (o.timedemo)
+        driver.watch(&clock);
     kit::set_host(&driver);
     int status;
     for (;;) {
@@ -81,11 +85,8 @@ int watch(win::SdlHost &window, const session::vorn_options &o, const session::r
     kit::set_host(nullptr);
     window.close();
     end_output();
-    if (o.timedemo) {
-        double s = driver.seconds();
-        std::fprintf(stderr, "timedemo: %ld passes in %.2f s, %.0f passes/s\n", driver.last_pass(), s,
-                     s > 0 ? driver.last_pass() / s : 0.0);
-    }
+    if (o.timedemo)
+        std::fprintf(stderr, "%s\n", clock.timedemo_line(driver.last_pass(), driver.seconds()).c_str());
     if (driver.out_of_step()) {
         std::fprintf(stderr, "vorn: the replay went out of step: its battle did not end after pass %ld\n", r.last_pass);
         return 3;

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include <cstdio>
 #include <functional>
 #include <sstream>
@@ -418,7 +420,7 @@ TEST_F(Replays, TheRunnersReplayOptions)
         {"--seed 3 --replay " + replay, "a replay brings its own seed: --seed does not go with --replay", 2},
         {"--replay " + replay + " --input " + replay,
          "a replay brings its own input: --input does not go with --replay", 2},
-        {"--timedemo", "--timedemo needs --replay FILE", 2},
+        {"--seed 3 --passes 30 --timedemo", "timedemo: 30 passes in ", 0},
         {"--replay " + replay + " --timedemo", "timedemo: 60 passes in ", 0},
         {"--replay " + dir, "cannot read replay " + dir + ": it is a folder", 2},
     };
@@ -427,6 +429,13 @@ TEST_F(Replays, TheRunnersReplayOptions)
         auto r = sim(c.args);
         EXPECT_EQ(r.status, c.status);
         EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
+        // The timedemo tells the mean and the slowest pass too.
+        if (c.said.rfind("timedemo: ", 0) == 0) {
+            EXPECT_TRUE(std::regex_search(r.out, std::regex("timedemo: [0-9]+ passes in [0-9.]+ s, [0-9]+ passes/s, "
+                                                            "mean [0-9.]+ ms, worst [0-9.]+ ms at pass [0-9]+, "
+                                                            "[0-9]+ over 16\\.7 ms\n")))
+                << r.out;
+        }
     }
 }
 
