@@ -41,6 +41,9 @@ bool read_sets(const std::string &dir, sets &out, std::string &problem);
 // Reads a map file and checks its codes against the sets, as the game does
 // when it opens the battle.
 bool read_map(const std::string &path, const sets &s, datafiles::map_layers &map, std::string &problem);
+// The same for a map file's bytes read from `path`.
+bool check_map(const std::string &path, const datafiles::bytes &file, const sets &s, datafiles::map_layers &map,
+               std::string &problem);
 // The side a map unit code fights for: "player" or "computer".
 const char *side_of(int code);
 
