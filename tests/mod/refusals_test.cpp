@@ -268,7 +268,7 @@ TEST(ModUsage, HelpAndBadArguments)
         const char *args;
         const char *first_line;
     } cases[] = {
-        {"", "usage: vorn-mod export [--data DIR] [--map FILE] OUTDIR"},
+        {"", "usage: vorn-mod export [--data DIR] [--map FILE] [--force] OUTDIR"},
         {"unpack x", "vorn-mod: unknown command unpack"},
         {"export", "vorn-mod: export takes 1 file or folder names"},
         {"import-sets a b --map m", "vorn-mod: unknown option --map for import-sets"},
