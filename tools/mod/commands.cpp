@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <system_error>
 
 namespace mod {
@@ -116,11 +117,34 @@ struct output {
     datafiles::bytes contents;
 };
 
-bool write_all(const std::vector<output> &files, std::string &problem)
+// Makes the folders, then writes the files in turn. When one cannot be
+// written, the files and folders this run made new are taken away again,
+// so that a failure leaves no export or data folder half made (a file
+// written over with --force stays as it was written).
+bool write_all(const std::vector<std::string> &dirs, const std::vector<output> &files, std::string &problem)
 {
-    for (const output &f : files)
+    std::vector<std::string> made_dirs, made_files;
+    auto undo = [&] {
+        for (auto f = made_files.rbegin(); f != made_files.rend(); ++f)
+            std::remove(f->c_str());
+        for (auto d = made_dirs.rbegin(); d != made_dirs.rend(); ++d)
+            ::rmdir(d->c_str());
+        return false;
+    };
+    for (const std::string &d : dirs) {
+        bool existed = there(d);
+        if (!make_dir(d, problem))
+            return undo();
+        if (!existed)
+            made_dirs.push_back(d);
+    }
+    for (const output &f : files) {
+        bool existed = there(f.path);
         if (!write_whole(f.path, f.contents, problem))
-            return false;
+            return undo();
+        if (!existed)
+            made_files.push_back(f.path);
+    }
     return true;
 }
 
@@ -256,9 +280,7 @@ int export_project(const std::string &data_dir, const std::string &map_file, con
                 problem = f.path + ": already there; give --force to write the export over the files of the one there";
                 return 1;
             }
-    if (!make_dir(out_dir, problem) || !make_dir(sheets, problem) || !write_all(files, problem))
-        return 1;
-    return 0;
+    return write_all({out_dir, sheets}, files, problem) ? 0 : 1;
 }
 
 int import_map(const std::string &map, const std::string &out_file, const std::string &data_dir, std::string &problem)
@@ -286,8 +308,8 @@ int import_sets(const std::string &export_dir, const std::string &out_dir, const
         for (const std::string &into : {out_dir, join(out_dir, "battles")})
             for (const std::string &own : {data_dir, join(data_dir, "battles")})
                 if (same_folder(into, own)) {
-                    problem = into + ": the same folder as " + own +
-                              ", whose files --data takes; name a new folder for the whole data set";
+                    problem =
+                        into + ": the same folder as " + own + " of --data; name a new folder for the whole data set";
                     return 1;
                 }
 
@@ -340,13 +362,14 @@ int import_sets(const std::string &export_dir, const std::string &out_dir, const
         if (!rest_of_data(data_dir, out_dir, made, files, problem))
             return 1;
     }
+    std::vector<std::string> dirs = {out_dir};
     std::string battles = join(out_dir, "battles");
-    bool any_battle = false;
     for (const output &f : files)
-        any_battle = any_battle || f.path.rfind(battles + "/", 0) == 0;
-    if (!make_dir(out_dir, problem) || (any_battle && !make_dir(battles, problem)))
-        return 1;
-    return write_all(files, problem) ? 0 : 1;
+        if (f.path.rfind(battles + "/", 0) == 0) {
+            dirs.push_back(battles);
+            break;
+        }
+    return write_all(dirs, files, problem) ? 0 : 1;
 }
 
 int world_picture_file(const std::string &data_dir, const std::string &map_file, const std::string &out_file,

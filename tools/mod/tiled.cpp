@@ -666,6 +666,13 @@ tiled_map read_tmx(const fs::path &path, const datafiles::bytes &file, const std
 
 // ---- JSON ----------------------------------------------------------------------
 
+// A value as the file has it, cut short when it is long.
+std::string shown(const json &v)
+{
+    std::string text = v.dump();
+    return text.size() > 24 ? text.substr(0, 24) + "..." : text;
+}
+
 // A whole number of an object, from lo to hi; `missing` when the key is
 // not there. Numbers written with a fraction or an exponent count when
 // they are whole and in range.
@@ -690,7 +697,7 @@ long long number(const json &obj, const char *key, long long lo, long long hi, l
         ok = d >= static_cast<double>(lo) && d <= static_cast<double>(hi) && d == std::floor(d);
         n = ok ? static_cast<long long>(d) : 0;
     } else {
-        refuse(where + key + " " + in_quotes(v.dump()) + " is not a number");
+        refuse(where + key + " " + shown(v) + " is not a number");
     }
     if (!ok)
         refuse(where + key + " " + v.dump() + " is not " + range_text(lo, hi));
@@ -704,7 +711,7 @@ std::string text(const json &obj, const char *key, const std::string &where)
     if (it == obj.end() || it->is_null())
         return "";
     if (!it->is_string())
-        refuse(where + key + " " + in_quotes(it->dump()) + " is not text");
+        refuse(where + key + " " + shown(*it) + " is not text");
     return it->get<std::string>();
 }
 
@@ -747,7 +754,7 @@ void json_layers(const json &list, tiled_map &m, int depth)
             for (const json &g : *data) {
                 uint64_t gid = g.is_number_unsigned() ? g.get<uint64_t>() : 0;
                 if (!g.is_number_unsigned() || gid > static_cast<uint64_t>(MOST_GID))
-                    refuse(square_prefix(l.name, l.gids.size(), l.w) + g.dump() + " in its data is not a tile");
+                    refuse(square_prefix(l.name, l.gids.size(), l.w) + shown(g) + " in its data is not a tile");
                 l.gids.push_back(static_cast<uint32_t>(gid));
             }
         } else if (data->is_string()) {
