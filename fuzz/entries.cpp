@@ -4,6 +4,7 @@
 #include "playback.h"
 #include "replay.h"
 #include "script.h"
+#include "tiled.h"
 
 #include "console.h"
 #include "dos.h"
@@ -590,6 +591,54 @@ void feed_battle(const unsigned char *data, std::size_t size)
     guarded("battle", play_battle, release_battle_world);
 }
 
+// ---- A map as the editor saves it ------------------------------------------
+
+// The tilesets the exported map names, as the export writes them, with
+// the default data set's counts; the map names them from its own folder.
+void put_tilesets()
+{
+    if (access("units.tsx", F_OK) == 0)
+        return;
+    struct ts {
+        const char *name;
+        int count;
+    };
+    for (const ts &t : {ts{"terrain", BATTLE_TILES}, ts{"objects", BATTLE_OBJECTS}, ts{"units", 6}}) {
+        mod::tileset_file f{t.name, std::string(t.name) + ".png", t.count, t.count, {}, {}};
+        put((std::string(t.name) + ".tsx").c_str(), mod::tileset_xml(f));
+    }
+}
+
+// Through the importer that import-map runs: either a map whose every
+// code the sets can serve, or one line that names the map.
+void feed_tiled(const char *target, const char *file, const unsigned char *data, std::size_t size)
+{
+    in_work_folder here;
+    put_tilesets();
+    put(file, data, size);
+    mod::code_limits limits;
+    limits.tiles = BATTLE_TILES;
+    limits.objects = BATTLE_OBJECTS;
+    limits.unit_codes = format::MIN_GUY_TYPES;
+    limits.tiles_file = "vorntil.dat";
+    limits.objects_file = "vornobj.dat";
+    datafiles::map_layers map;
+    std::string problem;
+    if (!mod::read_map_file(file, limits, map, problem)) {
+        if (problem.compare(0, std::strlen(file) + 2, std::string(file) + ": ") != 0 ||
+            problem.size() <= std::strlen(file) + 2 || problem.find('\n') != std::string::npos)
+            broken(target, "a refusal that is not one line naming the map: " + problem);
+        return;
+    }
+    for (int i = 0; i < format::MAP_LAYER_BYTES; i++)
+        if (map.tiles[i] >= BATTLE_TILES || map.objects[i] > BATTLE_OBJECTS || map.units[i] > format::MIN_GUY_TYPES ||
+            (map.units[i] && map.objects[i]))
+            broken(target, "square " + std::to_string(i) + " was taken with codes the sets cannot serve");
+}
+
+void feed_tmx(const unsigned char *data, std::size_t size) { feed_tiled("tmx", "battle.tmx", data, size); }
+void feed_json(const unsigned char *data, std::size_t size) { feed_tiled("json", "battle.json", data, size); }
+
 const std::vector<std::string> set_refusals = {"Error reading from obj file.\n",
                                                "Error bad bitmap count in obj file.\n", "Error reading obj file 1.\n",
                                                "Error reading obj file 2.\n"};
@@ -621,6 +670,8 @@ const std::vector<target> &targets()
         {"script", feed_script, {}, false},
         {"replay", feed_replay, {}, false},
         {"battle", feed_battle, map_refusals, true},
+        {"tmx", feed_tmx, {}, false},
+        {"json", feed_json, {}, false},
     };
     return all;
 }

@@ -70,6 +70,8 @@ for exe in "$build"/fuzz/fuzz_*; do
     case $name in
         script|battle) options+=(-dict="$PWD/fuzz/script.dict") ;;
         replay) options+=(-dict="$PWD/fuzz/replay.dict") ;;
+        tmx) options+=(-dict="$PWD/fuzz/tmx.dict") ;;
+        json) options+=(-dict="$PWD/fuzz/json.dict") ;;
     esac
     # With -fork a timeout or running out of memory is counted and its input
     # kept, and the run goes on; a crash stops it.

@@ -192,21 +192,29 @@ struct refusal {
 
 [[noreturn]] void refuse(const std::string &what) { throw refusal{what}; }
 
-std::string layer_prefix(const std::string &name) { return "layer " + name + ": "; }
+// Text of the file in a message: control characters shown as "?", so
+// that the message stays one line, and a long text cut short.
+std::string named(const std::string &text, size_t most = 40)
+{
+    std::string out = text.size() > most ? text.substr(0, most) + "..." : text;
+    for (char &c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = '?';
+    return out;
+}
+
+std::string layer_prefix(const std::string &name) { return "layer " + named(name) + ": "; }
 
 // Square i of a layer `width` squares wide (a layer of no width is read as
 // the map's 100).
 std::string square_prefix(const std::string &layer, size_t i, int width = MAP_SIDE)
 {
     size_t w = width > 0 ? static_cast<size_t>(width) : static_cast<size_t>(MAP_SIDE);
-    return "layer " + layer + ", square " + std::to_string(i % w) + "," + std::to_string(i / w) + ": ";
+    return "layer " + named(layer) + ", square " + std::to_string(i % w) + "," + std::to_string(i / w) + ": ";
 }
 
 // A value quoted in a message, cut short when it is long.
-std::string in_quotes(const std::string &text)
-{
-    return "\"" + (text.size() > 24 ? text.substr(0, 24) + "..." : text) + "\"";
-}
+std::string in_quotes(const std::string &text) { return "\"" + named(text, 24) + "\""; }
 
 std::string range_text(long long lo, long long hi)
 {
@@ -220,7 +228,7 @@ fs::path inside(const fs::path &map_dir, const std::string &source)
     fs::path rel(source);
     fs::path norm = rel.lexically_normal();
     if (source.empty() || rel.is_absolute() || rel.has_root_name() || norm.empty() || *norm.begin() == fs::path(".."))
-        refuse("tileset " + source + ": a tileset file must lie in the map's folder or below it");
+        refuse("tileset " + named(source) + ": a tileset file must lie in the map's folder or below it");
     return map_dir / norm;
 }
 
@@ -351,7 +359,7 @@ std::vector<uint32_t> layer_data(const std::string &encoding, const std::string 
     if (compression == "zlib" || compression == "gzip")
         bytes = inflated(bytes, compression == "gzip", squares * 4, where);
     else if (!compression.empty())
-        refuse(where + "data compressed with " + compression + "; save it uncompressed, or with zlib or gzip");
+        refuse(where + "data compressed with " + named(compression) + "; save it uncompressed, or with zlib or gzip");
     if (bytes.size() > squares * 4)
         refuse(where + too_many(squares));
     if (bytes.size() % 4)
@@ -561,7 +569,7 @@ long long number(pugi::xml_node n, const char *name, long long lo, long long hi,
     return v;
 }
 
-std::string tileset_prefix(const std::string &name) { return "tileset " + name + ": "; }
+std::string tileset_prefix(const std::string &name) { return "tileset " + named(name) + ": "; }
 
 // What the map needs of a tileset file: its name and tile count. Many
 // references to one file read it once.
@@ -580,7 +588,7 @@ void external_tileset(const fs::path &map_dir, const std::string &source, tilese
         ts.count = known->second.count;
         return;
     }
-    std::string what = "tileset " + source;
+    std::string what = "tileset " + named(source);
     datafiles::bytes file = load_file(path, what);
     if (looks_like_xml(file)) {
         pugi::xml_document doc = parse_xml(file, what);
@@ -667,11 +675,7 @@ tiled_map read_tmx(const fs::path &path, const datafiles::bytes &file, const std
 // ---- JSON ----------------------------------------------------------------------
 
 // A value as the file has it, cut short when it is long.
-std::string shown(const json &v)
-{
-    std::string text = v.dump();
-    return text.size() > 24 ? text.substr(0, 24) + "..." : text;
-}
+std::string shown(const json &v) { return named(v.dump(), 24); }
 
 // A whole number of an object, from lo to hi; `missing` when the key is
 // not there. Numbers written with a fraction or an exponent count when
@@ -840,9 +844,9 @@ void convert(const tiled_map &m, const code_limits &limits, datafiles::map_layer
     std::set<std::string> names;
     for (const tileset_ref &ts : sets) {
         if (ts.firstgid == 0)
-            refuse("tileset " + ts.name + " has no first gid");
+            refuse("tileset " + named(ts.name) + " has no first gid");
         if (!ts.name.empty() && !names.insert(ts.name).second)
-            refuse("two tilesets named " + ts.name);
+            refuse("two tilesets named " + named(ts.name));
     }
 
     struct layer_rule {
@@ -882,7 +886,7 @@ void convert(const tiled_map &m, const code_limits &limits, datafiles::map_layer
             uint32_t tile = gid - ts->firstgid;
             if (ts->name != rule.name)
                 refuse(square_prefix(rule.name, static_cast<size_t>(i)) + "tile " + std::to_string(tile) +
-                       " of tileset " + ts->name + ", not of " + rule.name);
+                       " of tileset " + named(ts->name) + ", not of " + rule.name);
             long code = rule.empty_allowed ? static_cast<long>(tile) + 1 : static_cast<long>(tile);
             bool ok = rule.empty_allowed ? code <= rule.limit : code < rule.limit;
             if (!ok)
@@ -916,6 +920,7 @@ bool read_map_file(const std::string &path, const code_limits &limits, datafiles
         return true;
     } catch (const refusal &r) {
         problem = r.what.rfind(name + ":", 0) == 0 ? r.what : name + ": " + r.what;
+        problem = named(problem, problem.size());
         return false;
     } catch (const std::exception &e) {
         problem = name + ": " + e.what();
