@@ -329,6 +329,9 @@ TEST(ModUsage, HelpAndBadArguments)
     auto r = mod("--help");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("vorn-mod import-map MAP OUT.map [--data DIR]"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("vorn-mod import-sets [--data DIR] EXPORTDIR OUTDIR"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("--force      export over the files of an export already in OUTDIR"), std::string::npos)
+        << r.out;
     struct bad {
         const char *args;
         const char *first_line;
@@ -337,6 +340,8 @@ TEST(ModUsage, HelpAndBadArguments)
         {"unpack x", "vorn-mod: unknown command unpack"},
         {"export", "vorn-mod: export takes 1 file or folder names"},
         {"import-sets a b --map m", "vorn-mod: unknown option --map for import-sets"},
+        {"import-sets --force a b", "vorn-mod: unknown option --force for import-sets"},
+        {"import-sets a --data", "vorn-mod: missing value for --data"},
         {"picture --data", "vorn-mod: missing value for --data"},
     };
     for (const bad &c : cases) {
