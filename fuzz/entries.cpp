@@ -4,6 +4,7 @@
 #include "driver.h"
 #include "replay.h"
 #include "script.h"
+#include "tiled.h"
 
 #include "console.h"
 #include "dos.h"
@@ -157,7 +158,7 @@ void write_battle_sets()
     datafiles::palette dac;
     for (int i = 0; i < format::PALETTE_BYTES; i++)
         dac[static_cast<size_t>(i)] = static_cast<unsigned char>((i * 7) % 64);
-    put("glorm.pal", datafiles::palette_file(dac));
+    put(format::PALETTE_FILE, datafiles::palette_file(dac));
     std::vector<datafiles::disk_bitmap> tiles, objects, misc;
     for (int n = 0; n < BATTLE_TILES; n++)
         tiles.push_back(picture(16 + n % 200, n));
@@ -165,18 +166,18 @@ void write_battle_sets()
         objects.push_back(picture(20 + n % 200, n + 3));
     for (int n = 0; n < format::MISC_BITMAPS_NEEDED; n++)
         misc.push_back(picture(100 + n, n + 5));
-    put("vorntil.dat", datafiles::set_file(tiles));
-    put("vornobj.dat", datafiles::set_file(objects));
-    put("misc.dat", datafiles::set_file(misc));
+    put(format::TILES_FILE, datafiles::set_file(tiles));
+    put(format::OBJECTS_FILE, datafiles::set_file(objects));
+    put(format::MISC_FILE, datafiles::set_file(misc));
     std::vector<std::vector<datafiles::disk_bitmap>> blocks(format::UNIT_TYPES);
     for (int k = 0; k < format::UNIT_TYPES; k++)
         for (int n = 0; n < format::GUY_BITMAPS_NEEDED; n++)
             blocks[static_cast<size_t>(k)].push_back(picture(30 + k, n));
-    put("vornguys.dat", datafiles::guy_file(blocks));
+    put(format::GUYS_FILE, datafiles::guy_file(blocks));
     std::vector<unsigned char> pixels(format::PICTURE_W * format::PICTURE_H);
     for (size_t i = 0; i < pixels.size(); i++)
         pixels[i] = static_cast<unsigned char>((i / 320 + i % 320) / 16);
-    put("bkgrnd.pcx", datafiles::pcx_picture(pixels, format::PICTURE_W, format::PICTURE_H, dac));
+    put(format::BACKGROUND_FILE, datafiles::pcx_picture(pixels, format::PICTURE_W, format::PICTURE_H, dac));
 }
 
 // Forgets every pointer a former battle left, so that only what this one
@@ -217,7 +218,7 @@ void release_battle()
 void feed_palette(const unsigned char *data, std::size_t size)
 {
     in_work_folder here;
-    put("glorm.pal", data, size);
+    put(format::PALETTE_FILE, data, size);
     forget_battle();
     guarded(
         "palette",
@@ -237,13 +238,13 @@ void feed_palette(const unsigned char *data, std::size_t size)
 void feed_set(const unsigned char *data, std::size_t size)
 {
     in_work_folder here;
-    put("vorntil.dat", data, size);
+    put(format::TILES_FILE, data, size);
     tiledata = nullptr;
     guarded(
         "set",
         [&] {
             int number = -1;
-            unsigned int count = loadtiles("vorntil.dat", &tiledata, &number);
+            unsigned int count = loadtiles(format::TILES_FILE, &tiledata, &number);
             if (number < 1 || number > format::MAX_SET_BITMAPS || count != static_cast<unsigned>(number))
                 broken("set", "a set of " + std::to_string(number) + " bitmaps was loaded");
             // Each bitmap is the planar form of its 400 bytes on disk.
@@ -278,13 +279,13 @@ void free_guydata()
 void feed_guys(const unsigned char *data, std::size_t size)
 {
     in_work_folder here;
-    put("vornguys.dat", data, size);
+    put(format::GUYS_FILE, data, size);
     guydata = nullptr;
     guytypes = 0;
     guarded(
         "guys",
         [&] {
-            loadguys("vornguys.dat");
+            loadguys(format::GUYS_FILE);
             if (guytypes < format::UNIT_TYPES || guytypes != data[0])
                 broken("guys", std::to_string(guytypes) + " unit types were loaded");
             for (int k = 0; k < guytypes; k++)
@@ -319,12 +320,12 @@ void feed_map(const unsigned char *data, std::size_t size)
 {
     in_work_folder here;
     prepare_world();
-    put("vornmap.map", data, size);
+    put(format::MAP_FILE, data, size);
     reset_battle();
     guarded(
         "map",
         [&] {
-            load_maps("vornmap.map");
+            load_maps(format::MAP_FILE);
             const unsigned char *units = data + 2 * format::MAP_LAYER_BYTES;
             int placed = 0;
             for (int i = 0; i < WORLD_SQUARES; i++) {
@@ -360,14 +361,14 @@ void feed_map(const unsigned char *data, std::size_t size)
 void feed_pcx(const unsigned char *data, std::size_t size)
 {
     in_work_folder here;
-    put("bkgrnd.pcx", data, size);
+    put(format::BACKGROUND_FILE, data, size);
     // Everything past the page's last row must stay as it was.
     constexpr unsigned page_end = PAGE_ROWS * XKIT_ROW_BYTES;
     constexpr unsigned char untouched = 0x5A;
     for (auto &plane : VideoPlanes)
         std::memset(plane + page_end, untouched, XKIT_PLANE_SIZE - page_end);
     guarded(
-        "pcx", [&] { draw_pcx("bkgrnd.pcx", 0); }, [] {});
+        "pcx", [&] { draw_pcx(format::BACKGROUND_FILE, 0); }, [] {});
     static const std::vector<unsigned char> as_it_was(XKIT_PLANE_SIZE - page_end, untouched);
     for (auto &plane : VideoPlanes)
         if (std::memcmp(plane + page_end, as_it_was.data(), as_it_was.size()) != 0)
@@ -569,7 +570,7 @@ void feed_battle(const unsigned char *data, std::size_t size)
             return;
     }
     put("input.txt", data, script_bytes);
-    put("vornmap.map", map, map_bytes);
+    put(format::MAP_FILE, map, map_bytes);
     std::vector<session::event> events;
     std::string problem;
     bool ok = session::read_script("input.txt", events, problem);
@@ -580,6 +581,54 @@ void feed_battle(const unsigned char *data, std::size_t size)
     driver.begin_run();
     guarded("battle", play_battle, release_battle_world);
 }
+
+// ---- A map as the editor saves it ------------------------------------------
+
+// The tilesets the exported map names, as the export writes them, with
+// the default data set's counts; the map names them from its own folder.
+void put_tilesets()
+{
+    if (access("units.tsx", F_OK) == 0)
+        return;
+    struct ts {
+        const char *name;
+        int count;
+    };
+    for (const ts &t : {ts{"terrain", BATTLE_TILES}, ts{"objects", BATTLE_OBJECTS}, ts{"units", 6}}) {
+        mod::tileset_file f{t.name, std::string(t.name) + ".png", t.count, t.count, {}, {}};
+        put((std::string(t.name) + ".tsx").c_str(), mod::tileset_xml(f));
+    }
+}
+
+// Through the importer that import-map runs: either a map whose every
+// code the sets can serve, or one line that names the map.
+void feed_tiled(const char *target, const char *file, const unsigned char *data, std::size_t size)
+{
+    in_work_folder here;
+    put_tilesets();
+    put(file, data, size);
+    mod::code_limits limits;
+    limits.tiles = BATTLE_TILES;
+    limits.objects = BATTLE_OBJECTS;
+    limits.unit_codes = format::UNIT_TYPES;
+    limits.tiles_file = format::TILES_FILE;
+    limits.objects_file = format::OBJECTS_FILE;
+    datafiles::map_layers map;
+    std::string problem;
+    if (!mod::read_map_file(file, limits, map, problem)) {
+        if (problem.compare(0, std::strlen(file) + 2, std::string(file) + ": ") != 0 ||
+            problem.size() <= std::strlen(file) + 2 || problem.find('\n') != std::string::npos)
+            broken(target, "a refusal that is not one line naming the map: " + problem);
+        return;
+    }
+    for (int i = 0; i < format::MAP_LAYER_BYTES; i++)
+        if (map.tiles[i] >= BATTLE_TILES || map.objects[i] > BATTLE_OBJECTS || map.units[i] > format::UNIT_TYPES ||
+            (map.units[i] && map.objects[i]))
+            broken(target, "square " + std::to_string(i) + " was taken with codes the sets cannot serve");
+}
+
+void feed_tmx(const unsigned char *data, std::size_t size) { feed_tiled("tmx", "battle.tmx", data, size); }
+void feed_json(const unsigned char *data, std::size_t size) { feed_tiled("json", "battle.json", data, size); }
 
 const std::vector<std::string> set_refusals = {"Error reading from obj file.\n",
                                                "Error bad bitmap count in obj file.\n", "Error reading obj file 1.\n",
@@ -612,6 +661,8 @@ const std::vector<target> &targets()
         {"script", feed_script, {}, false},
         {"replay", feed_replay, {}, false},
         {"battle", feed_battle, map_refusals, true},
+        {"tmx", feed_tmx, {}, false},
+        {"json", feed_json, {}, false},
     };
     return all;
 }

@@ -28,7 +28,8 @@ struct target {
     bool names_the_file;
 };
 
-// Every target: palette, set, guys, map, pcx, script, replay, battle.
+// Every target: palette, set, guys, map, pcx, script, replay, battle, and
+// the map importer of vorn-mod, tmx and json.
 const std::vector<target> &targets();
 // The target of that name, or null.
 const target *find_target(const std::string &name);

@@ -15,7 +15,8 @@ test_packages=("${play_packages[@]}" libgtest-dev googletest libbenchmark-dev im
                desktop-file-utils dpkg-dev file)
 web_packages=(cmake make g++ pkg-config libpng-dev emscripten python3)
 browser_packages=(chromium chromium-driver python3-selenium python3-pil)
-fuzz_packages=(cmake make pkg-config libpng-dev clang libclang-rt-dev llvm)
+fuzz_packages=(cmake make pkg-config libpng-dev libpugixml-dev nlohmann-json3-dev zlib1g-dev libb64-dev clang libclang-rt-dev
+                llvm)
 
 case "${1:-}" in
     play) wanted=("${play_packages[@]}") ;;

@@ -69,6 +69,8 @@ fuzz_one() {
     case $name in
         script|battle) options+=(-dict="$PWD/fuzz/script.dict") ;;
         replay) options+=(-dict="$PWD/fuzz/replay.dict") ;;
+        tmx) options+=(-dict="$PWD/fuzz/tmx.dict") ;;
+        json) options+=(-dict="$PWD/fuzz/json.dict") ;;
     esac
     # With -fork a timeout or running out of memory is counted and its input
     # kept, and the run goes on; a crash stops it.

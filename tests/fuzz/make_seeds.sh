@@ -112,3 +112,35 @@ put $((20000 + 9 * 100 + 1)) 1; put $((20000 + 1 * 100 + 9)) 2
 { cat "$out/script/view.txt"; printf '\0'; cat "$skirmish"; } >"$out/battle/skirmish-view.bin"
 rm -f "$skirmish"
 ls -l "$out"/*
+
+# Maps as the editor saves them, for the importer's targets: the default
+# battle exported, in CSV and with its layers in base64 and zlib, and as
+# the editor itself saves it again, in TMX and in JSON, with its tilesets
+# in files of their own or in the map (when the editor is installed).
+mod=${MOD:-../../build/tools/mod/vorn-mod}
+mkdir -p "$out"/{tmx,json}
+work=$(mktemp -d)
+"$mod" export --data "$data" "$work/export" >/dev/null
+cp "$work/export/battle.tmx" "$out/tmx/default.tmx"
+python3 - "$work/export/battle.tmx" "$work/export/zlib.tmx" <<'PY'
+import base64, re, struct, sys, zlib
+text = open(sys.argv[1]).read()
+def packed(m):
+    gids = [int(v) for v in m.group(1).replace('\n', '').split(',')]
+    data = base64.b64encode(zlib.compress(struct.pack('<%dI' % len(gids), *gids), 9)).decode()
+    return '<data encoding="base64" compression="zlib">\n   %s\n  </data>' % data
+open(sys.argv[2], 'w').write(re.sub(r'<data encoding="csv">(.*?)</data>', packed, text, flags=re.S))
+PY
+cp "$work/export/zlib.tmx" "$out/tmx/zlib.tmx"
+if command -v tiled >/dev/null; then
+    tiled_save() { (cd "$work/export" && HOME=$work XDG_RUNTIME_DIR=$work QT_QPA_PLATFORM=offscreen \
+        timeout 60 tiled "$@" >/dev/null 2>&1); }
+    tiled_save --export-map battle.tmx resaved.tmx && cp "$work/export/resaved.tmx" "$out/tmx/tiled.tmx"
+    tiled_save --embed-tilesets --export-map zlib.tmx embedded.tmx && cp "$work/export/embedded.tmx" "$out/tmx/tiled-embedded-zlib.tmx"
+    tiled_save --export-map battle.tmx battle.json && cp "$work/export/battle.json" "$out/json/tiled.json"
+    tiled_save --export-map zlib.tmx zlib.json && cp "$work/export/zlib.json" "$out/json/tiled-zlib.json"
+    tiled_save --embed-tilesets --export-map zlib.tmx embedded.json && cp "$work/export/embedded.json" "$out/json/tiled-embedded-zlib.json"
+else
+    echo "no tiled here: the JSON seeds are not made" >&2
+fi
+rm -rf "$work"

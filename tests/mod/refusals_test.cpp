@@ -67,6 +67,26 @@ TEST(ModRefusals, MapsThatMakeNoBattle)
             n.attribute(attr).set_value(value);
         });
     };
+    auto both = [](change a, change b) {
+        return change([=](pugi::xml_document &doc) {
+            a(doc);
+            b(doc);
+        });
+    };
+    // The layers inside `depth` groups, one in the other.
+    auto nested = [](int depth) {
+        return change([=](pugi::xml_document &doc) {
+            pugi::xml_node map = doc.child("map"), inner = map;
+            for (int i = 0; i < depth; i++) {
+                inner = inner.append_child("group");
+                inner.append_attribute("name") = "g";
+            }
+            while (pugi::xml_node l = map.child("layer")) {
+                inner.append_copy(l);
+                map.remove_child(l);
+            }
+        });
+    };
     struct refused {
         const char *what;
         change edit;
@@ -137,6 +157,51 @@ TEST(ModRefusals, MapsThatMakeNoBattle)
              d.append_attribute("compression") = "zstd";
          },
          "variant.tmx: layer terrain: data compressed with zstd; save it uncompressed, or with zlib or gzip"},
+        {"a unit on a square an object blocks", both(set_square("objects", 5, 6, 25), set_square("units", 5, 6, 52)),
+         "variant.tmx: layer units, square 5,6: a unit on a square that object tile 0 blocks"},
+        // Numbers out of their range, and numbers that are not numbers.
+        {"a width past 32 bits", set_attr("map", "width", "4294967396"),
+         "variant.tmx: width \"4294967396\" is not a whole number from 0 to 2147483647"},
+        {"a width with letters after it", set_attr("map", "width", "100abc"),
+         "variant.tmx: width \"100abc\" is not a whole number from 0 to 2147483647"},
+        {"a layer width with an exponent", set_attr("layer", "width", "1e30"),
+         "variant.tmx: layer terrain: width \"1e30\" is not a whole number from 0 to 2147483647"},
+        {"a first gid past 64 bits", set_attr("tileset", "firstgid", "100000000000000000000"),
+         "variant.tmx: tileset terrain.tsx: firstgid \"100000000000000000000\" is not a whole number from 0 to "
+         "4294967295"},
+        {"a negative first gid", set_attr("tileset", "firstgid", "-4294967295"),
+         "variant.tmx: tileset terrain.tsx: firstgid \"-4294967295\" is not a whole number from 0 to 4294967295"},
+        {"a CSV cell with a space inside",
+         [](pugi::xml_document &doc) {
+             pugi::xml_node d = modtest::layer_data(doc, "terrain");
+             std::string csv = d.child_value();
+             d.text().set(("1 2" + csv.substr(csv.find(','))).c_str());
+         },
+         "variant.tmx: layer terrain, square 0,0: \"1 2\" in its CSV data is not a tile"},
+        {"a tile element's gid past 32 bits",
+         [](pugi::xml_document &doc) {
+             pugi::xml_node d = modtest::layer_data(doc, "units");
+             std::vector<unsigned> g = modtest::gids(d);
+             d.remove_attribute("encoding");
+             d.remove_children();
+             for (size_t i = 0; i < g.size(); i++)
+                 d.append_child("tile").append_attribute("gid") =
+                     i == 103 ? "4294967296" : std::to_string(g[i]).c_str();
+         },
+         "variant.tmx: layer units, square 3,1: gid \"4294967296\" is not a whole number from 0 to 4294967295"},
+        {"a CSV layer of more than 10000 squares",
+         [](pugi::xml_document &doc) {
+             pugi::xml_node d = modtest::layer_data(doc, "objects");
+             d.text().set((std::string(d.child_value()) + ",0").c_str());
+         },
+         "variant.tmx: layer objects: its data holds more than 10000 squares"},
+        {"groups nested deeper than 256", nested(257), "variant.tmx: layer groups nested more than 256 deep"},
+        {"groups nested 2000 deep", nested(2000), "variant.tmx: layer groups nested more than 256 deep"},
+        {"a map larger than 16 MB",
+         [](pugi::xml_document &doc) {
+             doc.append_child(pugi::node_comment).set_value(std::string(16 << 20, 'x').c_str());
+         },
+         "variant.tmx: larger than 16 MB, more than any map or tileset of 100 x 100 squares"},
     };
     for (const refused &c : cases) {
         SCOPED_TRACE(c.what);
@@ -264,14 +329,19 @@ TEST(ModUsage, HelpAndBadArguments)
     auto r = mod("--help");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("vorn-mod import-map MAP OUT.map [--data DIR]"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("vorn-mod import-sets [--data DIR] EXPORTDIR OUTDIR"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("--force      export over the files of an export already in OUTDIR"), std::string::npos)
+        << r.out;
     struct bad {
         const char *args;
         const char *first_line;
     } cases[] = {
-        {"", "usage: vorn-mod export [--data DIR] [--map FILE] OUTDIR"},
+        {"", "usage: vorn-mod export [--data DIR] [--map FILE] [--force] OUTDIR"},
         {"unpack x", "vorn-mod: unknown command unpack"},
         {"export", "vorn-mod: export takes 1 file or folder names"},
         {"import-sets a b --map m", "vorn-mod: unknown option --map for import-sets"},
+        {"import-sets --force a b", "vorn-mod: unknown option --force for import-sets"},
+        {"import-sets a --data", "vorn-mod: missing value for --data"},
         {"picture --data", "vorn-mod: missing value for --data"},
     };
     for (const bad &c : cases) {

@@ -138,6 +138,26 @@ TEST(ModRoundTrip, EveryLayerFormatReadsTheSame)
                  map.remove_child(layer);
              }
          }},
+        {"the layers 256 groups deep",
+         [&](pugi::xml_document &doc) {
+             pugi::xml_node map = doc.child("map"), inner = map;
+             for (int i = 0; i < 256; i++)
+                 inner = inner.append_child("group");
+             while (pugi::xml_node l = map.child("layer")) {
+                 inner.append_copy(l);
+                 map.remove_child(l);
+             }
+         }},
+        {"a hundred thousand more tilesets, in the map",
+         [&](pugi::xml_document &doc) {
+             pugi::xml_node map = doc.child("map"), first = map.child("layer");
+             for (int i = 0; i < 100000; i++) {
+                 pugi::xml_node ts = map.insert_child_before("tileset", first);
+                 ts.append_attribute("firstgid") = 1000 + i;
+                 ts.append_attribute("name") = ("more " + std::to_string(i)).c_str();
+                 ts.append_attribute("tilecount") = 1;
+             }
+         }},
     };
     for (const variant &v : variants) {
         SCOPED_TRACE(v.what);

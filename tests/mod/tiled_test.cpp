@@ -4,6 +4,9 @@
 #include "support.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <map>
 
 #include <unistd.h>
 
@@ -35,6 +38,16 @@ TEST(ModTiled, MapsSavedByTiledImportUnchanged)
         EXPECT_EQ(fixture::read_file(dir + "/back.map"), original);
         unlink((dir + "/back.map").c_str());
     }
+    // The editor keeps each tile's name as its type, which it shows.
+    fixture::bytes saved = fixture::read_file(dir + "/embedded.json");
+    nlohmann::json j = nlohmann::json::parse(saved.begin(), saved.end());
+    std::map<std::string, std::string> tile10;
+    for (const auto &ts : j["tilesets"])
+        for (const auto &tile : ts["tiles"])
+            if (tile["id"] == 10)
+                tile10[ts["name"]] = tile["type"];
+    EXPECT_EQ(tile10["terrain"], "stone floor");
+    EXPECT_EQ(tile10["objects"], "wall, west to east");
 }
 
 }

@@ -1,6 +1,8 @@
 #include "datafiles.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace datafiles {
@@ -141,32 +143,89 @@ bytes pcx_picture(const std::vector<unsigned char> &pixels, int w, int h, const 
 
 namespace {
 
-// A set body at `at`: the count, then the bitmaps; the ones past the 160th
-// are skipped, as the game skips them.
-bool read_body(const bytes &file, size_t &at, std::vector<disk_bitmap> &bitmaps, std::string &problem)
+// Where a set body is read from: a file's bytes held in memory, or an open
+// file read as it goes, so that the bitmaps skipped are never read.
+struct source {
+    virtual ~source() = default;
+    // Copies up to n bytes; how many there were.
+    virtual size_t take(unsigned char *to, size_t n) = 0;
+    virtual void skip(size_t n) = 0;
+};
+
+struct memory_source : source {
+    const bytes &file;
+    size_t at = 0;
+    explicit memory_source(const bytes &f) : file(f) {}
+    size_t take(unsigned char *to, size_t n) override
+    {
+        size_t have = at < file.size() ? file.size() - at : 0;
+        if (n > have)
+            n = have;
+        std::copy(file.begin() + static_cast<long>(at), file.begin() + static_cast<long>(at + n), to);
+        at += n;
+        return n;
+    }
+    void skip(size_t n) override { at += n; }
+};
+
+struct file_source : source {
+    std::FILE *f;
+    explicit file_source(std::FILE *file) : f(file) {}
+    size_t take(unsigned char *to, size_t n) override { return std::fread(to, 1, n, f); }
+    // Past the end of the file the next read finds nothing, as in memory.
+    void skip(size_t n) override { std::fseek(f, static_cast<long>(n), SEEK_CUR); }
+};
+
+// A set body: the count, then the bitmaps; the ones past the 160th are
+// skipped, as the game skips them.
+bool read_body(source &in, std::vector<disk_bitmap> &bitmaps, std::string &problem)
 {
-    if (file.size() < at + SET_COUNT_BYTES) {
+    unsigned char count_bytes[SET_COUNT_BYTES];
+    if (in.take(count_bytes, SET_COUNT_BYTES) < static_cast<size_t>(SET_COUNT_BYTES)) {
         problem = "no bitmap count";
         return false;
     }
-    int declared = get16s(&file[at]);
-    at += SET_COUNT_BYTES;
+    int declared = get16s(count_bytes);
     if (declared <= 0) {
         problem = "a bitmap count of " + std::to_string(declared);
         return false;
     }
     int count = declared > MAX_SET_BITMAPS ? MAX_SET_BITMAPS : declared;
     bitmaps.assign(static_cast<size_t>(count), disk_bitmap{});
-    for (int i = 0; i < count; i++) {
-        if (file.size() < at + DISK_BITMAP_BYTES) {
+    for (int i = 0; i < count; i++)
+        if (in.take(bitmaps[static_cast<size_t>(i)].data(), DISK_BITMAP_BYTES) <
+            static_cast<size_t>(DISK_BITMAP_BYTES)) {
             problem = std::to_string(declared) + " bitmaps declared, " + std::to_string(i) + " there";
             return false;
         }
-        std::copy(file.begin() + static_cast<long>(at), file.begin() + static_cast<long>(at) + DISK_BITMAP_BYTES,
-                  bitmaps[static_cast<size_t>(i)].begin());
-        at += DISK_BITMAP_BYTES;
+    in.skip(static_cast<size_t>(declared - count) * DISK_BITMAP_BYTES);
+    return true;
+}
+
+bool read_guys(source &in, std::vector<std::vector<disk_bitmap>> &blocks, std::string &problem)
+{
+    unsigned char count_bytes[GUY_TYPES_BYTES];
+    if (in.take(count_bytes, GUY_TYPES_BYTES) < static_cast<size_t>(GUY_TYPES_BYTES)) {
+        problem = "no count of unit types";
+        return false;
     }
-    at += static_cast<size_t>(declared - count) * DISK_BITMAP_BYTES;
+    int types = count_bytes[0];   // the high byte does not count
+    if (types < UNIT_TYPES) {
+        problem = std::to_string(types) + " unit types, fewer than " + std::to_string(UNIT_TYPES);
+        return false;
+    }
+    blocks.assign(static_cast<size_t>(types), {});
+    for (int k = 0; k < types; k++) {
+        if (!read_body(in, blocks[static_cast<size_t>(k)], problem)) {
+            problem = "unit type " + std::to_string(k) + ": " + problem;
+            return false;
+        }
+        if (blocks[static_cast<size_t>(k)].size() < static_cast<size_t>(GUY_BITMAPS_NEEDED)) {
+            problem = "unit type " + std::to_string(k) + ": " + std::to_string(blocks[static_cast<size_t>(k)].size()) +
+                      " bitmaps, fewer than " + std::to_string(GUY_BITMAPS_NEEDED);
+            return false;
+        }
+    }
     return true;
 }
 
@@ -186,35 +245,24 @@ bool read_palette_file(const bytes &file, palette &dac, std::string &problem)
 
 bool read_set_file(const bytes &file, std::vector<disk_bitmap> &bitmaps, std::string &problem)
 {
-    size_t at = 0;
-    return read_body(file, at, bitmaps, problem);
+    memory_source in(file);
+    return read_body(in, bitmaps, problem);
 }
 
 bool read_guy_file(const bytes &file, std::vector<std::vector<disk_bitmap>> &blocks, std::string &problem)
 {
-    if (file.size() < static_cast<size_t>(GUY_TYPES_BYTES)) {
-        problem = "no count of unit types";
-        return false;
-    }
-    int types = file[0];   // the high byte does not count
-    if (types < UNIT_TYPES) {
-        problem = std::to_string(types) + " unit types, fewer than " + std::to_string(UNIT_TYPES);
-        return false;
-    }
-    blocks.assign(static_cast<size_t>(types), {});
-    size_t at = GUY_TYPES_BYTES;
-    for (int k = 0; k < types; k++) {
-        if (!read_body(file, at, blocks[static_cast<size_t>(k)], problem)) {
-            problem = "unit type " + std::to_string(k) + ": " + problem;
-            return false;
-        }
-        if (blocks[static_cast<size_t>(k)].size() < static_cast<size_t>(GUY_BITMAPS_NEEDED)) {
-            problem = "unit type " + std::to_string(k) + ": " + std::to_string(blocks[static_cast<size_t>(k)].size()) +
-                      " bitmaps, fewer than " + std::to_string(GUY_BITMAPS_NEEDED);
-            return false;
-        }
-    }
-    return true;
+    memory_source in(file);
+    return read_guys(in, blocks, problem);
+}
+
+bool read_guy_file(std::FILE *file, std::vector<std::vector<disk_bitmap>> &blocks, std::string &problem)
+{
+    file_source in(file);
+    if (read_guys(in, blocks, problem))
+        return true;
+    if (std::ferror(file))
+        problem = std::string("cannot be read: ") + std::strerror(errno);
+    return false;
 }
 
 bool write_file(const std::string &path, const bytes &contents)

@@ -8,6 +8,7 @@
 #include "world/formats.h"
 
 #include <array>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,9 @@ bool read_palette_file(const bytes &file, palette &dac, std::string &problem);
 bool read_set_file(const bytes &file, std::vector<disk_bitmap> &bitmaps, std::string &problem);
 // The unit sprite file: one block of bitmaps per unit type.
 bool read_guy_file(const bytes &file, std::vector<std::vector<disk_bitmap>> &blocks, std::string &problem);
+// The same from an open file, read as it goes: the bitmaps a block skips
+// are never read, so memory follows the bitmaps kept (at most 160 a type).
+bool read_guy_file(std::FILE *file, std::vector<std::vector<disk_bitmap>> &blocks, std::string &problem);
 
 // Writes the bytes to a file; false on failure.
 bool write_file(const std::string &path, const bytes &contents);

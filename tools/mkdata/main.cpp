@@ -135,10 +135,11 @@ int main(int argc, char **argv)
     std::vector<uint8_t> map = mk::make_map();
     std::vector<uint8_t> background = mk::make_background();
 
-    bool ok = write(out, "glorm.pal", mk::palette_file()) && write(out, "vorntil.dat", mk::set_file(tiles)) &&
-              write(out, "vornobj.dat", mk::set_file(objects)) && write(out, "misc.dat", mk::set_file(misc)) &&
-              write(out, "vornguys.dat", mk::units_file(units)) && write(out, "vornmap.map", map) &&
-              write(out, "bkgrnd.pcx", mk::pcx_file(background, mk::palette_rgb8()));
+    using namespace vorn::format;
+    bool ok = write(out, PALETTE_FILE, mk::palette_file()) && write(out, TILES_FILE, mk::set_file(tiles)) &&
+              write(out, OBJECTS_FILE, mk::set_file(objects)) && write(out, MISC_FILE, mk::set_file(misc)) &&
+              write(out, GUYS_FILE, mk::units_file(units)) && write(out, MAP_FILE, map) &&
+              write(out, BACKGROUND_FILE, mk::pcx_file(background, mk::palette_rgb8()));
     if (!ok)
         return 1;
     std::string battles = out + "/battles";

@@ -1,5 +1,9 @@
 #include "battle_data.h"
 
+#include "safe_files.h"
+
+#include <cstdio>
+
 namespace mod {
 
 using namespace vorn::format;
@@ -13,11 +17,14 @@ std::string join(const std::string &dir, const std::string &name)
 
 namespace {
 
-bool read_one(const std::string &path, datafiles::bytes &file, std::string &problem)
+// A data file's first `most` bytes: the game reads no further.
+bool read_one(const std::string &path, size_t most, datafiles::bytes &file, std::string &problem)
 {
-    if (datafiles::read_file(path, file))
+    bool whole;
+    std::string why;
+    if (datafiles::read_regular(path, most, file, whole, why))
         return true;
-    problem = path + ": cannot be read";
+    problem = path + ": " + why;
     return false;
 }
 
@@ -31,14 +38,14 @@ bool read_sets(const std::string &dir, sets &out, std::string &problem)
         int least;
     };
     const set_file files[] = {
-        {"vorntil.dat", &out.tiles, 1},
-        {"vornobj.dat", &out.objects, 1},
-        {"misc.dat", &out.misc, MISC_BITMAPS_NEEDED},
+        {vorn::format::TILES_FILE, &out.tiles, 1},
+        {vorn::format::OBJECTS_FILE, &out.objects, 1},
+        {vorn::format::MISC_FILE, &out.misc, MISC_BITMAPS_NEEDED},
     };
     datafiles::bytes file;
     std::string why;
-    std::string path = join(dir, "glorm.pal");
-    if (!read_one(path, file, problem))
+    std::string path = join(dir, vorn::format::PALETTE_FILE);
+    if (!read_one(path, PALETTE_BYTES, file, problem))
         return false;
     if (!datafiles::read_palette_file(file, out.dac, why)) {
         problem = path + ": " + why;
@@ -46,7 +53,7 @@ bool read_sets(const std::string &dir, sets &out, std::string &problem)
     }
     for (const set_file &f : files) {
         path = join(dir, f.name);
-        if (!read_one(path, file, problem))
+        if (!read_one(path, static_cast<size_t>(set_file_bytes(MAX_SET_BITMAPS)), file, problem))
             return false;
         if (!datafiles::read_set_file(file, *f.into, why)) {
             problem = path + ": " + why;
@@ -58,10 +65,14 @@ bool read_sets(const std::string &dir, sets &out, std::string &problem)
             return false;
         }
     }
-    path = join(dir, "vornguys.dat");
-    if (!read_one(path, file, problem))
-        return false;
-    if (!datafiles::read_guy_file(file, out.guys, why)) {
+    // The unit file is read as it goes: a block may declare more bitmaps
+    // than the 160 kept, and those are skipped unread.
+    path = join(dir, vorn::format::GUYS_FILE);
+    std::FILE *guys = datafiles::open_regular(path, why);
+    bool ok = guys && datafiles::read_guy_file(guys, out.guys, why);
+    if (guys)
+        std::fclose(guys);
+    if (!ok) {
         problem = path + ": " + why;
         return false;
     }
@@ -71,8 +82,12 @@ bool read_sets(const std::string &dir, sets &out, std::string &problem)
 bool read_map(const std::string &path, const sets &s, datafiles::map_layers &map, std::string &problem)
 {
     datafiles::bytes file;
-    if (!read_one(path, file, problem))
-        return false;
+    return read_one(path, MAP_FILE_BYTES, file, problem) && check_map(path, file, s, map, problem);
+}
+
+bool check_map(const std::string &path, const datafiles::bytes &file, const sets &s, datafiles::map_layers &map,
+               std::string &problem)
+{
     if (!datafiles::read_map_file(file, map)) {
         problem = path + ": " + std::to_string(file.size()) + " bytes, shorter than a map's " +
                   std::to_string(MAP_FILE_BYTES);

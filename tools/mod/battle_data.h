@@ -18,8 +18,6 @@ constexpr const char *TERRAIN = "terrain";
 constexpr const char *OBJECTS = "objects";
 constexpr const char *UNITS = "units";
 
-// Map unit codes run from 1 to this (the unit type table has six rows).
-constexpr int MAP_UNIT_TYPES = 6;
 // The frame that shows a unit on the map's pictures: standing, facing the
 // viewer.
 constexpr int STANDING_FRAME = 4 * vorn::format::WALK_FRAMES + vorn::format::WALK_FRAMES - 1;   // 49
@@ -28,11 +26,12 @@ struct sets {
     datafiles::palette dac{};
     bitmaps tiles, objects, misc;
     std::vector<bitmaps> guys;   // one block per unit type
-    // The unit codes a map may hold: 1 to this.
+    // The unit codes a map may hold: 1 to this (the game knows
+    // format::UNIT_TYPES of them).
     int unit_codes() const
     {
         int n = static_cast<int>(guys.size());
-        return n < MAP_UNIT_TYPES ? n : MAP_UNIT_TYPES;
+        return n < vorn::format::UNIT_TYPES ? n : vorn::format::UNIT_TYPES;
     }
 };
 
@@ -41,6 +40,9 @@ bool read_sets(const std::string &dir, sets &out, std::string &problem);
 // Reads a map file and checks its codes against the sets, as the game does
 // when it opens the battle.
 bool read_map(const std::string &path, const sets &s, datafiles::map_layers &map, std::string &problem);
+// The same for a map file's bytes read from `path`.
+bool check_map(const std::string &path, const datafiles::bytes &file, const sets &s, datafiles::map_layers &map,
+               std::string &problem);
 // The side a map unit code fights for: "player" or "computer".
 const char *side_of(int code);
 

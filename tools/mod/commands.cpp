@@ -2,10 +2,15 @@
 
 #include "battle_data.h"
 #include "pictures.h"
+#include "safe_files.h"
+#include "tile_names.h"
 #include "tiled.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <system_error>
 
 namespace mod {
@@ -19,6 +24,9 @@ namespace {
 // are ten a row, a direction a row for the walking frames.
 constexpr int SHEET_COLUMNS = 10;
 
+// A data file copied into a whole data folder is never larger than this.
+constexpr size_t MOST_COPIED_BYTES = size_t(16) << 20;
+
 std::string units_sheet(int type) { return "units-" + std::to_string(type) + ".png"; }
 
 bool make_dir(const std::string &dir, std::string &problem)
@@ -31,32 +39,26 @@ bool make_dir(const std::string &dir, std::string &problem)
     return false;
 }
 
-// Writes beside the file first and renames it into place, so that a
-// failure leaves no half-written file behind.
+// Written whole or not at all, never through a link.
 bool write_whole(const std::string &path, const datafiles::bytes &contents, std::string &problem)
 {
-    std::string part = path + ".part";
-    if (datafiles::write_file(part, contents) && std::rename(part.c_str(), path.c_str()) == 0)
-        return true;
-    std::remove(part.c_str());
-    problem = path + ": cannot be written";
-    return false;
-}
-
-bool png(const std::string &path, const picture &pic, const palette8 &colours, bool masked, std::string &problem)
-{
     std::string why;
-    if (write_png(path, pic, colours, masked, why))
+    if (datafiles::write_file_safely(path, contents, why))
         return true;
     problem = path + ": " + why;
     return false;
+}
+
+bool png(const picture &pic, const palette8 &colours, bool masked, datafiles::bytes &out, std::string &problem)
+{
+    return encode_png(pic, colours, masked, out, problem);
 }
 
 bool load(const std::string &data_dir, const std::string &map_file, sets &s, datafiles::map_layers &map,
           std::string &problem)
 {
     return read_sets(data_dir, s, problem) &&
-           read_map(map_file.empty() ? join(data_dir, "vornmap.map") : map_file, s, map, problem);
+           read_map(map_file.empty() ? join(data_dir, vorn::format::MAP_FILE) : map_file, s, map, problem);
 }
 
 // The palette as a picture, sixteen colours a row, and as a palette file of
@@ -103,9 +105,105 @@ bool read_sheet(const std::string &path, const palette8 &colours, bool masked, i
     return true;
 }
 
+// Whether anything (a file, a link, a folder) has this name.
+bool there(const std::string &path)
+{
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
 }
 
-int export_project(const std::string &data_dir, const std::string &map_file, const std::string &out_dir,
+struct output {
+    std::string path;
+    datafiles::bytes contents;
+};
+
+// Makes the folders, then writes the files in turn. When one cannot be
+// written, the files and folders this run made new are taken away again,
+// so that a failure leaves no export or data folder half made (a file
+// written over with --force stays as it was written).
+bool write_all(const std::vector<std::string> &dirs, const std::vector<output> &files, std::string &problem)
+{
+    std::vector<std::string> made_dirs, made_files;
+    auto undo = [&] {
+        for (auto f = made_files.rbegin(); f != made_files.rend(); ++f)
+            std::remove(f->c_str());
+        for (auto d = made_dirs.rbegin(); d != made_dirs.rend(); ++d)
+            ::rmdir(d->c_str());
+        return false;
+    };
+    for (const std::string &d : dirs) {
+        bool existed = there(d);
+        if (!make_dir(d, problem))
+            return undo();
+        if (!existed)
+            made_dirs.push_back(d);
+    }
+    for (const output &f : files) {
+        bool existed = there(f.path);
+        if (!write_whole(f.path, f.contents, problem))
+            return undo();
+        if (!existed)
+            made_files.push_back(f.path);
+    }
+    return true;
+}
+
+bool same_folder(const std::string &a, const std::string &b)
+{
+    std::error_code e;
+    return fs::equivalent(a, b, e) && !e;
+}
+
+// The files of a data folder that import-sets does not make, to go with
+// the new sets: the default map, the background picture and the further
+// battles. Each map must fit the new sets.
+bool rest_of_data(const std::string &data_dir, const std::string &out_dir, const sets &made, std::vector<output> &files,
+                  std::string &problem)
+{
+    auto copy = [&](const std::string &from, const std::string &to, bool is_map) {
+        output f{to, {}};
+        bool whole;
+        std::string why;
+        if (!datafiles::read_regular(from, MOST_COPIED_BYTES, f.contents, whole, why)) {
+            problem = from + ": " + why;
+            return false;
+        }
+        if (!whole) {
+            problem = from + ": larger than " + std::to_string(MOST_COPIED_BYTES >> 20) +
+                      " MB, more than any data file of the game";
+            return false;
+        }
+        datafiles::map_layers map;
+        if (is_map && !check_map(from, f.contents, made, map, problem))
+            return false;
+        files.push_back(std::move(f));
+        return true;
+    };
+    if (!copy(join(data_dir, vorn::format::MAP_FILE), join(out_dir, vorn::format::MAP_FILE), true) ||
+        !copy(join(data_dir, vorn::format::BACKGROUND_FILE), join(out_dir, vorn::format::BACKGROUND_FILE), false))
+        return false;
+    std::string battles = join(data_dir, "battles");
+    std::error_code e;
+    if (!fs::is_directory(battles, e))
+        return true;
+    std::vector<fs::path> names;
+    for (fs::directory_iterator it(battles, e), end; !e && it != end; it.increment(e))
+        if (it->is_regular_file(e))
+            names.push_back(it->path().filename());
+    if (e) {
+        problem = battles + ": cannot be read: " + e.message();
+        return false;
+    }
+    std::sort(names.begin(), names.end());
+    for (const fs::path &n : names)
+        if (!copy(join(battles, n.string()), join(join(out_dir, "battles"), n.string()), n.extension() == ".map"))
+            return false;
+    return true;
+}
+
+}
+
+int export_project(const std::string &data_dir, const std::string &map_file, const std::string &out_dir, bool force,
                    std::string &problem)
 {
     sets s;
@@ -113,55 +211,76 @@ int export_project(const std::string &data_dir, const std::string &map_file, con
     if (!load(data_dir, map_file, s, map, problem))
         return 1;
     std::string sheets = join(out_dir, SHEETS);
-    if (!make_dir(out_dir, problem) || !make_dir(sheets, problem))
-        return 1;
     palette8 colours = eight_bit(s.dac);
 
-    // The tilesets, each a picture and its tileset file.
+    // Everything is made first, and written once nothing was refused.
+    std::vector<output> files;
+    auto picture_file = [&](const std::string &path, const picture &pic, bool masked) {
+        files.push_back({path, {}});
+        return png(pic, colours, masked, files.back().contents, problem);
+    };
+
+    // The map, then the tilesets: each a picture and its tileset file,
+    // every tile named.
     bitmaps units;
-    std::vector<std::string> sides;
+    std::vector<std::string> sides, terrain_names, object_names, unit_names;
     for (int code = 1; code <= s.unit_codes(); code++) {
         units.push_back(s.guys[static_cast<size_t>(code - 1)][STANDING_FRAME]);
         sides.push_back(side_of(code));
+        unit_names.push_back(unit_name(code - 1));
     }
+    for (size_t t = 0; t < s.tiles.size(); t++)
+        terrain_names.push_back(terrain_name(static_cast<int>(t)));
+    for (size_t o = 0; o < s.objects.size(); o++)
+        object_names.push_back(object_name(static_cast<int>(o)));
+    map_tilesets refs{std::string(TERRAIN) + ".tsx",      std::string(OBJECTS) + ".tsx",
+                      std::string(UNITS) + ".tsx",        static_cast<int>(s.tiles.size()),
+                      static_cast<int>(s.objects.size()), static_cast<int>(units.size())};
+    files.push_back({join(out_dir, MAP_TMX), map_xml(map, refs)});
     struct tileset {
         const char *name;
         const bitmaps *set;
         int columns;
         bool masked;
-        std::vector<std::string> sides;
+        const std::vector<std::string> *names, *sides;
     };
+    const std::vector<std::string> no_sides;
     const tileset tilesets[] = {
-        {TERRAIN, &s.tiles, grid_columns(static_cast<int>(s.tiles.size()), SHEET_COLUMNS), false, {}},
-        {OBJECTS, &s.objects, grid_columns(static_cast<int>(s.objects.size()), SHEET_COLUMNS), true, {}},
-        {UNITS, &units, static_cast<int>(units.size()), true, sides},
+        {TERRAIN, &s.tiles, grid_columns(static_cast<int>(s.tiles.size()), SHEET_COLUMNS), false, &terrain_names,
+         &no_sides},
+        {OBJECTS, &s.objects, grid_columns(static_cast<int>(s.objects.size()), SHEET_COLUMNS), true, &object_names,
+         &no_sides},
+        {UNITS, &units, static_cast<int>(units.size()), true, &unit_names, &sides},
     };
     for (const tileset &t : tilesets) {
-        tileset_file f{t.name, std::string(t.name) + ".png", static_cast<int>(t.set->size()), t.columns, t.sides};
-        if (!png(join(out_dir, f.image), grid(*t.set, t.columns), colours, t.masked, problem) ||
-            !write_tileset(join(out_dir, f.name + ".tsx"), f, problem))
+        tileset_file f{t.name,  std::string(t.name) + ".png", static_cast<int>(t.set->size()), t.columns, *t.names,
+                       *t.sides};
+        files.push_back({join(out_dir, f.name + ".tsx"), tileset_xml(f)});
+        if (!picture_file(join(out_dir, f.image), grid(*t.set, t.columns), t.masked))
             return 1;
     }
-    map_tilesets refs{std::string(TERRAIN) + ".tsx",      std::string(OBJECTS) + ".tsx",
-                      std::string(UNITS) + ".tsx",        static_cast<int>(s.tiles.size()),
-                      static_cast<int>(s.objects.size()), static_cast<int>(units.size())};
-    if (!write_map(join(out_dir, MAP_TMX), map, refs, problem))
-        return 1;
 
     // The sheets: the misc set, each unit type's frames, the palette.
-    if (!png(join(sheets, "misc.png"), grid(s.misc, grid_columns(static_cast<int>(s.misc.size()), SHEET_COLUMNS)),
-             colours, true, problem))
+    if (!picture_file(join(sheets, "misc.png"),
+                      grid(s.misc, grid_columns(static_cast<int>(s.misc.size()), SHEET_COLUMNS)), true))
         return 1;
     for (size_t k = 0; k < s.guys.size(); k++)
-        if (!png(join(sheets, units_sheet(static_cast<int>(k))),
-                 grid(s.guys[k], grid_columns(static_cast<int>(s.guys[k].size()), SHEET_COLUMNS)), colours, true,
-                 problem))
+        if (!picture_file(join(sheets, units_sheet(static_cast<int>(k))),
+                          grid(s.guys[k], grid_columns(static_cast<int>(s.guys[k].size()), SHEET_COLUMNS)), true))
             return 1;
-    if (!png(join(sheets, "palette.png"), swatch(), colours, false, problem) ||
-        !write_whole(join(sheets, "palette.gpl"), gimp_palette(colours), problem) ||
-        !write_whole(join(sheets, PALETTE_COPY), datafiles::palette_file(s.dac), problem))
+    if (!picture_file(join(sheets, "palette.png"), swatch(), false))
         return 1;
-    return 0;
+    files.push_back({join(sheets, "palette.gpl"), gimp_palette(colours)});
+    files.push_back({join(sheets, PALETTE_COPY), datafiles::palette_file(s.dac)});
+
+    // An export written over is the map maker's work lost.
+    if (!force)
+        for (const output &f : files)
+            if (there(f.path)) {
+                problem = f.path + ": already there; give --force to write the export over the files of the one there";
+                return 1;
+            }
+    return write_all({out_dir, sheets}, files, problem) ? 0 : 1;
 }
 
 int import_map(const std::string &map, const std::string &out_file, const std::string &data_dir, std::string &problem)
@@ -173,40 +292,52 @@ int import_map(const std::string &map, const std::string &out_file, const std::s
     limits.tiles = static_cast<int>(s.tiles.size());
     limits.objects = static_cast<int>(s.objects.size());
     limits.unit_codes = s.unit_codes();
-    limits.tiles_file = join(data_dir, "vorntil.dat");
-    limits.objects_file = join(data_dir, "vornobj.dat");
+    limits.tiles_file = join(data_dir, vorn::format::TILES_FILE);
+    limits.objects_file = join(data_dir, vorn::format::OBJECTS_FILE);
     datafiles::map_layers layers;
     if (!read_map_file(map, limits, layers, problem))
         return 1;
     return write_whole(out_file, datafiles::map_file(layers), problem) ? 0 : 1;
 }
 
-int import_sets(const std::string &export_dir, const std::string &out_dir, std::string &problem)
+int import_sets(const std::string &export_dir, const std::string &out_dir, const std::string &data_dir,
+                std::string &problem)
 {
+    // The data folder's own files are never written over.
+    if (!data_dir.empty())
+        for (const std::string &into : {out_dir, join(out_dir, "battles")})
+            for (const std::string &own : {data_dir, join(data_dir, "battles")})
+                if (same_folder(into, own)) {
+                    problem =
+                        into + ": the same folder as " + own + " of --data; name a new folder for the whole data set";
+                    return 1;
+                }
+
     std::string sheets = join(export_dir, SHEETS);
-    datafiles::bytes file;
+    datafiles::bytes palette_bytes;
     datafiles::palette dac;
     std::string why, path = join(sheets, PALETTE_COPY);
-    if (!datafiles::read_file(path, file)) {
-        problem = path + ": cannot be read";
+    bool whole;
+    if (!datafiles::read_regular(path, PALETTE_BYTES, palette_bytes, whole, why)) {
+        problem = path + ": " + why;
         return 1;
     }
-    if (!datafiles::read_palette_file(file, dac, why)) {
+    if (!datafiles::read_palette_file(palette_bytes, dac, why)) {
         problem = path + ": " + why;
         return 1;
     }
     palette8 colours = eight_bit(dac);
 
-    bitmaps tiles, objects, misc;
-    if (!read_sheet(join(export_dir, std::string(TERRAIN) + ".png"), colours, false, 1, tiles, problem) ||
-        !read_sheet(join(export_dir, std::string(OBJECTS) + ".png"), colours, true, 1, objects, problem) ||
-        !read_sheet(join(sheets, "misc.png"), colours, true, MISC_BITMAPS_NEEDED, misc, problem))
+    sets made;
+    made.dac = dac;
+    if (!read_sheet(join(export_dir, std::string(TERRAIN) + ".png"), colours, false, 1, made.tiles, problem) ||
+        !read_sheet(join(export_dir, std::string(OBJECTS) + ".png"), colours, true, 1, made.objects, problem) ||
+        !read_sheet(join(sheets, "misc.png"), colours, true, MISC_BITMAPS_NEEDED, made.misc, problem))
         return 1;
     // The unit types: units-0.png, units-1.png and so on, up to the first
     // number missing.
-    std::vector<bitmaps> guys;
-    std::error_code e;
-    while (guys.size() < 256 && fs::exists(join(sheets, units_sheet(static_cast<int>(guys.size()))), e)) {
+    std::vector<bitmaps> &guys = made.guys;
+    while (guys.size() < 256 && there(join(sheets, units_sheet(static_cast<int>(guys.size()))))) {
         guys.emplace_back();
         if (!read_sheet(join(sheets, units_sheet(static_cast<int>(guys.size() - 1))), colours, true, GUY_BITMAPS_NEEDED,
                         guys.back(), problem))
@@ -218,13 +349,27 @@ int import_sets(const std::string &export_dir, const std::string &out_dir, std::
         return 1;
     }
 
-    if (!make_dir(out_dir, problem) ||
-        !write_whole(join(out_dir, "vorntil.dat"), datafiles::set_file(tiles), problem) ||
-        !write_whole(join(out_dir, "vornobj.dat"), datafiles::set_file(objects), problem) ||
-        !write_whole(join(out_dir, "misc.dat"), datafiles::set_file(misc), problem) ||
-        !write_whole(join(out_dir, "vornguys.dat"), datafiles::guy_file(guys), problem))
-        return 1;
-    return 0;
+    std::vector<output> files = {
+        {join(out_dir, vorn::format::TILES_FILE), datafiles::set_file(made.tiles)},
+        {join(out_dir, vorn::format::OBJECTS_FILE), datafiles::set_file(made.objects)},
+        {join(out_dir, vorn::format::MISC_FILE), datafiles::set_file(made.misc)},
+        {join(out_dir, vorn::format::GUYS_FILE), datafiles::guy_file(guys)},
+    };
+    // A whole data folder: the palette the sheets are in, and the rest
+    // from --data.
+    if (!data_dir.empty()) {
+        files.push_back({join(out_dir, vorn::format::PALETTE_FILE), palette_bytes});
+        if (!rest_of_data(data_dir, out_dir, made, files, problem))
+            return 1;
+    }
+    std::vector<std::string> dirs = {out_dir};
+    std::string battles = join(out_dir, "battles");
+    for (const output &f : files)
+        if (f.path.rfind(battles + "/", 0) == 0) {
+            dirs.push_back(battles);
+            break;
+        }
+    return write_all(dirs, files, problem) ? 0 : 1;
 }
 
 int world_picture_file(const std::string &data_dir, const std::string &map_file, const std::string &out_file,
@@ -234,15 +379,12 @@ int world_picture_file(const std::string &data_dir, const std::string &map_file,
     datafiles::map_layers map;
     if (!load(data_dir, map_file, s, map, problem))
         return 1;
-    std::string part = out_file + ".part";
-    if (!png(part, world_picture(s, map), eight_bit(s.dac), false, problem) ||
-        std::rename(part.c_str(), out_file.c_str()) != 0) {
-        std::remove(part.c_str());
-        if (problem.empty())
-            problem = out_file + ": cannot be written";
+    datafiles::bytes file;
+    if (!png(world_picture(s, map), eight_bit(s.dac), false, file, problem)) {
+        problem = out_file + ": " + problem;
         return 1;
     }
-    return 0;
+    return write_whole(out_file, file, problem) ? 0 : 1;
 }
 
 }

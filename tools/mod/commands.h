@@ -2,6 +2,8 @@
 // one-line reason is in `problem`; none leaves an output file half made.
 #pragma once
 
+#include "world/formats.h"
+
 #include <string>
 
 namespace mod {
@@ -9,12 +11,18 @@ namespace mod {
 // The export folder's files.
 constexpr const char *MAP_TMX = "battle.tmx";
 constexpr const char *SHEETS = "sheets";
-constexpr const char *PALETTE_COPY = "glorm.pal";   // in sheets/
+constexpr const char *PALETTE_COPY = vorn::format::PALETTE_FILE;   // in sheets/, as the game names it
 
-int export_project(const std::string &data_dir, const std::string &map_file, const std::string &out_dir,
+// Refuses to write over any file of an export already in `out_dir`
+// unless `force`.
+int export_project(const std::string &data_dir, const std::string &map_file, const std::string &out_dir, bool force,
                    std::string &problem);
 int import_map(const std::string &map, const std::string &out_file, const std::string &data_dir, std::string &problem);
-int import_sets(const std::string &export_dir, const std::string &out_dir, std::string &problem);
+// With a `data_dir`, OUTDIR becomes a whole data folder: the four sets,
+// the palette the sheets are in, and a copy of the data folder's map,
+// background and battles (each map checked against the new sets).
+int import_sets(const std::string &export_dir, const std::string &out_dir, const std::string &data_dir,
+                std::string &problem);
 int world_picture_file(const std::string &data_dir, const std::string &map_file, const std::string &out_file,
                        std::string &problem);
 

@@ -1,9 +1,10 @@
 #include "pictures.h"
 
+#include "safe_files.h"
+
 #include <png.h>
 
 #include <cstdio>
-#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -136,14 +137,22 @@ palette8 eight_bit(const datafiles::palette &dac)
     return p;
 }
 
-bool write_png(const std::string &path, const picture &pic, const palette8 &colours, bool see_through_zero,
-               std::string &problem)
+namespace {
+
+void append_bytes(png_structp png, png_bytep data, png_size_t size)
 {
-    file_ptr f(std::fopen(path.c_str(), "wb"));
-    if (!f) {
-        problem = std::strerror(errno);
-        return false;
-    }
+    auto *out = static_cast<datafiles::bytes *>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + size);
+}
+
+void no_flush(png_structp) {}
+
+}
+
+bool encode_png(const picture &pic, const palette8 &colours, bool see_through_zero, datafiles::bytes &out,
+                std::string &problem)
+{
+    out.clear();
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &problem, on_error, on_warning);
     if (!png) {
         problem = "out of memory";
@@ -152,9 +161,11 @@ bool write_png(const std::string &path, const picture &pic, const palette8 &colo
     png_infop info = png_create_info_struct(png);
     if (!info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, info ? &info : nullptr);
+        if (problem.empty())
+            problem = "out of memory";
         return false;
     }
-    png_init_io(png, f.get());
+    png_set_write_fn(png, &out, append_bytes, no_flush);
     png_set_IHDR(png, info, static_cast<png_uint_32>(pic.w), static_cast<png_uint_32>(pic.h), 8, PNG_COLOR_TYPE_PALETTE,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color plte[256];
@@ -169,20 +180,21 @@ bool write_png(const std::string &path, const picture &pic, const palette8 &colo
         png_write_row(png, pic.pixels.data() + static_cast<size_t>(y) * pic.w);
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
-    if (std::fclose(f.release()) != 0) {
-        problem = std::strerror(errno);
-        return false;
-    }
     return true;
+}
+
+bool write_png(const std::string &path, const picture &pic, const palette8 &colours, bool see_through_zero,
+               std::string &problem)
+{
+    datafiles::bytes out;
+    return encode_png(pic, colours, see_through_zero, out, problem) && datafiles::write_file_safely(path, out, problem);
 }
 
 bool read_png(const std::string &path, const palette8 &colours, bool masked, picture &pic, std::string &problem)
 {
-    file_ptr f(std::fopen(path.c_str(), "rb"));
-    if (!f) {
-        problem = std::strerror(errno);
+    file_ptr f(datafiles::open_regular(path, problem));
+    if (!f)
         return false;
-    }
     decoded d;
     if (!decode(f.get(), d, problem))
         return false;

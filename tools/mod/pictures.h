@@ -37,6 +37,9 @@ palette8 eight_bit(const datafiles::palette &dac);
 
 // Writes an indexed PNG with all 256 colours of the palette; with
 // `see_through_zero`, colour 0 is transparent (objects, units, the misc set).
+// The file is written whole or not at all, never through a link.
+bool encode_png(const picture &pic, const palette8 &colours, bool see_through_zero, datafiles::bytes &out,
+                std::string &problem);
 bool write_png(const std::string &path, const picture &pic, const palette8 &colours, bool see_through_zero,
                std::string &problem);
 

@@ -4,6 +4,7 @@
 
 #include "datafiles.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,10 @@ struct tileset_file {
     std::string name;    // "terrain", "objects" or "units"
     std::string image;   // the picture's file name, beside the tileset
     int count = 0, columns = 0;
+    std::vector<std::string> names;   // each tile's type and "name" property
     std::vector<std::string> sides;   // a "side" property per tile, or none
 };
-bool write_tileset(const std::string &path, const tileset_file &t, std::string &problem);
+datafiles::bytes tileset_xml(const tileset_file &t);
 
 // The battle's map: the three layers in CSV, each with its own tileset.
 // Tiles of the terrain layer are terrain tile t (code t), objects object
@@ -25,7 +27,7 @@ struct map_tilesets {
     std::string terrain, objects, units;   // the tileset files, beside the map
     int terrain_count, objects_count, units_count;
 };
-bool write_map(const std::string &path, const datafiles::map_layers &map, const map_tilesets &t, std::string &problem);
+datafiles::bytes map_xml(const datafiles::map_layers &map, const map_tilesets &t);
 
 // What a map's codes may be: the set counts of the data folder it is made
 // for, and where those came from (for the messages).
@@ -33,12 +35,17 @@ struct code_limits {
     int tiles = 0, objects = 0, unit_codes = 0;
     std::string tiles_file, objects_file;
 };
+// A map or tileset file larger than this is refused unread: a 100 x 100
+// map is far smaller in every form the editor saves.
+constexpr std::size_t MOST_TILED_FILE_BYTES = std::size_t(16) << 20;
+
 // Reads a map as the editor saves it: TMX or JSON, layer data in CSV,
 // base64, base64 with zlib or gzip (or XML tiles), tilesets embedded or in
 // files of their own, any first gids. Refuses, with one line naming the
 // layer and square, a map that is not 100 x 100 or is infinite, a missing
 // layer, a tile of another tileset than its layer's, a code beyond the
-// limits, a flipped or rotated tile.
+// limits, a flipped or rotated tile, a unit on a square an object blocks,
+// a number out of its range, groups nested too deep, a file too large.
 bool read_map_file(const std::string &path, const code_limits &limits, datafiles::map_layers &map,
                    std::string &problem);
 
