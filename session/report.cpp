@@ -2,9 +2,11 @@
 
 #include "vorn.h"
 
-#include <b64/cencode.h>
 #include <nlohmann/json.hpp>
 #include <png.h>
+extern "C" {
+#include <b64/cencode.h>
+}
 
 #include <algorithm>
 #include <cctype>
@@ -126,7 +128,11 @@ th { color: #aaa; font-weight: normal; }
 td.text, th.text { text-align: left; }
 tr.player td.side { color: #5a9cff; } tr.computer td.side { color: #f04a50; }
 .legend span { margin-right: 1.5em; }
+.legend .player, dd.player { color: #5a9cff; } .legend .computer, dd.computer { color: #f04a50; }
 )";
+
+constexpr const char *LEGEND = "<p class=\"legend\"><span class=\"player\">&#9679; yours</span><span "
+                               "class=\"computer\">&#9679; the computer's</span></p>\n";
 
 // ---- The charts --------------------------------------------------------------
 
@@ -221,7 +227,7 @@ void losses_chart(std::ostringstream &o, const battle_figures &f)
     for (auto &side : began)
         for (int n : side)
             most = std::max(most, n);
-    const int L = 110, W = 560, BAR = 16, ROW = 2 * BAR + 18, T = 8;
+    const int L = 110, W = 600, BAR = 16, ROW = 2 * BAR + 18, T = 8;
     int total_h = T + KINDS * ROW + 8;
     o << "<svg id=\"losses-chart\" class=\"chart\" viewBox=\"0 0 " << CHART_W << " " << total_h << "\" width=\""
       << CHART_W << "\" height=\"" << total_h << "\" data-plot=\"" << L << " " << T << " " << W << " "
@@ -242,8 +248,7 @@ void losses_chart(std::ostringstream &o, const battle_figures &f)
               << "\" height=\"" << BAR << "\"/></g>";
             o << "<text class=\"" << side_name(side) << "\" x=\""
               << num(L + double(W) * std::max(began[side][k], lost) / most + 8, 2) << "\" y=\"" << by + BAR - 4
-              << "\">" << lost << " of " << began[side][k] << (side == vorn::PLAYER ? " yours" : " the computer's")
-              << "</text>\n";
+              << "\">" << lost << " of " << began[side][k] << "</text>\n";
         }
     }
     o << "</svg>\n";
@@ -501,19 +506,23 @@ std::string report_html(const battle_figures &f, const battle_world &w, const re
       << "<dt>The computer's army</dt><dd class=\"computer\">" << side_line(vorn::COMPUTER) << "</dd>\n"
       << "<dt>First blow</dt><dd>"
       << (f.first_blow >= 0 ? clock(f.first_blow) + " (pass " + std::to_string(f.first_blow) + ")" : "none")
-      << "</dd>\n<dt>Your actions</dt><dd>" << f.actions.size() << ", " << f.average_actions_a_minute()
-      << " a minute</dd>\n</dl>\n";
+      << "</dd>\n<dt>Your actions</dt><dd>";
+    if (f.actions.empty())
+        o << "none";
+    else
+        o << f.actions.size() << ", " << f.average_actions_a_minute() << " a minute";
+    o << "</dd>\n</dl>\n";
 
     o << "<section id=\"alive\">\n<h2>Units standing</h2>\n";
     alive_chart(o, f);
-    o << "</section>\n<section id=\"losses\">\n<h2>Losses by unit type</h2>\n";
+    o << "</section>\n<section id=\"losses\">\n<h2>Losses by unit type</h2>\n" << LEGEND
+      << "<p class=\"legend\">Units lost, of those each side began with.</p>\n";
     losses_chart(o, f);
     o << "</section>\n<section id=\"actions\">\n<h2>Your actions a minute</h2>\n";
     actions_chart(o, f);
     o << "<p class=\"legend\">Selections and orders: every press that changed the selection, and every move or "
          "attack order given.</p>\n</section>\n";
-    o << "<section id=\"falls\">\n<h2>Where units fell</h2>\n<p class=\"legend\"><span class=\"player\">&#9679; "
-         "yours</span><span class=\"computer\">&#9679; the computer's</span></p>\n";
+    o << "<section id=\"falls\">\n<h2>Where units fell</h2>\n" << LEGEND;
     falls_map(o, f, w);
     o << "</section>\n<section id=\"units\">\n<h2>Every unit</h2>\n";
     units_table(o, f);
@@ -592,6 +601,12 @@ bool write_report(const std::string &path, const battle_figures &f, const battle
     }
     problem = path + ": a report is FILE.html or FILE.json";
     return false;
+}
+
+report_source replay_source(const std::string &replay_file)
+{
+    size_t slash = replay_file.rfind('/');
+    return {"replay " + (slash == std::string::npos ? replay_file : replay_file.substr(slash + 1))};
 }
 
 std::string report_beside(const std::string &replay_file)

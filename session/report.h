@@ -29,6 +29,8 @@ namespace session {
 struct report_source {
     std::string what;
 };
+// "replay NAME", the file's name without its folder.
+report_source replay_source(const std::string &replay_file);
 
 std::string report_json(const battle_figures &f);
 std::string report_html(const battle_figures &f, const battle_world &w, const report_source &source);
