@@ -195,6 +195,10 @@ void actions_chart(const Canvas &c, const battle_figures &f)
     for (int r : rates)
         top = std::max(top, r);
     c.hline(ACTIONS_X - 1, ACTIONS_X + ACTIONS_W - 1, ACTIONS_Y + ACTIONS_H, FRAME);
+    if (f.actions.empty()) {
+        c.text_centred(ACTIONS_X + ACTIONS_W / 2, ACTIONS_Y + ACTIONS_H / 2 - 4, "none", DIM);
+        return;
+    }
     c.hline(ACTIONS_X, ACTIONS_X + ACTIONS_W - 1, ACTIONS_Y, GRID);
     c.text_right(ACTIONS_X + ACTIONS_W, ACTIONS_Y - 9, std::to_string(top), DIM);
     long span = std::max(1L, f.ended_at);
