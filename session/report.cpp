@@ -165,13 +165,12 @@ void alive_chart(std::ostringstream &o, const battle_figures &f)
           << "</text>\n";
     }
     o << "<line class=\"axis\" x1=\"" << L << "\" y1=\"" << T + H << "\" x2=\"" << L + W << "\" y2=\"" << T + H
-      << "\"/><line class=\"axis\" x1=\"" << L << "\" y1=\"" << T << "\" x2=\"" << L << "\" y2=\"" << T + H
-      << "\"/>\n";
+      << "\"/><line class=\"axis\" x1=\"" << L << "\" y1=\"" << T << "\" x2=\"" << L << "\" y2=\"" << T + H << "\"/>\n";
     o << "<text x=\"" << L + W / 2 << "\" y=\"" << T + H + 34 << "\" text-anchor=\"middle\">time (m:ss)</text>\n";
     o << "<text transform=\"translate(14 " << T + H / 2 << ") rotate(-90)\" text-anchor=\"middle\">units</text>\n";
 
-    o << "<g class=\"plot\" transform=\"translate(" << L << " " << T + H << ") scale(" << num(double(W) / span)
-      << " " << num(-double(H) / top) << ")\">\n";
+    o << "<g class=\"plot\" transform=\"translate(" << L << " " << T + H << ") scale(" << num(double(W) / span) << " "
+      << num(-double(H) / top) << ")\">\n";
     for (int side : {vorn::PLAYER, vorn::COMPUTER}) {
         size_t s = static_cast<size_t>(side);
         o << "<polyline class=\"alive " << side_name(side) << "\" data-side=\"" << side_name(side)
@@ -230,8 +229,8 @@ void losses_chart(std::ostringstream &o, const battle_figures &f)
     const int L = 110, W = 600, BAR = 16, ROW = 2 * BAR + 18, T = 8;
     int total_h = T + KINDS * ROW + 8;
     o << "<svg id=\"losses-chart\" class=\"chart\" viewBox=\"0 0 " << CHART_W << " " << total_h << "\" width=\""
-      << CHART_W << "\" height=\"" << total_h << "\" data-plot=\"" << L << " " << T << " " << W << " "
-      << KINDS * ROW << "\" data-range=\"" << most
+      << CHART_W << "\" height=\"" << total_h << "\" data-plot=\"" << L << " " << T << " " << W << " " << KINDS * ROW
+      << "\" data-range=\"" << most
       << "\" role=\"img\" aria-label=\"Units lost by type, of those each side began with\">\n";
     for (int k = 0; k < KINDS; k++) {
         int y = T + k * ROW;
@@ -247,8 +246,8 @@ void losses_chart(std::ostringstream &o, const battle_figures &f)
               << side_name(side) << "\" data-kind=\"" << kind_name(k) << "\" x=\"0\" y=\"0\" width=\"" << lost
               << "\" height=\"" << BAR << "\"/></g>";
             o << "<text class=\"" << side_name(side) << "\" x=\""
-              << num(L + double(W) * std::max(began[side][k], lost) / most + 8, 2) << "\" y=\"" << by + BAR - 4
-              << "\">" << lost << " of " << began[side][k] << "</text>\n";
+              << num(L + double(W) * std::max(began[side][k], lost) / most + 8, 2) << "\" y=\"" << by + BAR - 4 << "\">"
+              << lost << " of " << began[side][k] << "</text>\n";
         }
     }
     o << "</svg>\n";
@@ -283,8 +282,8 @@ void actions_chart(std::ostringstream &o, const battle_figures &f)
     o << "<text x=\"" << L + W / 2 << "\" y=\"" << T + H + 34
       << "\" text-anchor=\"middle\">time (m:ss); a bar for every " << ACTION_WINDOW / PASSES_A_SECOND
       << " seconds</text>\n";
-    o << "<g class=\"plot\" transform=\"translate(" << L << " " << T + H << ") scale(" << num(double(W) / span)
-      << " " << num(-double(H) / top) << ")\">\n";
+    o << "<g class=\"plot\" transform=\"translate(" << L << " " << T + H << ") scale(" << num(double(W) / span) << " "
+      << num(-double(H) / top) << ")\">\n";
     for (size_t w = 0; w < rates.size(); w++) {
         long from = static_cast<long>(w) * ACTION_WINDOW;
         long length = std::min(ACTION_WINDOW, f.ended_at - from);
@@ -430,7 +429,8 @@ std::string report_json(const battle_figures &f)
     j["sides"] = sides;
     json alive = json::array();
     for (const alive_count &a : f.alive)
-        alive.push_back({{"pass", a.pass}, {"player", a.standing[vorn::PLAYER]}, {"computer", a.standing[vorn::COMPUTER]}});
+        alive.push_back(
+            {{"pass", a.pass}, {"player", a.standing[vorn::PLAYER]}, {"computer", a.standing[vorn::COMPUTER]}});
     j["alive"] = alive;
     json falls = json::array();
     for (const fall_figures &fall : f.falls)
@@ -515,8 +515,8 @@ std::string report_html(const battle_figures &f, const battle_world &w, const re
 
     o << "<section id=\"alive\">\n<h2>Units standing</h2>\n";
     alive_chart(o, f);
-    o << "</section>\n<section id=\"losses\">\n<h2>Losses by unit type</h2>\n" << LEGEND
-      << "<p class=\"legend\">Units lost, of those each side began with.</p>\n";
+    o << "</section>\n<section id=\"losses\">\n<h2>Losses by unit type</h2>\n"
+      << LEGEND << "<p class=\"legend\">Units lost, of those each side began with.</p>\n";
     losses_chart(o, f);
     o << "</section>\n<section id=\"actions\">\n<h2>Your actions a minute</h2>\n";
     actions_chart(o, f);
@@ -591,8 +591,8 @@ bool write_file_whole(const std::string &path, const std::string &contents, std:
     return true;
 }
 
-bool write_report(const std::string &path, const battle_figures &f, const battle_world &w,
-                  const report_source &source, std::string &problem)
+bool write_report(const std::string &path, const battle_figures &f, const battle_world &w, const report_source &source,
+                  std::string &problem)
 {
     switch (report_kind_of(path)) {
     case report_kind::html: return write_file_whole(path, report_html(f, w, source), problem);

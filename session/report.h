@@ -44,8 +44,8 @@ report_kind report_kind_of(const std::string &path);
 // made for this alone, then put in its place, so that a failure leaves no
 // part of a report. False, with why in `problem` ("FILE: reason"), when it
 // could not be written.
-bool write_report(const std::string &path, const battle_figures &f, const battle_world &w,
-                  const report_source &source, std::string &problem);
+bool write_report(const std::string &path, const battle_figures &f, const battle_world &w, const report_source &source,
+                  std::string &problem);
 
 // Writes `contents` into `path` that way.
 bool write_file_whole(const std::string &path, const std::string &contents, std::string &problem);

@@ -42,8 +42,8 @@ void battle_figures::begin(std::vector<unit_figures> at_start)
 
 unit_figures *battle_figures::find(int id)
 {
-    auto it = std::lower_bound(units.begin(), units.end(), id,
-                               [](const unit_figures &u, int want) { return u.id < want; });
+    auto it =
+        std::lower_bound(units.begin(), units.end(), id, [](const unit_figures &u, int want) { return u.id < want; });
     return it != units.end() && it->id == id ? &*it : nullptr;
 }
 
@@ -175,13 +175,14 @@ battle_world world_now()
     for (int i = 0; i < 256; i++) {
         unsigned char rgb[3];
         kit::dac_to_rgb(i, rgb);
-        w.colours[static_cast<size_t>(i)] = 0xFF000000u | static_cast<std::uint32_t>(rgb[0]) << 16 |
-                                            static_cast<std::uint32_t>(rgb[1]) << 8 | rgb[2];
+        w.colours[static_cast<size_t>(i)] =
+            0xFF000000u | static_cast<std::uint32_t>(rgb[0]) << 16 | static_cast<std::uint32_t>(rgb[1]) << 8 | rgb[2];
     }
     w.tiles = set_of(vorn::tiledata, vorn::totaltiles);
     w.objects = set_of(vorn::objdata, vorn::totalobjects);
     for (int k = 0; vorn::guydata && k < vorn::guytypes; k++)
-        w.standing.push_back(vorn::guydata[k] ? linear(vorn::bitmap(vorn::guydata[k], STANDING_FRAME)) : square_bitmap{});
+        w.standing.push_back(vorn::guydata[k] ? linear(vorn::bitmap(vorn::guydata[k], STANDING_FRAME))
+                                              : square_bitmap{});
     if (!vorn::tilemap || !vorn::objmap)
         return w;
     w.tile_layer.assign(vorn::tilemap, vorn::tilemap + vorn::WORLD_SQUARES);

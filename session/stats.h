@@ -38,14 +38,14 @@ const char *kind_name(int kind);     // "swordsman", "archer", "caster"
 const char *kind_plural(int kind);   // "swordsmen", "archers", "casters"
 
 struct unit_figures {
-    int id;             // as the trace names it: the square the map placed it on
-    int type, side;     // the game's type number, and 1 the player's, 0 the computer's
-    int x, y;           // where it began
-    long died_at = -1;  // the pass of the blow that felled it; -1 it stood to the end
-    int killed_by = -1; // the unit whose blow felled it; -1 none
-    int blows = 0;      // blows it struck, each 5 of its foe's health
-    int shots = 0;      // projectiles it sent, one with each blow of a ranged type
-    int kills = 0;      // units its blows felled
+    int id;               // as the trace names it: the square the map placed it on
+    int type, side;       // the game's type number, and 1 the player's, 0 the computer's
+    int x, y;             // where it began
+    long died_at = -1;    // the pass of the blow that felled it; -1 it stood to the end
+    int killed_by = -1;   // the unit whose blow felled it; -1 none
+    int blows = 0;        // blows it struck, each 5 of its foe's health
+    int shots = 0;        // projectiles it sent, one with each blow of a ranged type
+    int kills = 0;        // units its blows felled
     int blows_taken = 0;
 };
 
@@ -74,10 +74,10 @@ struct battle_figures {
     int winner = 0;
     ending how = ending::none;
     long ended_at = -1;
-    long first_blow = -1;                      // -1: none was struck
-    std::array<long, SIDES> last_fell{-1, -1}; // when each side's last unit fell; -1 it has units left
-    std::array<int, SIDES> start{}, left{};    // units at the first frame, and standing at the end
-    std::vector<unit_figures> units;           // in the order of their names
+    long first_blow = -1;                        // -1: none was struck
+    std::array<long, SIDES> last_fell{-1, -1};   // when each side's last unit fell; -1 it has units left
+    std::array<int, SIDES> start{}, left{};      // units at the first frame, and standing at the end
+    std::vector<unit_figures> units;             // in the order of their names
     std::vector<alive_count> alive;
     std::vector<fall_figures> falls;
     std::vector<action_figures> actions;

@@ -84,8 +84,7 @@ public:
 };
 
 // What the report says it is of.
-std::string what_was_played(const std::string &replay, long long seed, const std::string &input,
-                            const std::string &map)
+std::string what_was_played(const std::string &replay, long long seed, const std::string &input, const std::string &map)
 {
     auto base = [](const std::string &path) {
         size_t slash = path.rfind('/');

@@ -114,9 +114,8 @@ void ReplayHost::text_mode()
                     break;
                 continue;
             }
-            viewer.key(p.kind == press::key && key_for(p) == session::viewer_key::restart
-                           ? session::viewer_key::restart
-                           : session::viewer_key::none);
+            viewer.key(p.kind == press::key && key_for(p) == session::viewer_key::restart ? session::viewer_key::restart
+                                                                                          : session::viewer_key::none);
             break;
         }
         if (viewer.wants_restart())

@@ -103,10 +103,10 @@ TEST(BattleFigures, ActionsAMinuteInWindowsOfTenSeconds)
         int average;
     } cases[] = {
         {0, {}, {}, 0},
-        {600, {1, 600}, {12}, 12},             // one whole window
-        {1200, {1, 600, 601}, {12, 6}, 9},     // the first pass of the next window
-        {900, {1, 700, 900}, {6, 24}, 12},     // the last window is 300 passes long
-        {1801, {1801}, {0, 0, 0, 3600}, 1},    // one pass of a fourth
+        {600, {1, 600}, {12}, 12},            // one whole window
+        {1200, {1, 600, 601}, {12, 6}, 9},    // the first pass of the next window
+        {900, {1, 700, 900}, {6, 24}, 12},    // the last window is 300 passes long
+        {1801, {1801}, {0, 0, 0, 3600}, 1},   // one pass of a fourth
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.ended_at);
@@ -137,8 +137,7 @@ public:
             return;
         for (int y = 0; y < vorn::MINIMAP_SIZE; y++)
             for (int x = 0; x < vorn::MINIMAP_SIZE; x++)
-                into->mini_map.push_back(
-                    x_get_pix(vorn::MINIMAP_LEFT + x, vorn::MINIMAP_TOP + y, vorn::SAVED_FRAME));
+                into->mini_map.push_back(x_get_pix(vorn::MINIMAP_LEFT + x, vorn::MINIMAP_TOP + y, vorn::SAVED_FRAME));
     }
 };
 
@@ -204,9 +203,9 @@ TEST(BattleWorld, IsTheWorldAsTheFilesDrawItAndTheMiniMapAsTheGameShowsIt)
         standing.push_back(block[session::STANDING_FRAME]);
     datafiles::map_layers layers;
     ASSERT_TRUE(datafiles::read_map_file(fixture::read_file(map), layers));
-    std::vector<unsigned char> from_files = session::draw_world(
-        read_set("vorntil.dat"), read_set("vornobj.dat"), standing,
-        {layers.tiles.data(), layers.objects.data(), layers.units.data()});
+    std::vector<unsigned char> from_files =
+        session::draw_world(read_set("vorntil.dat"), read_set("vornobj.dat"), standing,
+                            {layers.tiles.data(), layers.objects.data(), layers.units.data()});
     EXPECT_TRUE(session::world_pixels(p.world) == from_files);
 
     // Each pixel of the game's mini-map shows the colour of the square it
@@ -346,8 +345,10 @@ TEST(Report, IsWrittenWholeInPlaceOrNotAtAll)
     struct {
         const char *path;
         session::report_kind kind;
-    } kinds[] = {{"a.html", session::report_kind::html}, {"A.HTM", session::report_kind::html},
-                 {"b.json", session::report_kind::json}, {".json", session::report_kind::none},
+    } kinds[] = {{"a.html", session::report_kind::html},
+                 {"A.HTM", session::report_kind::html},
+                 {"b.json", session::report_kind::json},
+                 {".json", session::report_kind::none},
                  {"c.png", session::report_kind::none}};
     for (const auto &k : kinds)
         EXPECT_EQ(session::report_kind_of(k.path), k.kind) << k.path;

@@ -114,7 +114,8 @@ picture world_picture(const sets &s, const datafiles::map_layers &map)
         standing.push_back(block[STANDING_FRAME]);
     picture pic;
     pic.w = pic.h = session::WORLD_PIXELS;
-    pic.pixels = session::draw_world(s.tiles, s.objects, standing, {map.tiles.data(), map.objects.data(), map.units.data()});
+    pic.pixels =
+        session::draw_world(s.tiles, s.objects, standing, {map.tiles.data(), map.objects.data(), map.units.data()});
     return pic;
 }
 
