@@ -158,7 +158,13 @@ void alive_chart(std::ostringstream &o, const battle_figures &f)
           << clock(p) << "</text>\n";
     }
     long ustep = axis_step(top, 6, {1, 2, 5, 10, 20, 25, 50, 100});
-    for (long n = 0; n <= top; n += ustep) {
+    std::vector<long> marks;
+    for (long n = 0; n <= top; n += ustep)
+        marks.push_back(n);
+    // The larger army's count is on the axis too.
+    if (marks.back() != top && top - marks.back() >= ustep / 2)
+        marks.push_back(top);
+    for (long n : marks) {
         double y = T + H - static_cast<double>(n) * H / top;
         o << "<line class=\"grid\" x1=\"" << L << "\" y1=\"" << num(y, 2) << "\" x2=\"" << L + W << "\" y2=\""
           << num(y, 2) << "\"/><text x=\"" << L - 8 << "\" y=\"" << num(y + 4, 2) << "\" text-anchor=\"end\">" << n
