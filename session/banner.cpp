@@ -54,6 +54,21 @@ box banner_box(const banner &b)
     return {x, y, w, h};
 }
 
+int banner_line_at(const banner &b, int x, int y)
+{
+    box bx = banner_box(b);
+    if (!bx.contains(x, y))
+        return -1;
+    int top = bx.y + PAD + GLYPH_H * TITLE_SCALE + TITLE_GAP;
+    int lines = static_cast<int>(b.lines.size());
+    if (y >= top && y < top + lines * LINE_H)
+        return (y - top) / LINE_H;
+    int hint = top + lines * LINE_H + TITLE_GAP / 2;
+    if (!b.hint.empty() && y >= hint && y < hint + LINE_H)
+        return lines;
+    return -1;
+}
+
 void draw_banner(std::uint32_t *picture, const banner &b)
 {
     box bx = banner_box(b);

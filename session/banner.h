@@ -25,6 +25,10 @@ struct box {
 // Where the banner goes on the 320 x 240 picture.
 box banner_box(const banner &b);
 
+// Which of the banner's lines is at pixel (x, y): 0 the first of `lines`,
+// lines.size() the hint; -1 none (the title, the edge, outside).
+int banner_line_at(const banner &b, int x, int y);
+
 // Draws it over the picture (320 x 240, 0xRRGGBB in each pixel's low bytes).
 void draw_banner(std::uint32_t *picture, const banner &b);
 

@@ -88,11 +88,15 @@ void BattleEvents::note_player(long pass)
 {
     std::vector<const vorn::guy_type *> selection(vorn::highlight, vorn::highlight + vorn::selected_guys);
     int order = vorn::usercommand;
+    // A press on the view is taken once, when it comes; a selected unit
+    // that is removed after its fall changes the selection without one.
+    bool pressed = vorn::mousehit && !press_before;
+    press_before = vorn::mousehit;
     if (order_before != vorn::NO_ORDER && order == vorn::NO_ORDER && vorn::mousehit) {
         battle_event given{order_before == vorn::MOVE_ORDER ? happening::move_order : happening::attack_order, pass};
         given.side = vorn::PLAYER;
         current.push_back(given);
-    } else if (selection != selection_before && pass > 0) {
+    } else if (selection != selection_before && pass > 0 && pressed) {
         battle_event chosen{happening::selection, pass};
         chosen.side = vorn::PLAYER;
         chosen.unit = selection.empty() ? -1 : unit_id(selection.back());
@@ -112,6 +116,7 @@ void BattleEvents::after_flip(long pass, const std::string &)
         flying_to.clear();
         selection_before.clear();
         order_before = vorn::NO_ORDER;
+        press_before = 0;
     }
     for (battle_event &e : pending) {
         e.pass = pass;

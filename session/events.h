@@ -67,6 +67,7 @@ private:
     std::vector<battle_event> flying_to;
     std::vector<const vorn::guy_type *> selection_before;
     int order_before = 0;
+    int press_before = 0;
 };
 
 }

@@ -3,17 +3,21 @@
 //
 //   vorn-sim [--data DIR] [--map FILE] [--seed N | --replay FILE] [--timedemo]
 //            [--passes N] [--input FILE] [--trace FILE] [--shot PASS:FILE.png]...
+//            [--report FILE.html | --report FILE.json]...
 //
 // The headless host is the pass driver with no device: flips show nothing
 // and wait for nothing.
 #include "datadir.h"
 #include "driver.h"
+#include "events.h"
 #include "numbers.h"
 #include "pass_clock.h"
 #include "replay.h"
+#include "report.h"
 #include "screenshot.h"
 #include "script.h"
 #include "start.h"
+#include "stats.h"
 
 #include "vorn.h"
 
@@ -26,7 +30,8 @@
 namespace {
 
 constexpr const char *USAGE = "usage: vorn-sim [--data DIR] [--map FILE] [--seed N | --replay FILE] [--timedemo] "
-                              "[--passes N] [--input FILE] [--trace FILE] [--shot PASS:FILE.png]...\n";
+                              "[--passes N] [--input FILE] [--trace FILE] [--shot PASS:FILE.png]... "
+                              "[--report FILE.html | --report FILE.json]...\n";
 
 constexpr session::program_words SIM = {"vorn-sim", USAGE};
 
@@ -45,12 +50,15 @@ constexpr const char *HELP =
     "  --input FILE        the input script: one event a line, PASS EVENT ARGS\n"
     "  --trace FILE        write the state at every page flip (- for standard output)\n"
     "  --shot PASS:FILE    save the screen after that pass as a PNG picture\n"
+    "  --report FILE       with --replay or --seed: write the battle's report when it is over,\n"
+    "                      a page (FILE.html) or its figures (FILE.json)\n"
     "  --version           show the version and the data folder in use, and exit\n"
     "  -h, --help          show this and exit\n"
     "\n"
     "Files are named from where vorn-sim was started, also with --data.\n"
     "Exit status: the game's (0, or 255 after a fatal error), 2 for a bad argument, script or\n"
-    "replay, 3 when a replay's battle did not end where it was recorded to.\n";
+    "replay, 3 when a replay's battle did not end where it was recorded to, 4 when a report\n"
+    "could not be written.\n";
 
 struct shot_request {
     long pass;
@@ -77,6 +85,23 @@ public:
     }
 };
 
+// What the report says it is of.
+std::string what_was_played(const std::string &replay, long long seed, const std::string &input, const std::string &map)
+{
+    auto base = [](const std::string &path) {
+        size_t slash = path.rfind('/');
+        return slash == std::string::npos ? path : path.substr(slash + 1);
+    };
+    if (!replay.empty())
+        return session::replay_source(replay).what;
+    std::string what = "seed " + std::to_string(seed);
+    if (!map.empty())
+        what += ", map " + base(map);
+    if (!input.empty())
+        what += ", input " + base(input);
+    return what;
+}
+
 long long number_or_usage(const std::string &opt, const char *v, long long lo)
 {
     long long n;
@@ -93,6 +118,7 @@ int main(int argc, char **argv)
     Shots shots;
     session::run_folders folders;
     std::string input_file, trace_file, replay_file, map_file;
+    std::vector<std::string> reports;
     bool timedemo = false, version = false;
     long long seed = -1;
     for (int i = 1; i < argc; i++) {
@@ -132,6 +158,11 @@ int main(int argc, char **argv)
                 !session::parse_number(v.substr(0, colon), 0, 2147483647LL, n))
                 session::usage_error(SIM, "bad --shot " + v + " (want PASS:FILE.png)");
             shots.wanted.push_back({static_cast<long>(n), v.substr(colon + 1), false});
+        } else if (opt == "--report") {
+            std::string v = value();
+            if (session::report_kind_of(v) == session::report_kind::none)
+                session::usage_error(SIM, "bad --report " + v + " (want FILE.html or FILE.json)");
+            reports.push_back(v);
         } else {
             session::usage_error(SIM, "unknown argument " + opt);
         }
@@ -147,6 +178,9 @@ int main(int argc, char **argv)
         session::usage_error(SIM, "a replay brings its own seed: --seed does not go with --replay");
     if (!replay_file.empty() && !input_file.empty())
         session::usage_error(SIM, "a replay brings its own input: --input does not go with --replay");
+    // A report is of a battle that can be played again.
+    if (!reports.empty() && replay_file.empty() && seed < 0)
+        session::usage_error(SIM, "--report needs --replay FILE or --seed N");
     session::replay rp;
     std::string problem;
     if (!replay_file.empty()) {
@@ -172,6 +206,8 @@ int main(int argc, char **argv)
     session::look_up_data_folder(folders);
     for (auto &shot : shots.wanted)
         folders.files.push_back(&shot.file);
+    for (auto &report : reports)
+        folders.files.push_back(&report);
     folders.files.push_back(&map_file);
     session::name_from_start(folders);
     if (!map_file.empty() && !session::check_map_file(map_file, problem))
@@ -192,6 +228,13 @@ int main(int argc, char **argv)
     session::PassClock clock;
     if (timedemo)
         driver.watch(&clock);
+    // The figures, read after each flip, when a report is asked for.
+    session::BattleEvents events;
+    session::BattleStats stats(events);
+    if (!reports.empty()) {
+        driver.watch(&events);
+        driver.watch(&stats);
+    }
     driver.begin_run();
     kit::set_host(&driver);
     unsigned int s = seed >= 0 ? static_cast<unsigned int>(seed) : static_cast<unsigned int>(std::time(nullptr));
@@ -202,6 +245,15 @@ int main(int argc, char **argv)
     }
     if (timedemo)
         std::fprintf(stderr, "\n%s\n", clock.timedemo_line(driver.last_pass(), driver.seconds()).c_str());
+    if (!reports.empty() && driver.last_pass() >= 0) {
+        session::report_source source{what_was_played(replay_file, seed, input_file, map_file)};
+        for (const auto &report : reports) {
+            if (!session::write_report(report, stats.figures(), stats.world(), source, problem)) {
+                std::fprintf(stderr, "\nvorn-sim: the report could not be written: %s\n", problem.c_str());
+                return 4;
+            }
+        }
+    }
     if (driver.out_of_step()) {
         std::fprintf(stderr, "\nvorn-sim: the replay went out of step: its battle did not end after pass %ld\n",
                      rp.last_pass);

@@ -3,6 +3,7 @@
 // which it records into the player's replay folder; see --help.
 #include "datadir.h"
 #include "driver.h"
+#include "events.h"
 #include "options.h"
 #include "pass_clock.h"
 #include "play_host.h"
@@ -11,6 +12,7 @@
 #include "replay_host.h"
 #include "sdl_host.h"
 #include "start.h"
+#include "stats.h"
 #include "vorn.h"
 
 #include <cerrno>
@@ -38,9 +40,14 @@ int play(win::SdlHost &window, const session::vorn_options &o, std::FILE *trace)
     session::Driver driver;
     win::PlayHost device(window, driver);
     session::Recording recording;
+    session::BattleEvents events;
+    session::BattleStats stats(events);
+    device.show_stats_from(&stats, &recording);
     driver.set_device(&device);
     driver.trace_to(trace);
     driver.watch(&recording);
+    driver.watch(&events);
+    driver.watch(&stats);
     unsigned int seed = o.seed_given ? o.seed : static_cast<unsigned int>(std::time(nullptr));
     recording.record(o.no_record             ? session::Recording::to::nothing
                      : o.record_file.empty() ? session::Recording::to::replay_folder
@@ -65,8 +72,13 @@ int watch(win::SdlHost &window, const session::vorn_options &o, const session::r
     session::Driver driver;
     win::ReplayHost device(window, driver, r, o.replay_file);
     device.timedemo = o.timedemo;
+    session::BattleEvents events;
+    session::BattleStats stats(events);
+    device.stats = &stats;
     driver.set_device(&device);
     driver.trace_to(trace);
+    driver.watch(&events);
+    driver.watch(&stats);
     driver.play(r);
     session::PassClock clock;
     if (o.timedemo)

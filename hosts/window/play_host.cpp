@@ -1,19 +1,49 @@
 #include "play_host.h"
 
+#include "report.h"
+#include "stats_view.h"
+
+#include <SDL.h>
+
 namespace win {
+
+namespace {
+
+// S, or a click on the banner's line that offers the statistics.
+bool asks_for_stats(const session::banner &b, const press &p)
+{
+    if (p.kind == press::key)
+        return p.keycode == SDLK_s;
+    if (p.kind != press::click)
+        return false;
+    int line = session::banner_line_at(b, p.x, p.y);
+    return line >= 0 && line < static_cast<int>(b.lines.size()) && b.lines[static_cast<size_t>(line)] == STATS_LINE;
+}
+
+}
 
 void PlayHost::text_mode()
 {
     // A battle that a side has won ends on its last picture, with the
     // banner; Esc and the close button end it at once.
     if (driver.how_it_ended() == session::ending::wiped_out && !window.closed()) {
-        session::banner b = end_banner(driver.outcome());
-        window.hold(&b, 0.5);
+        session::banner b = end_banner(driver.outcome(), stats != nullptr);
+        double grace = 0.5;
+        for (;;) {
+            press p = window.hold(&b, grace);
+            grace = 0;
+            if (!stats || !asks_for_stats(b, p))
+                break;
+            std::string replay = recording ? recording->replay_file() : std::string();
+            std::string report = replay.empty() ? std::string() : session::report_beside(replay);
+            if (!show_stats(window, *stats, report, session::replay_source(replay)))
+                break;
+        }
     }
     window.text_mode();
 }
 
-session::banner end_banner(const session::battle_outcome &o)
+session::banner end_banner(const session::battle_outcome &o, bool with_stats)
 {
     session::banner b;
     bool won = o.winner > 0;
@@ -24,6 +54,8 @@ session::banner end_banner(const session::battle_outcome &o)
         "The computer's: " + std::to_string(o.left.computer) + " of " + std::to_string(o.start.computer) + " left",
         "The battle lasted " + session::battle_length(o.passes),
     };
+    if (with_stats)
+        b.lines.push_back(STATS_LINE);
     b.hint = "press a key";
     return b;
 }

@@ -1,5 +1,8 @@
 #include "replay_host.h"
 
+#include "report.h"
+#include "stats_view.h"
+
 #include <SDL.h>
 
 namespace win {
@@ -103,10 +106,18 @@ void ReplayHost::text_mode()
         return;
     if (!viewer.wants_leave() && !timedemo) {
         // The last picture stays until a key or a click; Home watches the
-        // battle again.
-        press p = window.hold(nullptr, 0);
-        viewer.key(p.kind == press::key && key_for(p) == session::viewer_key::restart ? session::viewer_key::restart
-                                                                                      : session::viewer_key::none);
+        // battle again, S shows its statistics (and back to the picture).
+        for (;;) {
+            press p = window.hold(nullptr, 0);
+            if (stats && p.kind == press::key && p.keycode == SDLK_s) {
+                if (!show_stats(window, *stats, session::report_beside(file), session::replay_source(file)))
+                    break;
+                continue;
+            }
+            viewer.key(p.kind == press::key && key_for(p) == session::viewer_key::restart ? session::viewer_key::restart
+                                                                                          : session::viewer_key::none);
+            break;
+        }
         if (viewer.wants_restart())
             return;
     }

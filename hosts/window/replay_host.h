@@ -7,6 +7,7 @@
 #include "driver.h"
 #include "replay.h"
 #include "sdl_host.h"
+#include "stats.h"
 #include "viewer.h"
 
 #include <string>
@@ -18,6 +19,8 @@ public:
     ReplayHost(SdlHost &window, session::Driver &driver, const session::replay &r, const std::string &file);
 
     bool timedemo = false;
+    // The figures that S shows at the replay's end; none by default.
+    const session::BattleStats *stats = nullptr;
 
     // Before each run of the battle.
     void begin_run();

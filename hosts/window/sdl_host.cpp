@@ -286,7 +286,14 @@ press SdlHost::hold(const session::banner *over, double grace)
     std::vector<std::uint32_t> held_picture(picture, picture + XKIT_SCREEN_W * XKIT_SCREEN_H);
     if (over)
         session::draw_banner(held_picture.data(), *over);
-    show(held_picture.data());
+    return hold_picture(held_picture.data(), grace);
+}
+
+press SdlHost::hold_picture(const std::uint32_t *held_picture, double grace)
+{
+    if (!shown)
+        return {press::close, 0, false};
+    show(held_picture);
     // The player may want the system's pointer back to click with.
     SDL_SetWindowGrab(window, SDL_FALSE);
     SDL_ShowCursor(SDL_ENABLE);
@@ -306,11 +313,16 @@ press SdlHost::hold(const session::banner *over, double grace)
             continue;
         if (e.type == SDL_WINDOWEVENT &&
             (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
-            show(held_picture.data());
+            show(held_picture);
         else if (e.type == SDL_KEYDOWN && !e.key.repeat && counts())
             return {press::key, e.key.keysym.sym, false};
-        else if (e.type == SDL_MOUSEBUTTONDOWN && counts())
-            return {press::click, 0, false};
+        else if (e.type == SDL_MOUSEBUTTONDOWN && counts()) {
+            press p{press::click, 0, false};
+            int w, h;
+            SDL_GetWindowSize(window, &w, &h);
+            session::surface_to_game(session::fit_picture(w, h), e.button.x, e.button.y, &p.x, &p.y);
+            return p;
+        }
     }
 }
 

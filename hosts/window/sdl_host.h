@@ -31,6 +31,7 @@ struct press {
     enum kind_t { none, key, click, close } kind = none;
     int keycode = 0;       // the window system's key code (its SDLK_ value)
     bool repeat = false;   // the key's automatic repeat
+    int x = -1, y = -1;    // the game pixel a click of hold() came at
 };
 
 class SdlHost : public session::Device {
@@ -70,6 +71,9 @@ public:
     // until a key, a click or the close button; presses in the first
     // `grace` seconds do not count (they were meant for the battle).
     press hold(const session::banner *over, double grace);
+    // The same with a picture of the host's own (320 x 240, 0xAARRGGBB)
+    // in place of the last one.
+    press hold_picture(const std::uint32_t *shown, double grace);
     // Whether the game is fed the player's input; a viewer says no, and the
     // pointer is then neither moved nor kept inside the window.
     void feed_game(bool on) { feeding = on; }

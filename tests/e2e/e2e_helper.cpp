@@ -20,12 +20,20 @@
 //       240 picture of the battle's last pass): exit 0 when they differ
 //       over the middle of the map view and nowhere outside it (the banner
 //       over the last frame), 1 if not.
+//   vorn-e2e stats SHOT.ppm WX WY WW WH [noted]
+//       Exit 0 when the window shows the statistics screen of a lost battle
+//       (with `noted`, and the line at its foot that a report was
+//       written), 1 if not.
+//   vorn-e2e banner-line TITLE HINT LINE...
+//       Prints the game pixel "X Y" in the middle of the last LINE of the
+//       banner with that title, hint and lines.
 //   vorn-e2e close WINDOW
 //       Asks the window to close, as a window manager's close button does
 //       (WM_DELETE_WINDOW); exit 3 where this helper was built without X.
 //   vorn-e2e title WINDOW
 //       Prints the window's title (_NET_WM_NAME, UTF-8); exit 3 where this
 //       helper was built without X.
+#include "banner.h"
 #include "fixtures.h"
 #include "input.h"
 
@@ -233,6 +241,44 @@ int banner_over(const screen &s, const image &frame)
     return over_middle && in_view ? 0 : 1;
 }
 
+// The statistics screen: its own background at the picture's corners, the
+// title in the colour of a defeat, and the green line of a report written.
+int stats_shown(const screen &s, bool noted)
+{
+    const rgb background{0x12, 0x16, 0x1D}, defeat{0xE8, 0x40, 0x3C}, written{0x9A, 0xD4, 0x6A};
+    bool corners = s.pixel(1, 1) == background && s.pixel(318, 1) == background && s.pixel(1, 238) == background &&
+                   s.pixel(318, 238) == background;
+    auto shows = [&](rgb c, int top, int bottom) {
+        for (int y = top; y <= bottom; y++)
+            for (int x = 0; x < 320; x++)
+                if (s.pixel(x, y) == c)
+                    return true;
+        return false;
+    };
+    bool title = shows(defeat, 4, 20), note = shows(written, 217, 225);
+    std::cout << "statistics screen: " << (corners ? "its background" : "not its background") << ", "
+              << (title ? "a defeat's title" : "no title") << ", " << (note ? "a report noted" : "no note") << "\n";
+    return corners && title && note == noted ? 0 : 1;
+}
+
+int banner_line(const std::vector<std::string> &args)
+{
+    session::banner b;
+    b.title = args[1];
+    b.hint = args[2];
+    b.lines.assign(args.begin() + 3, args.end());
+    int want = static_cast<int>(b.lines.size()) - 1;
+    session::box bx = session::banner_box(b);
+    long sum = 0, n = 0;
+    for (int y = bx.y; y < bx.y + bx.h; y++)
+        if (session::banner_line_at(b, bx.x + bx.w / 2, y) == want)
+            sum += y, n++;
+    if (!n)
+        return 1;
+    std::cout << bx.x + bx.w / 2 << " " << sum / n << "\n";
+    return 0;
+}
+
 int close_window(const std::string &id)
 {
 #ifdef VORN_E2E_X11
@@ -293,7 +339,8 @@ int window_title(const std::string &id)
 
 constexpr const char *USAGE =
     "usage: vorn-e2e data DIR [duel] | look SHOT.ppm WX WY WW WH ready|selected|walking|scrolled"
-    " | banner SHOT.ppm WX WY WW WH FRAME.ppm | close WINDOW | title WINDOW\n";
+    " | banner SHOT.ppm WX WY WW WH FRAME.ppm | stats SHOT.ppm WX WY WW WH [noted]"
+    " | banner-line TITLE HINT LINE... | close WINDOW | title WINDOW\n";
 
 int main(int argc, char **argv)
 {
@@ -317,6 +364,18 @@ int main(int argc, char **argv)
         screen s{shot, wx, wy, session::fit_picture(ww, wh)};
         return look(s, args[6]);
     }
+    if ((args.size() == 6 || (args.size() == 7 && args[6] == "noted")) && args[0] == "stats") {
+        image shot;
+        if (!read_ppm(args[1], shot)) {
+            std::cerr << "vorn-e2e: cannot read " << args[1] << "\n";
+            return 2;
+        }
+        screen s{shot, std::atoi(args[2].c_str()), std::atoi(args[3].c_str()),
+                 session::fit_picture(std::atoi(args[4].c_str()), std::atoi(args[5].c_str()))};
+        return stats_shown(s, args.size() == 7);
+    }
+    if (args.size() >= 4 && args[0] == "banner-line")
+        return banner_line(args);
     if (args.size() == 7 && args[0] == "banner") {
         image shot, frame;
         if (!read_ppm(args[1], shot) || !read_ppm(args[6], frame)) {

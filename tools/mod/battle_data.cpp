@@ -124,15 +124,13 @@ const char *side_of(int code)
 
 picture world_picture(const sets &s, const datafiles::map_layers &map)
 {
-    picture pic(MAP_SIDE * BITMAP_SIDE, MAP_SIDE * BITMAP_SIDE);
-    for (int i = 0; i < MAP_LAYER_BYTES; i++) {
-        int x = i % MAP_SIDE * BITMAP_SIDE, y = i / MAP_SIDE * BITMAP_SIDE;
-        pic.draw(s.tiles[map.tiles[i]], x, y, false);
-        if (map.objects[i])
-            pic.draw(s.objects[map.objects[i] - 1u], x, y, true);
-        if (map.units[i])
-            pic.draw(s.guys[map.units[i] - 1u][STANDING_FRAME], x, y, true);
-    }
+    std::vector<session::square_bitmap> standing;
+    for (const bitmaps &block : s.guys)
+        standing.push_back(block[STANDING_FRAME]);
+    picture pic;
+    pic.w = pic.h = session::WORLD_PIXELS;
+    pic.pixels =
+        session::draw_world(s.tiles, s.objects, standing, {map.tiles.data(), map.objects.data(), map.units.data()});
     return pic;
 }
 

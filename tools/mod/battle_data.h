@@ -4,6 +4,7 @@
 
 #include "datafiles.h"
 #include "pictures.h"
+#include "world_picture.h"
 
 #include <string>
 #include <vector>
@@ -20,7 +21,7 @@ constexpr const char *UNITS = "units";
 
 // The frame that shows a unit on the map's pictures: standing, facing the
 // viewer.
-constexpr int STANDING_FRAME = 4 * vorn::format::WALK_FRAMES + vorn::format::WALK_FRAMES - 1;   // 49
+constexpr int STANDING_FRAME = session::STANDING_FRAME;
 
 struct sets {
     datafiles::palette dac{};

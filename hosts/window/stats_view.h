@@ -1,0 +1,19 @@
+// The statistics screen of a battle in the window (session/stats_screen.h):
+// shown until a key or a click leaves it; R writes the battle's report as a
+// page beside its replay and says where, on the screen and on stderr.
+#pragma once
+
+#include "report.h"
+#include "sdl_host.h"
+#include "stats.h"
+
+#include <string>
+
+namespace win {
+
+// `report_file` is where R writes the report; "" when there is nowhere to.
+// False when the window was closed meanwhile.
+bool show_stats(SdlHost &window, const session::BattleStats &stats, const std::string &report_file,
+                const session::report_source &source);
+
+}
