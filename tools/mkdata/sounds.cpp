@@ -369,12 +369,12 @@ Wave fireball()
 // low thump and crackling embers.
 Wave burst()
 {
-    int n = ms(800);
+    int n = ms(650);
     Wave w(n);
     Noise noise(0xb005u);
     LowPass blast1, blast2, ember_tone;
     ember_tone.cutoff(3000);
-    Decay blast(ms(190)), embers(ms(260)), thump(ms(90));
+    Decay blast(ms(150)), embers(ms(170)), thump(ms(80));
     Glide thump_pitch(95 * HZ, ms(70));
     thump_pitch.to(38 * HZ);
     uint32_t thump_phase = 0;
