@@ -7,6 +7,7 @@
 #include "driver.h"
 #include "replay.h"
 #include "sdl_host.h"
+#include "sound_out.h"
 #include "viewer.h"
 
 #include <string>
@@ -18,6 +19,9 @@ public:
     ReplayHost(SdlHost &window, session::Driver &driver, const session::replay &r, const std::string &file);
 
     bool timedemo = false;
+    // Where the battle's sounds play: heard up to twice the speed, and
+    // hushed above it and in a timedemo.
+    SoundOut *sound = nullptr;
 
     // Before each run of the battle.
     void begin_run();
