@@ -34,8 +34,7 @@ constexpr int LEVEL[SOUND_COUNT] = {
 // 1, arrivals 2, cries 3; of the sounds of one pass the cries come first.
 constexpr int FAMILY[SOUND_COUNT] = {0, 0, 1, 1, 1, 2, 2, 3, 3, 0, 0, 0, 0, 0, 0};
 
-// A sound takes the voice of one of its own family only when it is this
-// much louder.
+// A sound is not cut for one this much quieter.
 constexpr int LOUDER = 20;
 // Nor is a sound cut before it has been heard this many passes: the strike
 // at its start is what tells it.
@@ -158,30 +157,25 @@ void SoundCues::battle_sounds(long pass)
         for (const voice_state &v : voices)
             if (v.until > pass)
                 held[v.family]++;
-        // Of the voices for which `may` holds, the quietest, of those the
-        // one nearest its end.
-        auto quietest = [&](auto may) {
-            int q = -1;
-            for (int v = 0; v < BATTLE_VOICES; v++)
-                if (voices[v].until > pass && voices[v].since + HEARD <= pass && may(voices[v]) &&
-                    (q < 0 || voices[v].volume < voices[q].volume ||
-                     (voices[v].volume == voices[q].volume && voices[v].until < voices[q].until)))
-                    q = v;
-            return q;
-        };
         int take = -1;
-        if (held[f] >= FAMILY_VOICES) {
-            // A family that has its share: a louder one replaces its quietest.
-            int q = quietest([&](const voice_state &v) { return v.family == f; });
-            if (q >= 0 && c.volume >= voices[q].volume + LOUDER)
-                take = q;
-        } else {
-            for (int v = 0; v < BATTLE_VOICES && take < 0; v++)
-                if (voices[v].until <= pass)
+        for (int v = 0; v < BATTLE_VOICES && take < 0; v++)
+            if (voices[v].until <= pass)
+                take = v;
+        if (take < 0) {
+            // None free: a family with its share gives up a voice to one
+            // under it; a family with its share renews its own. Only a
+            // sound heard long enough, and not clearly louder than the new
+            // one, is cut: the oldest.
+            bool under = held[f] < FAMILY_VOICES;
+            for (int v = 0; v < BATTLE_VOICES; v++) {
+                const voice_state &w = voices[v];
+                bool pool = under ? held[w.family] >= FAMILY_VOICES : w.family == f;
+                if (!pool || w.since + HEARD > pass || w.volume >= c.volume + LOUDER)
+                    continue;
+                if (take < 0 || w.since < voices[take].since ||
+                    (w.since == voices[take].since && w.volume < voices[take].volume))
                     take = v;
-            // None free: a family with its whole share gives one up.
-            if (take < 0)
-                take = quietest([&](const voice_state &v) { return held[v.family] >= FAMILY_VOICES; });
+            }
         }
         if (take < 0)
             continue;

@@ -12,17 +12,16 @@
 // squares away is not started at all. The player's own sounds and the calls
 // are in the middle.
 //
-// Voices: the battle's sounds share BATTLE_VOICES voices, and each of their
-// families (blows, shots, arrivals, cries) at most FAMILY_VOICES of them at
-// once, so that a crowd is heard clashing, shooting and falling alike. A
-// sound takes a free voice; when none is free, the quietest voice of a
-// family that has its whole share; when its own family has its share, the
-// voice of that family's quietest sound if it is clearly louder, or it is
-// not started; and no sound is cut before it has been heard a fifth of a
-// second. In one pass at most PER_PASS sounds of one kind start, the
-// nearest ones, cries first. The player's sounds and the calls have a
-// voice of their own, and so has the ambient loop, which starts with the
-// battle's first frame.
+// Voices: the battle's sounds share BATTLE_VOICES voices. A sound takes a
+// free voice; when none is free, and its family (blows, shots, arrivals,
+// cries) has fewer than FAMILY_VOICES of them, the oldest sound of a family
+// that has that many; when its family has its share, the oldest of its own. No
+// sound is cut before it has been heard a fifth of a second, nor for one
+// much quieter; a sound that finds none to cut is not started. So a crowd
+// is heard clashing, shooting and falling alike. In one pass at most
+// PER_PASS sounds of one kind start, the nearest ones, cries first. The
+// player's sounds and the calls have a voice of their own, and so has the
+// ambient loop, which starts with the battle's first frame.
 #pragma once
 
 #include "driver.h"

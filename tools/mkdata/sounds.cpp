@@ -201,14 +201,17 @@ struct Glide {
 
 // ---- Finishing -------------------------------------------------------------
 
-// Without its offset, faded out over its last `fade` samples, scaled so
-// that its loudest sample is `peak`.
-std::vector<int16_t> finish(Wave w, int64_t peak, int fade = ms(8))
+// Without its offset, faded in over its first millisecond and out over its
+// last `fade` samples (so that it neither starts nor stops with a click),
+// scaled so that its loudest sample is `peak`.
+std::vector<int16_t> finish(Wave w, int64_t peak, int fade = ms(8), int fade_in = ms(1))
 {
     DcBlock dc;
     for (int64_t &v : w)
         v = dc.run(v);
     int n = static_cast<int>(w.size());
+    for (int i = 0; i < std::min(n, fade_in); i++)
+        w[i] = w[i] * i / fade_in;
     for (int i = std::max(0, n - fade); i < n; i++)
         w[i] = w[i] * (n - i) / fade;
     int64_t loudest = 1;
@@ -637,7 +640,7 @@ std::vector<int16_t> ambient()
     Wave looped(length);
     for (int i = 0; i < length; i++)
         looped[i] = i < overlap ? (w[length + i] * (overlap - i) + w[i] * i) / overlap : w[i];
-    return finish(looped, 8000, 0);
+    return finish(looped, 8000, 0, 0);
 }
 
 }
