@@ -8,7 +8,8 @@
 //
 // For tests and tools: window.vornSounds lists every cue the game started,
 // heard or not ({pass, sound, voice, volume, pan, loop}, at most 100 000);
-// window.vornSoundsDecoded counts the files decoded; window.vornSoundState()
+// window.vornSoundsDecoded counts the files decoded, window.vornSoundsPlayed
+// the sounds that went out through Web Audio; window.vornSoundState()
 // tells "none" (no Web Audio here), "waiting" (for a click or key),
 // "running" or "muted".
 "use strict";
@@ -25,6 +26,7 @@
 
   window.vornSounds = [];
   window.vornSoundsDecoded = 0;
+  window.vornSoundsPlayed = 0;
 
   function audio() {
     if (!context && Context) {
@@ -93,6 +95,7 @@
         voices[cue.voice] = null;
     };
     source.start();
+    window.vornSoundsPlayed++;
   }
 
   window.vornSoundState = function () {

@@ -546,8 +546,11 @@ def case_sounds(ctx):
         if state == "none":
             say("this browser has no Web Audio; the sound is not played")
             return
+        check(d.execute_script("return window.vornSoundsPlayed") == 0, "the page made sound before any click")
         ActionChains(d).click(d.find_element("id", "screen")).perform()
         wait_for(d, "return window.vornSoundState() === 'running'", 5, "the sound's start after a click")
+        # The wind, looped from the first frame, goes out once sound may.
+        wait_for(d, "return window.vornSoundsPlayed > 0", 5, "a sound played through Web Audio")
         for want in ("muted", "running"):
             ActionChains(d).send_keys(Keys.F8).perform()
             wait_for(d, "return window.vornSoundState() === '%s'" % want, 5, "F8 making the sound %s" % want)
