@@ -146,11 +146,11 @@ struct LowPass {
     void cutoff(int64_t hz)
     {
         int64_t w = hz * 411775 / RATE;   // 2 pi f / rate, in 1/65536
-        a = (w << 16) / (65536 + w);
+        a = w * 65536 / (65536 + w);
     }
     int64_t run(int64_t x)
     {
-        y += (((x << 16) - y) * a) >> 16;
+        y += ((x * 65536 - y) * a) >> 16;
         return y >> 16;
     }
 };
