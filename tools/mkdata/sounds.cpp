@@ -481,9 +481,9 @@ Wave cry(const cry_voice &v)
     return w;
 }
 
-Wave cry_player() { return cry({750, 250, 300, 165, {760, 1180, 2600}, {560, 900, 2450}, 8, 10, 0xa11u}); }
+Wave cry_player() { return cry({650, 250, 300, 165, {760, 1180, 2600}, {560, 900, 2450}, 8, 10, 0xa11u}); }
 
-Wave cry_computer() { return cry({820, 160, 185, 92, {620, 1000, 2400}, {440, 780, 2300}, 45, 18, 0x0cu}); }
+Wave cry_computer() { return cry({700, 160, 185, 92, {620, 1000, 2400}, {440, 780, 2300}, 45, 18, 0x0cu}); }
 
 struct note {
     int start_ms, length_ms;
