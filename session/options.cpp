@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include "numbers.h"
+
 #include <cerrno>
 #include <cstdlib>
 
@@ -7,7 +9,7 @@ namespace session {
 
 const char *const VORN_USAGE =
     "usage: vorn [--data DIR] [--map FILE] [--seed N] [--record FILE | --no-record] [--trace FILE] "
-    "[--replay FILE [--timedemo]] [--help] [--version]\n";
+    "[--replay FILE [--timedemo]] [--volume N] [--mute] [--help] [--version]\n";
 
 const char *const VORN_HELP =
     "Plays a battle in a window: you are blue and white, the computer crimson and black.\n"
@@ -24,6 +26,8 @@ const char *const VORN_HELP =
     "                  . steps one pass while paused, Home starts again, Esc leaves; at\n"
     "                  the end, S shows the battle's statistics\n"
     "  --timedemo      with --replay: run the battle as fast as the machine can and say how fast\n"
+    "  --volume N      the sounds' volume, 0..100 (default 100)\n"
+    "  --mute          start with the sound off; F8 switches it on and off\n"
     "  -h, --help      show this and exit\n"
     "  --version       show the program's version and the data folder it uses, and exit\n"
     "\n"
@@ -62,6 +66,17 @@ bool parse_vorn_options(int argc, const char *const *argv, vorn_options &o, std:
             o.no_record = true;
         } else if (opt == "--timedemo") {
             o.timedemo = true;
+        } else if (opt == "--mute") {
+            o.mute = true;
+        } else if (opt == "--volume") {
+            if (!take())
+                return false;
+            long long v = 0;
+            if (!parse_number(value, 0, 100, v, sign::none)) {
+                problem = std::string("bad --volume ") + value + " (want 0..100)";
+                return false;
+            }
+            o.volume = static_cast<int>(v);
         } else if (opt == "--data" || opt == "--map" || opt == "--record" || opt == "--trace" || opt == "--replay") {
             if (!take())
                 return false;

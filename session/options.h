@@ -18,6 +18,8 @@ struct vorn_options {
     std::string trace_file;    // --trace
     std::string replay_file;   // --replay
     bool timedemo = false;     // --timedemo (with --replay)
+    int volume = 100;          // --volume: the sounds' volume, 0..100
+    bool mute = false;         // --mute: start with the sound off
 };
 
 extern const char *const VORN_USAGE;   // one line, with its line end

@@ -16,6 +16,8 @@
 
 namespace vorn {
 
+int view_x, view_y;
+
 void runpass(int mapx, int mapy, bool step)
 {
     erasemouse();
@@ -77,6 +79,8 @@ int drive()
             checkkeys(key);
         }
 
+        view_x = mapx;
+        view_y = mapy;
         runpass(mapx, mapy, true);
         win = checkwinner();
         if (win)

@@ -10,9 +10,12 @@
 //
 // and learns from it how the battle ended, or what was wrong.
 #include "driver.h"
+#include "events.h"
 #include "numbers.h"
 #include "outcome.h"
 #include "script.h"
+#include "sound_cues.h"
+#include "sound_files.h"
 
 #include "vorn.h"
 #include "web_host.h"
@@ -111,6 +114,16 @@ int main(int argc, char **argv)
     long long seed = -1;
     if (!arguments(argc, argv, seed))
         return 2;
+    // The battle's sounds, played by the page.
+    session::SoundBank bank;
+    bank.load([](const std::string &line) { std::fprintf(stderr, "vorn: %s\n", line.c_str()); });
+    web::WebSound sound;
+    sound.load(bank);
+    session::BattleEvents events;
+    session::SoundCues cues(events, bank, &sound);
+    driver.watch(&events);
+    driver.watch(&cues);
+    device.sound = &sound;
     driver.begin_run();
     kit::set_host(&driver);
     unsigned int s = seed >= 0 ? static_cast<unsigned int>(seed) : static_cast<unsigned int>(std::time(nullptr));

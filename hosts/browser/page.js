@@ -341,9 +341,9 @@
   }
 
   // Keys the browser keeps for itself: with Ctrl, Alt or the system key held,
-  // and the function keys.
+  // and the function keys but F8, the sound's.
   function browsersKey(e) {
-    return e.ctrlKey || e.altKey || e.metaKey || /^F\d+$/.test(e.code);
+    return e.ctrlKey || e.altKey || e.metaKey || (/^F\d+$/.test(e.code) && e.code !== "F8");
   }
 
   const swallowed = new Set();

@@ -105,7 +105,13 @@ void WebHost::take_events()
         case POINTER_BY: pointer.move_by(box, n[0], n[1]); break;
         case BUTTON_DOWN: input.button(game_button(static_cast<int>(n[0])), true); break;
         case BUTTON_UP: input.button(game_button(static_cast<int>(n[0])), false); break;
-        case KEY_DOWN: input.key(usage_for_code(code), layout_letter(key), true); break;
+        case KEY_DOWN: {
+            int usage = usage_for_code(code);
+            if (input.key(usage, layout_letter(key), true, usage == MUTE_KEY) == session::InputFeed::went::host_press &&
+                sound)
+                sound->toggle_muted();
+            break;
+        }
         case KEY_UP: input.key(usage_for_code(code), layout_letter(key), false); break;
         case FOCUS_LOST: input.release_all(); break;
         default: break;

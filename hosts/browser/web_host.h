@@ -11,6 +11,7 @@
 #include "input.h"
 #include "retrace.h"
 #include "web_input.h"
+#include "web_sound.h"
 
 #include <cstdint>
 
@@ -24,6 +25,9 @@ public:
     // page's clock, yielding to the browser, and takes in what the page's
     // pointer and keyboard did meanwhile.
     void flip(long pass) override;
+
+    // Where the mute key goes; none: it is only kept from the game.
+    WebSound *sound = nullptr;
 
 private:
     void take_events();

@@ -11,6 +11,8 @@
 #include "replay.h"
 #include "replay_host.h"
 #include "sdl_host.h"
+#include "sound_cues.h"
+#include "sound_out.h"
 #include "start.h"
 #include "stats.h"
 #include "vorn.h"
@@ -35,7 +37,22 @@ void end_output()
     std::fflush(stdout);
 }
 
-int play(win::SdlHost &window, const session::vorn_options &o, std::FILE *trace)
+// The battle's sounds: the files checked, the mixer opened, the player's
+// volume, and F8 to switch the sound off and on.
+struct Sound {
+    session::SoundBank bank;
+    win::SoundOut out;
+    Sound(win::SdlHost &window, const session::vorn_options &o)
+    {
+        bank.load([](const std::string &line) { std::fprintf(stderr, "vorn: %s\n", line.c_str()); });
+        out.open(bank);
+        out.set_volume(o.volume);
+        out.set_muted(o.mute);
+        window.keep_key(win::MUTE_KEY, [this] { out.toggle_muted(); });
+    }
+};
+
+int play(win::SdlHost &window, Sound &sound, const session::vorn_options &o, std::FILE *trace)
 {
     session::Driver driver;
     win::PlayHost device(window, driver);
@@ -43,11 +60,13 @@ int play(win::SdlHost &window, const session::vorn_options &o, std::FILE *trace)
     session::BattleEvents events;
     session::BattleStats stats(events);
     device.show_stats_from(&stats, &recording);
+    session::SoundCues cues(events, sound.bank, &sound.out);
     driver.set_device(&device);
     driver.trace_to(trace);
     driver.watch(&recording);
     driver.watch(&events);
     driver.watch(&stats);
+    driver.watch(&cues);
     unsigned int seed = o.seed_given ? o.seed : static_cast<unsigned int>(std::time(nullptr));
     recording.record(o.no_record             ? session::Recording::to::nothing
                      : o.record_file.empty() ? session::Recording::to::replay_folder
@@ -57,6 +76,7 @@ int play(win::SdlHost &window, const session::vorn_options &o, std::FILE *trace)
     kit::set_host(&driver);
     int status = vorn::vorn_main(seed);
     kit::set_host(nullptr);
+    sound.out.close();
     window.close();
     end_output();
     if (driver.how_it_ended() != session::ending::none)
@@ -66,19 +86,23 @@ int play(win::SdlHost &window, const session::vorn_options &o, std::FILE *trace)
     return status;
 }
 
-int watch(win::SdlHost &window, const session::vorn_options &o, const session::replay &r, std::FILE *trace)
+int watch(win::SdlHost &window, Sound &sound, const session::vorn_options &o, const session::replay &r,
+          std::FILE *trace)
 {
     window.feed_game(false);
     session::Driver driver;
     win::ReplayHost device(window, driver, r, o.replay_file);
-    device.timedemo = o.timedemo;
     session::BattleEvents events;
+    session::SoundCues cues(events, sound.bank, &sound.out);
+    device.timedemo = o.timedemo;
     session::BattleStats stats(events);
     device.stats = &stats;
+    device.sound = &sound.out;
     driver.set_device(&device);
     driver.trace_to(trace);
     driver.watch(&events);
     driver.watch(&stats);
+    driver.watch(&cues);
     driver.play(r);
     session::PassClock clock;
     if (o.timedemo)
@@ -95,6 +119,7 @@ int watch(win::SdlHost &window, const session::vorn_options &o, const session::r
         std::fputc('\n', stdout);
     }
     kit::set_host(nullptr);
+    sound.out.close();
     window.close();
     end_output();
     if (o.timedemo)
@@ -161,7 +186,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "vorn: no display to open a window on (%s)\n", why.c_str());
         return 1;
     }
-    int status = o.replay_file.empty() ? play(window, o, trace) : watch(window, o, r, trace);
+    Sound sound(window, o);
+    int status = o.replay_file.empty() ? play(window, sound, o, trace) : watch(window, sound, o, r, trace);
     if (trace && !session::finish_output(trace, problem)) {
         std::fprintf(stderr, "vorn: cannot write trace %s: %s\n", o.trace_file.c_str(), problem.c_str());
         return 2;

@@ -9,6 +9,9 @@ namespace win {
 
 namespace {
 
+// The fastest speed at which a replay's sounds are heard: 2x.
+constexpr int FASTEST_HEARD = session::NORMAL_SPEED + 1;
+
 session::viewer_key key_for(const press &p)
 {
     if (p.kind == press::close)
@@ -68,6 +71,8 @@ void ReplayHost::show(long pass)
 
 void ReplayHost::flip(long pass)
 {
+    if (sound)
+        sound->set_hushed(timedemo || viewer.speed_index() > FASTEST_HEARD);
     if (timedemo) {
         show(pass);
         take_keys();

@@ -8,6 +8,7 @@
 #include "replay.h"
 #include "sdl_host.h"
 #include "stats.h"
+#include "sound_out.h"
 #include "viewer.h"
 
 #include <string>
@@ -21,6 +22,9 @@ public:
     bool timedemo = false;
     // The figures that S shows at the replay's end; none by default.
     const session::BattleStats *stats = nullptr;
+    // Where the battle's sounds play: heard up to twice the speed, and
+    // hushed above it and in a timedemo.
+    SoundOut *sound = nullptr;
 
     // Before each run of the battle.
     void begin_run();

@@ -258,6 +258,22 @@ bool SdlHost::handle_window(const SDL_Event &e)
     return false;
 }
 
+void SdlHost::keep_key(int scancode, std::function<void()> pressed)
+{
+    kept_scancode = scancode;
+    kept_pressed = std::move(pressed);
+}
+
+// The kept key's press or release: used up here.
+bool SdlHost::kept_key(const SDL_Event &e)
+{
+    if ((e.type != SDL_KEYDOWN && e.type != SDL_KEYUP) || e.key.keysym.scancode != kept_scancode)
+        return false;
+    if (e.type == SDL_KEYDOWN && !e.key.repeat && kept_pressed)
+        kept_pressed();
+    return true;
+}
+
 std::vector<press> SdlHost::take_presses()
 {
     std::vector<press> out;
@@ -268,7 +284,7 @@ std::vector<press> SdlHost::take_presses()
         if (is_close(e)) {
             close_seen = true;
             out.push_back({press::close, 0, false});
-        } else if (handle_window(e)) {
+        } else if (handle_window(e) || kept_key(e)) {
             continue;
         } else if (e.type == SDL_KEYDOWN) {
             out.push_back({press::key, e.key.keysym.sym, e.key.repeat != 0});
@@ -309,7 +325,7 @@ press SdlHost::hold_picture(const std::uint32_t *held_picture, double grace)
             close_seen = true;
             return {press::close, 0, false};
         }
-        if (handle_window(e))
+        if (handle_window(e) || kept_key(e))
             continue;
         if (e.type == SDL_WINDOWEVENT &&
             (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
@@ -380,8 +396,15 @@ void SdlHost::key(int usage, int keycode, bool down, bool repeat, bool alt)
 {
     // Alt+Enter belongs to the host, press, repeats and release.
     bool enter = usage == SDL_SCANCODE_RETURN || usage == SDL_SCANCODE_KP_ENTER;
-    if (input.key(usage, keycode, down, enter && alt) == session::InputFeed::went::host_press && !repeat)
-        toggle_full_screen();
+    bool kept = usage == kept_scancode;
+    if (input.key(usage, keycode, down, (enter && alt) || kept) == session::InputFeed::went::host_press && !repeat) {
+        if (kept) {
+            if (kept_pressed)
+                kept_pressed();
+        } else {
+            toggle_full_screen();
+        }
+    }
 }
 
 void SdlHost::focus(bool gained)

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -78,6 +79,10 @@ public:
     // pointer is then neither moved nor kept inside the window.
     void feed_game(bool on) { feeding = on; }
     void set_title(const std::string &title);
+    // A key the window keeps for itself from the game, the viewer and the
+    // banner alike (the sound's mute key): its press, not its repeats,
+    // calls `pressed`.
+    void keep_key(int scancode, std::function<void()> pressed);
 
 private:
     bool create_window(std::string &why);
@@ -89,6 +94,7 @@ private:
     void key(int usage, int keycode, bool down, bool repeat, bool alt);
     void focus(bool gained);
     void toggle_full_screen();
+    bool kept_key(const SDL_Event &e);
 
     bool started = false;
     bool shown = false;
@@ -101,6 +107,8 @@ private:
     kit::Retrace retrace;
     std::chrono::steady_clock::time_point tick;
     session::InputFeed input;
+    int kept_scancode = -1;
+    std::function<void()> kept_pressed;
     // The last picture shown, as the window's pixels.
     std::uint32_t picture[XKIT_SCREEN_W * XKIT_SCREEN_H] = {};
 };

@@ -11,6 +11,9 @@ vorn_pid=
 # The game records every battle into the user's data folder: here, the
 # test's own.
 export XDG_DATA_HOME=$work/xdg
+# The sound goes nowhere, wherever the tests run; a test that listens
+# names another driver.
+export SDL_AUDIODRIVER=dummy
 
 say() { echo "$(basename "$0" .sh): $*" | tee -a "$log"; }
 fail() {

@@ -31,6 +31,9 @@ if [ -d "$build/data/battles" ]; then
         cmp -s "$b" "$prefix/share/vorn/battles/$(basename "$b")" || fail "battle $(basename "$b") is not installed"
     done
 fi
+for s in "$build"/data/sounds/*.wav; do
+    cmp -s "$s" "$prefix/share/vorn/sounds/$(basename "$s")" || fail "sound $(basename "$s") is not installed"
+done
 [ -f "$prefix/share/applications/vorn.desktop" ] || fail "no desktop entry"
 [ -f "$prefix/share/man/man6/vorn.6" ] || fail "no manual page"
 for s in 16 22 24 32 48 64 128 256; do
@@ -76,11 +79,11 @@ grep -q "^ Package: vorn$" <<<"$info" || fail "package name"
 grep -q "^ Version: $version$" <<<"$info" || fail "package version is not $version"
 grep -q "^ Section: games$" <<<"$info" || fail "package section"
 depends=$(grep "^ Depends:" <<<"$info")
-for lib in libc6 libstdc++6 libpng16-16 libsdl2-2.0-0; do
+for lib in libc6 libstdc++6 libpng16-16 libsdl2-2.0-0 libsdl2-mixer-2.0-0; do
     grep -q "$lib" <<<"$depends" || fail "the package does not depend on $lib: $depends"
 done
 contents=$(dpkg-deb --contents "$deb" | awk '{print $6}')
-for f in "${programs[@]/#/./usr/bin/}" ./usr/share/vorn/glorm.pal ./usr/share/vorn/vornmap.map \
+for f in "${programs[@]/#/./usr/bin/}" ./usr/share/vorn/glorm.pal ./usr/share/vorn/vornmap.map ./usr/share/vorn/sounds/bow.wav \
          ./usr/share/applications/vorn.desktop ./usr/share/man/man6/vorn.6 \
          ./usr/share/icons/hicolor/256x256/apps/vorn.png ./usr/share/icons/hicolor/16x16/apps/vorn.png; do
     grep -qx "$f" <<<"$contents" || fail "the package lacks $f"

@@ -20,7 +20,8 @@ TEST(Options, NoneMeansTheGameAsItAlwaysWas)
     session::vorn_options o;
     std::string problem;
     ASSERT_TRUE(parse({}, o, problem));
-    EXPECT_FALSE(o.help || o.version || o.seed_given || o.no_record || o.timedemo);
+    EXPECT_FALSE(o.help || o.version || o.seed_given || o.no_record || o.timedemo || o.mute);
+    EXPECT_EQ(o.volume, 100);
     EXPECT_TRUE(o.data_dir.empty() && o.map_file.empty() && o.record_file.empty() && o.trace_file.empty() &&
                 o.replay_file.empty());
 }
@@ -43,6 +44,10 @@ TEST(Options, EachAsksForItsOwn)
     ASSERT_TRUE(parse({"--replay", "x.vreplay", "--timedemo", "--no-record"}, o, problem)) << problem;
     EXPECT_EQ(o.replay_file, "x.vreplay");
     EXPECT_TRUE(o.timedemo && o.no_record);
+
+    ASSERT_TRUE(parse({"--volume", "0", "--mute"}, o, problem)) << problem;
+    EXPECT_EQ(o.volume, 0);
+    EXPECT_TRUE(o.mute);
 
     ASSERT_TRUE(parse({"--seed", "0", "--bogus", "--help"}, o, problem) == false);
     ASSERT_TRUE(parse({"--seed", "0", "--help", "--bogus"}, o, problem));
@@ -72,6 +77,10 @@ TEST(Options, MistakesAreNamed)
         {{"--replay", "x", "--record", "r"}, "a replay is watched, not recorded: --record does not go with --replay"},
         {{"--replay", "x", "--seed", "3"}, "a replay brings its own seed: --seed does not go with --replay"},
         {{"--timedemo"}, "--timedemo needs --replay FILE"},
+        {{"--volume"}, "missing value for --volume"},
+        {{"--volume", "101"}, "bad --volume 101 (want 0..100)"},
+        {{"--volume", "-1"}, "bad --volume -1 (want 0..100)"},
+        {{"--volume", "50%"}, "bad --volume 50% (want 0..100)"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.said);

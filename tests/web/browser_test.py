@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The browser version of the game played in headless Chromium.
 
-    browser_test.py CASE --web BUILD-WEB --sim VORN-SIM
+    browser_test.py CASE --web BUILD-WEB --sim VORN-SIM [--cues VORN-CUES]
 
 CASE is one of
   pictures    the page's canvas after pass 0 and after pass 600 of a scripted
@@ -13,6 +13,9 @@ CASE is one of
   pacing      600 passes take 10 s by the page's own clock
   parameters  wrong page parameters are refused with a message, and nothing
               is fetched from another site or opened outside the packed battles
+  sounds      the sounds the page starts for a scripted battle, against the
+              native host's list (vorn-cues); the packed sound files decoded;
+              sound once the player clicks, and F8 switching it off and on
 
 Exit status 0 when all went well, 1 on a fault, 77 (skipped) when the browser
 version is not built or no Chromium with its driver, Selenium and PIL is here.
@@ -48,12 +51,13 @@ try:
     from selenium.webdriver.chrome.options import Options
     from selenium.webdriver.chrome.service import Service
     from selenium.webdriver.common.action_chains import ActionChains
+    from selenium.webdriver.common.keys import Keys
 except ImportError as e:
     if os.path.exists(DEBIAN_PYTHON) and os.path.realpath(sys.executable) != os.path.realpath(DEBIAN_PYTHON):
         os.execv(DEBIAN_PYTHON, [DEBIAN_PYTHON] + sys.argv)
     skip("%s (tools/deps.sh browser installs python3-selenium and python3-pil)" % e)
 
-PAGE_FILES = ["index.html", "page.css", "page.js", "vorn.js", "vorn.wasm", "vorn.data"]
+PAGE_FILES = ["index.html", "page.css", "page.js", "sound.js", "vorn.js", "vorn.wasm", "vorn.data"]
 HERE = os.path.dirname(os.path.abspath(__file__))
 W, H = 320, 240
 ESC = "\ue00c"   # WebDriver's Escape key
@@ -519,7 +523,65 @@ def case_parameters(ctx):
         check(not asked_elsewhere, "the other site was asked for %s" % asked_elsewhere)
 
 
-CASES = {"pictures": case_pictures, "input": case_input, "pacing": case_pacing, "parameters": case_parameters}
+def cue_line(c):
+    """A cue of the page's list as vorn-cues writes one."""
+    return "%d %s voice %d volume %d pan %d%s" % (c["pass"], c["sound"], c["voice"], c["volume"], c["pan"],
+                                                 " loop" if c["loop"] else "")
+
+
+def case_sounds(ctx):
+    script = open(os.path.join(HERE, "battle.script")).read()
+    ctx.site.add("battle.script", script)
+    ctx.site.add("ai-off.script", "1 type i\n")
+    native_file = os.path.join(ctx.work, "native.cues")
+    r = subprocess.run([ctx.cues, ctx.data, "1", "600", native_file, os.path.join(ctx.site.dir, "battle.script")],
+                       capture_output=True, text=True)
+    check(r.returncode == 0, "vorn-cues failed (%d): %s" % (r.returncode, r.stderr))
+    native = open(native_file).read().splitlines()
+    files = sorted(f for f in os.listdir(os.path.join(ctx.data, "sounds")) if f.endswith(".wav"))
+    with serve(ctx.site.dir) as url, browser(ctx.work) as d:
+        d.get(url + "index.html?seed=1&passes=600&input=battle.script&bare=1")
+        s = stopped(d)
+        check(s["problem"] is None and s["pass"] == 600, "the page stopped with %s" % s)
+        page = [cue_line(c) for c in d.execute_script("return window.vornSounds")]
+        if page != native:
+            first = next(i for i in range(max(len(page), len(native)))
+                         if i >= len(page) or i >= len(native) or page[i] != native[i])
+            raise Fault("the page started %d sounds, the native host %d; the first that differs, number %d: "
+                        "page %r, native %r" % (len(page), len(native), first,
+                                                page[first] if first < len(page) else None,
+                                                native[first] if first < len(native) else None))
+        kinds = sorted({line.split()[1] for line in page})
+        for wanted in ("ambient", "select", "move", "attack"):
+            check(wanted in kinds, "no %s among the sounds started: %s" % (wanted, kinds))
+        say("the page started the native host's %d sounds, of %d kinds: %s" % (len(page), len(kinds), " ".join(kinds)))
+        decoded = wait_for(d, "return window.vornSoundsDecoded >= %d && window.vornSoundsDecoded" % len(files), 10,
+                           "the decoding of the %d sound files" % len(files))
+        say("the page decoded %d sound files" % decoded)
+
+        # Sound starts with the player's first click, and F8 switches it off
+        # and on.
+        d.get(url + "index.html?seed=1&input=ai-off.script")
+        wait_for(d, "return window.vornPass >= 5", 30, "the battle's start")
+        state = d.execute_script("return window.vornSoundState()")
+        check(state in ("waiting", "none"), "before any click the page's sound is %s" % state)
+        if state == "none":
+            say("this browser has no Web Audio; the sound is not played")
+            return
+        check(d.execute_script("return window.vornSoundsPlayed") == 0, "the page made sound before any click")
+        ActionChains(d).click(d.find_element("id", "screen")).perform()
+        wait_for(d, "return window.vornSoundState() === 'running'", 5, "the sound's start after a click")
+        # The wind, looped from the first frame, goes out once sound may.
+        wait_for(d, "return window.vornSoundsPlayed > 0", 5, "a sound played through Web Audio")
+        for want in ("muted", "running"):
+            ActionChains(d).send_keys(Keys.F8).perform()
+            wait_for(d, "return window.vornSoundState() === '%s'" % want, 5, "F8 making the sound %s" % want)
+        check(not d.execute_script("return window.vornStopped"), "the battle stopped")
+        say("the sound started with the first click; F8 muted it and brought it back")
+
+
+CASES = {"pictures": case_pictures, "input": case_input, "pacing": case_pacing, "parameters": case_parameters,
+         "sounds": case_sounds}
 
 
 class Context:
@@ -540,6 +602,7 @@ def main():
     p.add_argument("case", choices=sorted(CASES))
     p.add_argument("--web", required=True, help="the browser version's build folder (build-web)")
     p.add_argument("--sim", required=True, help="the runner, vorn-sim")
+    p.add_argument("--cues", help="the tests' lister of a battle's sounds, vorn-cues")
     a = p.parse_args()
     missing = [f for f in PAGE_FILES if not os.path.exists(os.path.join(a.web, f))]
     if missing:
@@ -551,6 +614,7 @@ def main():
     try:
         ctx.data = packed_data(a.web)
         ctx.runner = Runner(a.sim, ctx.data, ctx.work)
+        ctx.cues = a.cues
         ctx.site = Site(a.web, ctx.work)
         CASES[a.case](ctx)
         say("passed")

@@ -265,6 +265,30 @@ bool read_guy_file(std::FILE *file, std::vector<std::vector<disk_bitmap>> &block
     return false;
 }
 
+bytes wav_file(const std::vector<int16_t> &samples, int rate)
+{
+    auto push32 = [](bytes &out, unsigned long v) {
+        for (int k = 0; k < 4; k++)
+            out.push_back(static_cast<unsigned char>(v >> (8 * k)));
+    };
+    unsigned long data = samples.size() * 2;
+    bytes out = {'R', 'I', 'F', 'F'};
+    push32(out, 36 + data);
+    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    push32(out, 16);
+    push16(out, 1);   // integer samples
+    push16(out, 1);   // one channel
+    push32(out, static_cast<unsigned long>(rate));
+    push32(out, static_cast<unsigned long>(rate) * 2);
+    push16(out, 2);    // bytes a frame
+    push16(out, 16);   // bits a sample
+    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    push32(out, data);
+    for (int16_t v : samples)
+        push16(out, static_cast<unsigned short>(v));
+    return out;
+}
+
 bool write_file(const std::string &path, const bytes &contents)
 {
     file_ptr f(std::fopen(path.c_str(), "wb"));

@@ -1,5 +1,5 @@
 // Writing the game's data files: the palette, graphic sets, the unit sprite
-// file, maps and the background picture, all as their bytes. The data
+// file, maps, the background picture and the sounds, all as their bytes. The data
 // generator, the modding tool and the tests' fixtures write through here;
 // the layouts come from the game's own game/world/formats.h, which its
 // loaders read by.
@@ -8,6 +8,7 @@
 #include "world/formats.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -59,6 +60,9 @@ bytes pcx_runs(const std::vector<unsigned char> &pixels, int w, int h);
 bytes pcx_file(const bytes &header, const bytes &data, const palette &rgb);
 // A whole picture of w x h pixels, as a paint program saves it.
 bytes pcx_picture(const std::vector<unsigned char> &pixels, int w, int h, const palette &rgb);
+
+// A sound: a RIFF WAVE file of 16-bit mono samples at `rate` a second.
+bytes wav_file(const std::vector<int16_t> &samples, int rate);
 
 // ---- Reading ---------------------------------------------------------
 // The readers take what the game's loaders take and refuse what they

@@ -3,13 +3,15 @@
 //   vorn-mkdata [OUTDIR] [--sheets DIR] [--icons DIR]
 //
 // writes glorm.pal, vorntil.dat, vornobj.dat, misc.dat, vornguys.dat,
-// vornmap.map and bkgrnd.pcx into OUTDIR, and the further battles as
-// OUTDIR/battles/NAME.map; with --sheets, also enlarged PNG pictures of
-// every set, the map and the background into DIR; with --icons, the desktop
-// icon at every size, as DIR/NxN/apps/vorn.png. The folders are made, with
+// vornmap.map and bkgrnd.pcx into OUTDIR, the further battles as
+// OUTDIR/battles/NAME.map and the sounds as OUTDIR/sounds/NAME.wav; with
+// --sheets, also enlarged PNG pictures of every set, the map and the
+// background into DIR; with --icons, the desktop icon at every size, as
+// DIR/NxN/apps/vorn.png. The folders are made, with
 // their parents, where they are missing.
 #include "art.h"
 #include "battles.h"
+#include "sounds.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -32,8 +34,8 @@ int help()
 {
     std::fputs(USAGE, stdout);
     std::fputs("Draws the game's default data set: writes glorm.pal, vorntil.dat, vornobj.dat, misc.dat,\n"
-               "vornguys.dat, vornmap.map and bkgrnd.pcx into OUTDIR, and the further battles into\n"
-               "OUTDIR/battles.\n"
+               "vornguys.dat, vornmap.map and bkgrnd.pcx into OUTDIR, the further battles into\n"
+               "OUTDIR/battles and the sounds into OUTDIR/sounds.\n"
                "\n"
                "  --sheets DIR   also write enlarged PNG sheets of every set, the map and the background\n"
                "  --icons DIR    write the desktop icon at every size, as DIR/NxN/apps/vorn.png\n"
@@ -150,6 +152,8 @@ int main(int argc, char **argv)
     for (const mk::battle &b : mk::make_battles())
         if (!write(battles, (b.name + ".map").c_str(), b.map))
             return 1;
+    if (!mk::write_sounds(out + "/sounds"))
+        return 1;
 
     if (!sheets.empty()) {
         const int scale = 4;

@@ -1,0 +1,161 @@
+// The battle's sounds in the page, through Web Audio. The game (hosts/
+// browser/web_sound.cpp) names the sound files of the packed data, which
+// are decoded here, and starts its cues: each on its voice (a new sound on
+// a voice fades out the one it cuts), at its volume and pan. Browsers let a
+// page make sound only once the player has clicked or typed in it: until
+// then the cues are only listed, and the looped background starts with the
+// first click or key.
+//
+// For tests and tools: window.vornSounds lists every cue the game started,
+// heard or not ({pass, sound, voice, volume, pan, loop}, at most 100 000);
+// window.vornSoundsDecoded counts the files decoded, window.vornSoundsPlayed
+// the sounds that went out through Web Audio; window.vornSoundState()
+// tells "none" (no Web Audio here), "waiting" (for a click or key),
+// "running" or "muted".
+"use strict";
+
+(function () {
+  const FADE = 0.015, END_FADE = 0.08;   // seconds
+  const MAX_LISTED = 100000;
+  const Context = window.AudioContext || window.webkitAudioContext;
+  let context = null, master = null;
+  const buffers = {};   // sound name -> AudioBuffer
+  const voices = [];    // voice -> {source, left, right}
+  let loopCue = null;
+  let muted = false;
+
+  window.vornSounds = [];
+  window.vornSoundsDecoded = 0;
+  window.vornSoundsPlayed = 0;
+
+  function audio() {
+    if (!context && Context) {
+      context = new Context();
+      master = context.createGain();
+      master.connect(context.destination);
+      context.addEventListener("statechange", function () {
+        if (context.state === "running" && loopCue)
+          play(loopCue);
+      });
+    }
+    return context;
+  }
+
+  // The player's first click or key lets the page make sound.
+  function allow() {
+    const c = audio();
+    if (c && c.state === "suspended")
+      c.resume().catch(function () {});
+  }
+  for (const kind of ["pointerdown", "mousedown", "keydown", "touchstart"])
+    window.addEventListener(kind, allow, true);
+
+  function fadeOut(voice, seconds) {
+    const v = voices[voice];
+    if (!v)
+      return;
+    voices[voice] = null;
+    const now = context.currentTime;
+    for (const g of [v.left, v.right]) {
+      g.gain.setValueAtTime(g.gain.value, now);
+      g.gain.linearRampToValueAtTime(0, now + seconds);
+    }
+    try {
+      v.source.stop(now + seconds);
+    } catch (e) {
+      // already stopped
+    }
+  }
+
+  function play(cue) {
+    if (!context)
+      return;
+    fadeOut(cue.voice, FADE);
+    const buffer = buffers[cue.sound];
+    if (!buffer || context.state !== "running")
+      return;
+    const source = context.createBufferSource();
+    source.buffer = buffer;
+    source.loop = cue.loop;
+    // Full on the side it leans to, less on the other, as in the window.
+    const pan = Math.max(-100, Math.min(100, cue.pan));
+    const left = context.createGain(), right = context.createGain();
+    left.gain.value = cue.volume / 100 * Math.min(100, 100 - pan) / 100;
+    right.gain.value = cue.volume / 100 * Math.min(100, 100 + pan) / 100;
+    const both = context.createChannelMerger(2);
+    source.connect(left);
+    source.connect(right);
+    left.connect(both, 0, 0);
+    right.connect(both, 0, 1);
+    both.connect(master);
+    const v = { source: source, left: left, right: right };
+    voices[cue.voice] = v;
+    source.onended = function () {
+      if (voices[cue.voice] === v)
+        voices[cue.voice] = null;
+    };
+    source.start();
+    window.vornSoundsPlayed++;
+  }
+
+  window.vornSoundState = function () {
+    if (!Context)
+      return "none";
+    if (!context || context.state !== "running")
+      return "waiting";
+    return muted ? "muted" : "running";
+  };
+
+  window.vornSound = {
+    // A sound file of the packed data, decoded for playing.
+    load(name, path) {
+      const c = audio();
+      if (!c)
+        return;
+      let bytes;
+      try {
+        bytes = Module.FS.readFile(path);
+      } catch (e) {
+        console.warn("vorn: " + path + ": cannot be read; that sound stays silent");
+        return;
+      }
+      const copy = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
+      c.decodeAudioData(copy).then(function (buffer) {
+        buffers[name] = buffer;
+        window.vornSoundsDecoded++;
+        if (loopCue && loopCue.sound === name && !voices[loopCue.voice])
+          play(loopCue);
+      }, function (e) {
+        console.warn("vorn: " + path + ": cannot be decoded (" + e + "); that sound stays silent");
+      });
+    },
+    start(pass, name, voice, volume, pan, loop) {
+      const cue = { pass: pass, sound: name, voice: voice, volume: volume, pan: pan, loop: loop };
+      if (window.vornSounds.length < MAX_LISTED)
+        window.vornSounds.push(cue);
+      if (loop)
+        loopCue = cue;
+      play(cue);
+    },
+    stopAll() {
+      loopCue = null;
+      if (context)
+        for (let v = 0; v < voices.length; v++)
+          fadeOut(v, END_FADE);
+    },
+    toggleMuted() {
+      muted = !muted;
+      if (master)
+        master.gain.value = muted ? 0 : 1;
+      const button = document.getElementById("sound");
+      if (button)
+        button.textContent = muted ? "Sound off" : "Sound on";
+    },
+  };
+
+  const button = document.getElementById("sound");
+  if (button)
+    button.addEventListener("click", function () {
+      window.vornSound.toggleMuted();
+    });
+})();

@@ -1,0 +1,25 @@
+// The battle's sounds in the browser: the session's cues (session/
+// sound_cues.h) handed to the page, which plays them through Web Audio
+// (hosts/browser/sound.js, the object `vornSound`) from the sound files of
+// the packed data, once the player's first click or key lets it.
+#pragma once
+
+#include "sound_cues.h"
+#include "sound_files.h"
+
+namespace web {
+
+// The key that switches the sound off and on: F8, as a USB usage.
+constexpr int MUTE_KEY = 0x41;
+
+class WebSound : public session::SoundOutput {
+public:
+    // Has the page decode the bank's sound files.
+    void load(const session::SoundBank &bank);
+    void start(const session::sound_cue &c) override;
+    void stop_all() override;
+    // The player's mute key.
+    void toggle_muted();
+};
+
+}

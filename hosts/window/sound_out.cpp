@@ -1,0 +1,180 @@
+#include "sound_out.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+namespace win {
+
+static_assert(MUTE_KEY == SDL_SCANCODE_F8, "the mute key is F8");
+
+namespace {
+
+// While the mixer looks for a sound device, what the system's sound
+// libraries print on stderr about devices they cannot find (a machine
+// without sound gets a dozen such lines) goes nowhere; the game says in one
+// line of its own what came of it.
+class QuietStderr {
+public:
+    QuietStderr()
+    {
+        std::fflush(stderr);
+        saved = dup(STDERR_FILENO);
+        int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved >= 0 && null >= 0)
+            dup2(null, STDERR_FILENO);
+        if (null >= 0)
+            ::close(null);
+    }
+    ~QuietStderr()
+    {
+        std::fflush(stderr);
+        if (saved >= 0) {
+            dup2(saved, STDERR_FILENO);
+            ::close(saved);
+        }
+    }
+    QuietStderr(const QuietStderr &) = delete;
+    QuietStderr &operator=(const QuietStderr &) = delete;
+
+private:
+    int saved;
+};
+
+constexpr int OUTPUT_RATE = 44100;
+constexpr int BUFFER_FRAMES = 1024;
+// A sound that a voice's next one cuts, or that the end of a battle stops,
+// fades out over this long instead of breaking off with a click.
+constexpr int FADE_MS = 15, END_FADE_MS = 80;
+
+int mixer_level(int percent) { return std::clamp(percent, 0, 100) * MIX_MAX_VOLUME / 100; }
+
+}
+
+SoundOut::~SoundOut() { close(); }
+
+bool SoundOut::open(const session::SoundBank &bank)
+{
+    if (opened)
+        return true;
+    std::string why;
+    {
+        QuietStderr quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            why = SDL_GetError();
+        } else if (Mix_OpenAudio(OUTPUT_RATE, AUDIO_S16SYS, 2, BUFFER_FRAMES) != 0) {
+            why = Mix_GetError();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+    }
+    if (!why.empty()) {
+        std::fprintf(stderr, "vorn: no sound (%s); the battle goes on silently\n", why.c_str());
+        return false;
+    }
+    opened = true;
+    // Two channels a voice: the one fading out what was cut, the other
+    // playing the new sound.
+    Mix_AllocateChannels(2 * session::VOICES);
+    for (int v = 0; v < session::VOICES; v++)
+        channels[v] = 2 * v;
+    for (int k = 0; k < session::SOUND_COUNT; k++) {
+        auto s = static_cast<session::sound_id>(k);
+        if (!bank.has(s))
+            continue;
+        std::string path = session::sound_file(s);
+        chunks[k] = Mix_LoadWAV(path.c_str());
+        if (!chunks[k])
+            std::fprintf(stderr, "vorn: %s: %s; that sound stays silent\n", path.c_str(), Mix_GetError());
+    }
+    apply_volume();
+    return true;
+}
+
+void SoundOut::close()
+{
+    if (!opened)
+        return;
+    Mix_HaltChannel(-1);
+    for (Mix_Chunk *&c : chunks) {
+        if (c)
+            Mix_FreeChunk(c);
+        c = nullptr;
+    }
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    opened = false;
+}
+
+void SoundOut::apply_volume()
+{
+    if (opened)
+        Mix_MasterVolume(muted_ || hushed ? 0 : mixer_level(volume_));
+}
+
+void SoundOut::set_volume(int percent)
+{
+    volume_ = std::clamp(percent, 0, 100);
+    apply_volume();
+}
+
+void SoundOut::set_muted(bool on)
+{
+    muted_ = on;
+    apply_volume();
+}
+
+void SoundOut::set_hushed(bool on)
+{
+    if (on == hushed)
+        return;
+    hushed = on;
+    if (opened && hushed)
+        Mix_HaltChannel(-1);
+    apply_volume();
+    if (!hushed && looping)
+        play(loop);
+}
+
+void SoundOut::play(const session::sound_cue &c)
+{
+    Mix_Chunk *chunk = chunks[static_cast<int>(c.sound)];
+    if (!opened || c.voice < 0 || c.voice >= session::VOICES)
+        return;
+    int &channel = channels[c.voice];
+    if (Mix_Playing(channel))
+        Mix_FadeOutChannel(channel, FADE_MS);
+    if (!chunk)
+        return;
+    channel = 2 * c.voice + (channel == 2 * c.voice ? 1 : 0);
+    Mix_Volume(channel, mixer_level(c.volume));
+    // Full on the side it leans to, less on the other.
+    int pan = std::clamp(c.pan, -100, 100);
+    auto left = static_cast<Uint8>(255 * std::min(100, 100 - pan) / 100);
+    auto right = static_cast<Uint8>(255 * std::min(100, 100 + pan) / 100);
+    Mix_SetPanning(channel, left, right);
+    Mix_PlayChannel(channel, chunk, c.loop ? -1 : 0);
+}
+
+void SoundOut::start(const session::sound_cue &c)
+{
+    if (c.loop) {
+        looping = true;
+        loop = c;
+    }
+    if (!hushed)
+        play(c);
+}
+
+void SoundOut::stop_all()
+{
+    looping = false;
+    if (opened)
+        Mix_FadeOutChannel(-1, END_FADE_MS);
+}
+
+}
