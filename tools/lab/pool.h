@@ -1,0 +1,37 @@
+// Plans played side by side: each in a process of its own, forked from one
+// that has never run the game, so that every battle starts from the same
+// untouched state whatever ran before it and on whichever core.
+#pragma once
+
+#include "lab.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace lab {
+
+struct job {
+    plan_spec spec;
+    bool done = false;
+    outcome result;
+    std::string script;
+};
+
+struct pool_settings {
+    std::string data_dir;   // the workers change into it
+    std::string map_path;   // absolute, or from data_dir
+    long limit = 36000;
+    int jobs = 1;
+};
+
+enum class pool_end { complete, interrupted, failed };
+
+// Plays the jobs, at most `jobs` at a time, in their order. Ctrl+C (SIGINT)
+// lets the battles under way finish and starts no more: the result is then
+// `interrupted`, with the jobs played so far done; a second Ctrl+C ends
+// them at once. `progress` is told after each job that is done.
+pool_end play_all(std::vector<job> &jobs, const ground &g, const pool_settings &settings,
+                  const std::function<void(int done, int total)> &progress, std::string &problem);
+
+}
