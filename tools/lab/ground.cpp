@@ -219,7 +219,8 @@ plan_spec draw_plan(family f, int index, unsigned int seed, const ground &g, con
     case family::idle: p.rally = {}; break;
     case family::hold: break;
     case family::attack:
-        p.wait = r.between(0, 600);
+        p.near = r.between(4, 16);
+        p.wait = r.between(600, 2400);
         p.reissue = r.between(240, 720);
         break;
     case family::forward:

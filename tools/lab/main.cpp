@@ -24,7 +24,7 @@
 namespace {
 
 constexpr const char *USAGE = "usage: vorn-lab [--data DIR] [--seeds LIST] [--plans N] [--jobs N] [--out DIR] "
-                              "[--families LIST] [--hold X,Y]... [--limit PASSES] MAP\n";
+                              "[--families LIST] [--hold X,Y]... [--limit PASSES] [--every-script] MAP\n";
 
 constexpr const char *HELP =
     "Plays families of plans through the battle of the map file MAP headless, each plan as a\n"
@@ -53,6 +53,7 @@ constexpr const char *HELP =
     "  --hold X,Y        a square for the forward family to hold (may be given again)\n"
     "  --limit PASSES    give a battle up as not over after this pass (default: 36000,\n"
     "                    ten minutes)\n"
+    "  --every-script    with --out: write every plan played as DIR/plans/FAMILY-N.txt\n"
     "  -h, --help        show this and exit\n"
     "\n"
     "The table goes to standard output, the progress to standard error. Ctrl+C stops: the\n"
@@ -149,6 +150,7 @@ int main(int argc, char **argv)
     std::vector<lab::family> families(std::begin(lab::FAMILIES), std::end(lab::FAMILIES));
     std::vector<lab::square> held;
     long plans = 200, limit = 36000;
+    bool every_script = false;
     long jobs_n = sysconf(_SC_NPROCESSORS_ONLN);
     if (jobs_n < 1)
         jobs_n = 1;
@@ -194,6 +196,8 @@ int main(int argc, char **argv)
             }
             if (families.empty())
                 usage_error("--families names none");
+        } else if (opt == "--every-script") {
+            every_script = true;
         } else if (opt == "--hold") {
             std::string v = value();
             std::vector<std::string> xy = split(v, ',');
@@ -285,27 +289,33 @@ int main(int argc, char **argv)
         if (!lab::write_heat_png(out_dir + "/heat.png", world.pixels, world.w, colours.rgb, heat, 4, problem))
             fail(problem);
         // A plan of each family to play again: its first win, else the
-        // first played.
+        // first played; or every plan.
+        auto write_script = [&](const lab::job &j, const std::string &name) {
+            std::string path = out_dir + "/plans/" + name + ".txt";
+            std::ostringstream text;
+            text << "# vorn-lab: plan " << lab::family_name(j.spec.fam) << " " << j.spec.index << ", "
+                 << (j.result.winner > 0   ? "won"
+                     : j.result.winner < 0 ? "lost"
+                                           : "not over")
+                 << " after pass " << j.result.passes << "\n"
+                 << "# vorn-sim --data " << data_dir << " --map " << map_file << " --seed " << j.spec.seed
+                 << " --input " << absolute(path) << "\n"
+                 << j.script;
+            if (!write_text(path, text.str()))
+                fail("cannot write " + path);
+        };
         for (lab::family f : families) {
             const lab::job *pick = nullptr;
             for (const lab::job &j : jobs)
                 if (j.done && j.spec.fam == f && (!pick || (j.result.winner > 0 && pick->result.winner <= 0)))
                     pick = &j;
-            if (!pick)
-                continue;
-            std::ostringstream text;
-            text << "# vorn-lab: plan " << lab::family_name(f) << " " << pick->spec.index << ", "
-                 << (pick->result.winner > 0   ? "won"
-                     : pick->result.winner < 0 ? "lost"
-                                               : "not over")
-                 << " after pass " << pick->result.passes << "\n"
-                 << "# vorn-sim --data " << data_dir << " --map " << map_file << " --seed " << pick->spec.seed
-                 << " --input THIS_FILE\n"
-                 << pick->script;
-            std::string path = out_dir + "/plans/" + lab::family_name(f) + ".txt";
-            if (!write_text(path, text.str()))
-                fail("cannot write " + path);
+            if (pick)
+                write_script(*pick, lab::family_name(f));
         }
+        if (every_script)
+            for (const lab::job &j : jobs)
+                if (j.done)
+                    write_script(j, std::string(lab::family_name(j.spec.fam)) + "-" + std::to_string(j.spec.index));
     }
     return end == lab::pool_end::interrupted ? 130 : 0;
 }

@@ -195,8 +195,10 @@ public:
     }
 };
 
-// Gathers, then heads for the enemy's middle and fights what it meets; it
-// sends the army again now and then while the battle goes on.
+// Gathers, and once the enemy has come within `near` squares of the rally
+// square (or `wait` passes have gone by) heads for the nearest enemy and
+// fights what it meets; it sends the army again now and then while the
+// battle goes on.
 class attack_plan : public gather_plan {
 public:
     using gather_plan::gather_plan;
@@ -214,15 +216,24 @@ public:
             since_ = eye.pass;
             phase_++;
             break;
-        default:
-            if (eye.pass < since_ + (phase_ == 2 ? p_.wait : p_.reissue))
+        default: {
+            if (phase_ == 2) {
+                const unit_state *e = enemy_near(eye, p_.rally);
+                if (eye.pass < since_ + p_.wait && (!e || chebyshev(e->at, p_.rally) > p_.near))
+                    break;
+            } else if (eye.pass < since_ + p_.reissue) {
                 break;
-            square at = middle_of(eye, false);
-            if (!at.valid())
+            }
+            // The enemy as the player sees it coming: the one nearest the
+            // army; the press goes on the free square nearest it.
+            square army = middle_of(eye, true);
+            const unit_state *e = enemy_near(eye, army.valid() ? army : p_.rally);
+            if (!e)
                 break;
             for (const auto &group : cut(army_ids(), p_.groups))
-                order(eye, h, group, 'a', at);
+                order(eye, h, group, 'a', e->at);
             phase_ = 3;
+        }
         }
     }
 };

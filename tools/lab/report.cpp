@@ -114,7 +114,8 @@ nlohmann::json params(const plan_spec &p)
     case family::hold: j["rally"] = xy(p.rally); break;
     case family::attack:
         j["rally"] = xy(p.rally);
-        j["wait"] = p.wait;
+        j["when_within"] = p.near;
+        j["at_latest"] = p.wait;
         j["reissue"] = p.reissue;
         break;
     case family::forward:

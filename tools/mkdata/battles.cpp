@@ -6,6 +6,7 @@
 
 #include "terrain.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -110,6 +111,64 @@ std::vector<uint8_t> finish(World &w, const char *name)
         std::exit(1);
     }
     return map_bytes(w);
+}
+
+// A river along a line of points, `half16` sixteenths of a square to each
+// side of it, a little ragged; fords, `ford` squares across, where it
+// passes the given points.
+void river(World &w, const std::vector<Pt> &line, int half16, const std::vector<Pt> &fords, int ford, uint32_t seed)
+{
+    for (int y = 0; y < W; y++)
+        for (int x = 0; x < W; x++) {
+            int half = half16 + smooth(x, y, 5, 100, seed) / 24 - 5;
+            if (path_dist2(x, y, line) <= static_cast<long>(half) * half)
+                water_at(w, x, y, seed + 1);
+        }
+    for (const Pt &f : fords)
+        for (int y = f.y - ford; y <= f.y + ford; y++)
+            for (int x = f.x - ford; x <= f.x + ford; x++)
+                if (w.water(x, y) && (x - f.x) * (x - f.x) + (y - f.y) * (y - f.y) <= ford * ford) {
+                    w.clear(x, y);
+                    w.tile[w.at(x, y)] = tile::FORD;
+                    w.keep[w.at(x, y)] = 1;
+                }
+}
+
+// ---- The first lesson ---------------------------------------------------------
+
+// Thirteen scattered in pairs about their camp in the north-west; seven
+// raiders in the far south-east, who come round a lake and through the
+// copses: gathered, the army beats them; left where they stand, the pairs
+// fall one after another.
+std::vector<uint8_t> lesson()
+{
+    World w;
+    grass(w, 6001);
+    // The lake in the middle, its shore ragged.
+    for (int y = 0; y < W; y++)
+        for (int x = 0; x < W; x++) {
+            int dx = (x - 52) * 16, dy = (y - 52) * 16;
+            int r = 22 * 16 + smooth(x, y, 10, 100, 6005) / 4 - 32;
+            if (dx * dx + dy * dy <= r * r)
+                water_at(w, x, y, 6006);
+        }
+    w.protect(6, 6, 8);
+    // Lone trees and bushes all over: they break a column into files.
+    scatter(w, 6201, 10);
+
+    std::vector<Unit> u = {
+        {0, 0, P_SWORD},  {0, 1, P_SWORD}, {5, 0, P_BOW},   {5, 1, P_SWORD},  {10, 0, P_SWORD},
+        {10, 1, P_STAFF}, {0, 5, P_BOW},   {0, 6, P_SWORD}, {0, 10, P_SWORD}, {0, 9, P_SWORD},
+        {5, 5, P_BOW},    {5, 6, P_STAFF},
+        // The sentry by the camp's south-east corner, whom the raiders go
+        // for first.
+        {10, 10, P_SWORD},
+    };
+    rank(u, 80, 90, 2, 0, 4, C_SWORD);
+    rank(u, 88, 90, 2, 0, 2, C_BOW);
+    u.push_back({80, 92, C_BOW});
+    place(w, u);
+    return finish(w, "lesson");
 }
 
 // ---- The siege ---------------------------------------------------------------
@@ -330,6 +389,7 @@ std::vector<uint8_t> field()
 std::vector<battle> make_battles()
 {
     return {
+        {"lesson", lesson()},
         {"siege", siege()},
         {"ambush", ambush()},
         {"fords", fords()},
