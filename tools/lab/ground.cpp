@@ -224,13 +224,13 @@ plan_spec draw_plan(family f, int index, unsigned int seed, const ground &g, con
         p.reissue = r.between(240, 720);
         break;
     case family::forward:
-        p.wait = r.between(0, 300);
+        p.rally = {};
         p.forward =
             held.empty() ? jitter(g, along(g, r.between(15, 75)), 2, r) : jitter(g, held[r.next() % held.size()], 2, r);
         break;
     case family::formation: {
         p.groups = grouping::type;
-        int front = r.between(0, 35);
+        int front = r.between(0, 15);
         p.forward = jitter(g, along(g, front), 1, r);
         int steps = static_cast<int>(g.route.size());
         int k = std::max(0, (steps - 1) * front / 100 - r.between(2, 5));

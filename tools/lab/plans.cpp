@@ -238,22 +238,14 @@ public:
     }
 };
 
-// Gathers, waits, then walks to the square held further on and holds it.
+// Gathers on the square held further on, and holds it.
 class forward_plan : public gather_plan {
 public:
     using gather_plan::gather_plan;
     void step(const snapshot &eye, hand &h) override
     {
-        if (phase_ == 0) {
-            gather(eye, h, p_.rally);
-            phase_ = 1;
-        } else if (phase_ == 1) {
-            since_ = eye.pass;
-            phase_ = 2;
-        } else if (phase_ == 2 && eye.pass >= since_ + p_.wait) {
+        if (phase_++ == 0)
             gather(eye, h, p_.forward);
-            phase_ = 3;
-        }
     }
 };
 

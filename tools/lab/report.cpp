@@ -118,11 +118,7 @@ nlohmann::json params(const plan_spec &p)
         j["at_latest"] = p.wait;
         j["reissue"] = p.reissue;
         break;
-    case family::forward:
-        j["rally"] = xy(p.rally);
-        j["wait"] = p.wait;
-        j["hold"] = xy(p.forward);
-        break;
+    case family::forward: j["hold"] = xy(p.forward); break;
     case family::formation:
         j["front"] = xy(p.forward);
         j["back"] = xy(p.back);

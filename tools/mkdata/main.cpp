@@ -4,7 +4,8 @@
 //
 // writes glorm.pal, vorntil.dat, vornobj.dat, misc.dat, vornguys.dat,
 // vornmap.map and bkgrnd.pcx into OUTDIR, and the further battles as
-// OUTDIR/battles/NAME.map; with --sheets, also enlarged PNG pictures of
+// OUTDIR/battles/NAME.map with the ladder that orders them all,
+// OUTDIR/battles/ladder.toml; with --sheets, also enlarged PNG pictures of
 // every set, the map and the background into DIR; with --icons, the desktop
 // icon at every size, as DIR/NxN/apps/vorn.png. The folders are made, with
 // their parents, where they are missing.
@@ -32,8 +33,8 @@ int help()
 {
     std::fputs(USAGE, stdout);
     std::fputs("Draws the game's default data set: writes glorm.pal, vorntil.dat, vornobj.dat, misc.dat,\n"
-               "vornguys.dat, vornmap.map and bkgrnd.pcx into OUTDIR, and the further battles into\n"
-               "OUTDIR/battles.\n"
+               "vornguys.dat, vornmap.map and bkgrnd.pcx into OUTDIR, and the further battles with\n"
+               "their ladder (ladder.toml, the order to play them in) into OUTDIR/battles.\n"
                "\n"
                "  --sheets DIR   also write enlarged PNG sheets of every set, the map and the background\n"
                "  --icons DIR    write the desktop icon at every size, as DIR/NxN/apps/vorn.png\n"
@@ -149,6 +150,9 @@ int main(int argc, char **argv)
     for (const mk::battle &b : mk::make_battles())
         if (!write(battles, (b.name + ".map").c_str(), b.map))
             return 1;
+    std::string ladder = mk::ladder_toml();
+    if (!write(battles, "ladder.toml", std::vector<uint8_t>(ladder.begin(), ladder.end())))
+        return 1;
 
     if (!sheets.empty()) {
         const int scale = 4;
