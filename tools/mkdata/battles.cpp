@@ -163,43 +163,44 @@ std::vector<uint8_t> lesson()
 
 // ---- The siege ---------------------------------------------------------------
 
-// Thirteen hold a walled fort in the north-west against twenty-two camped
-// to the south-east; the walls keep the enemy's swordsmen to the two gates,
-// but its archers shoot over them, so that the garrison is safe only out of
-// bowshot of the walls.
+// Thirteen posted round the walls of a fort in the north-west, with one
+// gate in its east wall near the south-east tower, against thirty camped to
+// the south-east. The enemy comes in by the gate, and its archers shoot
+// over the walls: the garrison, gathered in the middle of the yard, holds;
+// left at its posts, or by the south wall and the gate, it falls.
 std::vector<uint8_t> siege()
 {
     World w;
     grass(w, 2001);
     const int side = 15;
     const int l = 0, t = 0, r = side, b = side;
-    // Gates, two squares wide, in the middle of the east and south walls.
-    const int g = side / 2;
-    walls(w, l, t, r, b, {{r, g}, {g, b}});
+    walls(w, l, t, r, b, {{r, r - 4}});
     w.protect(side / 2, side / 2, side / 2 + 3);
-    road(w, {{r, g}, {30, 12}, {55, 14}, {80, 8}, {99, 6}}, 14);
-    road(w, {{g, b}, {12, 30}, {14, 55}, {8, 80}, {6, 99}}, 14);
-    road(w, {{30, 12}, {45, 45}, {55, 55}}, 12);
-    road(w, {{12, 30}, {45, 45}}, 12);
+    road(w, {{r, r - 4}, {24, 14}, {40, 30}, {62, 60}}, 14);
+    road(w, {{24, 14}, {50, 10}, {80, 8}, {99, 6}}, 12);
     w.put(3, 3, obj::HUT);
     w.put(6, 3, obj::HUT);
     w.put(3, 6, obj::HUT);
     w.put(9, 4, obj::WELL);
-    w.protect(50, 50, 14);
+    w.protect(63, 63, 14);
     woods(w, 2101, 200, 70);
     scatter(w, 2201, 70);
-    const Pt tents[] = {{42, 40}, {58, 41}, {40, 57}, {60, 60}, {50, 62}, {62, 50}};
+    const Pt tents[] = {{52, 52}, {68, 53}, {50, 69}, {70, 72}, {60, 74}, {72, 62}};
     for (const Pt &p : tents)
         w.put(p.x, p.y, obj::TENT);
 
     std::vector<Unit> u;
-    // The garrison.
-    rank(u, 10, 2, -1, 1, 5, P_SWORD);
-    rank(u, 10, 4, -1, 1, 5, P_BOW);
-    rank(u, 10, 6, -1, 1, 3, P_STAFF);
-    // The besiegers round their camp: twelve swordsmen, then ten archers.
-    for (int k = 0; k < 22; k++)
-        u.push_back({42 + k % 6 * 3, 44 + k / 6 * 3, k < 12 ? C_SWORD : C_BOW});
+    // The garrison at its posts, a square inside the walls, and two casters
+    // in the yard.
+    const int post[][3] = {{2, 1, P_BOW},    {6, 1, P_SWORD},   {10, 1, P_BOW}, {14, 2, P_SWORD}, {14, 6, P_BOW},
+                           {14, 9, P_SWORD}, {13, 14, P_SWORD}, {9, 14, P_BOW}, {5, 14, P_SWORD}, {1, 13, P_BOW},
+                           {1, 9, P_STAFF},  {1, 5, P_SWORD},   {8, 8, P_STAFF}};
+    for (const auto &k : post)
+        u.push_back({k[0], k[1], static_cast<uint8_t>(k[2])});
+    // The besiegers round their camp: sixteen swordsmen, then fourteen
+    // archers.
+    for (int k = 0; k < 30; k++)
+        u.push_back({55 + k % 6 * 3, 57 + k / 6 * 3, k < 16 ? C_SWORD : C_BOW});
     place(w, u);
     return finish(w, "siege");
 }
