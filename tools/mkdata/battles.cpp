@@ -163,25 +163,26 @@ std::vector<uint8_t> lesson()
 
 // ---- The siege ---------------------------------------------------------------
 
-// Thirteen posted round the walls of a fort in the north-west, with one
-// gate in its east wall near the south-east tower, against thirty camped to
-// the south-east. The enemy comes in by the gate, and its archers shoot
-// over the walls: the garrison, gathered in the middle of the yard, holds;
-// left at its posts, or by the south wall and the gate, it falls.
+// Thirteen posted round the walls of a small fort in the north-west, with
+// one gate in its east wall near the south-east tower, against twenty
+// camped to the south-east. The enemy comes in by the gate, and its
+// archers shoot over the walls: the garrison, gathered in the north-west
+// corner of the yard, where no archer can stand within bowshot, holds best;
+// left at its posts it falls.
 std::vector<uint8_t> siege()
 {
     World w;
     grass(w, 2001);
-    const int side = 15;
+    const int side = 11;   // the walls on 0 and 11: the yard fills the view
     const int l = 0, t = 0, r = side, b = side;
     walls(w, l, t, r, b, {{r, r - 4}});
     w.protect(side / 2, side / 2, side / 2 + 3);
     road(w, {{r, r - 4}, {24, 14}, {40, 30}, {62, 60}}, 14);
     road(w, {{24, 14}, {50, 10}, {80, 8}, {99, 6}}, 12);
     w.put(3, 3, obj::HUT);
-    w.put(6, 3, obj::HUT);
-    w.put(3, 6, obj::HUT);
-    w.put(9, 4, obj::WELL);
+    w.put(7, 3, obj::HUT);
+    w.put(3, 7, obj::HUT);
+    w.put(7, 6, obj::WELL);
     w.protect(63, 63, 14);
     woods(w, 2101, 200, 70);
     scatter(w, 2201, 70);
@@ -197,10 +198,9 @@ std::vector<uint8_t> siege()
                            {1, 9, P_STAFF},  {1, 5, P_SWORD},   {8, 8, P_STAFF}};
     for (const auto &k : post)
         u.push_back({k[0], k[1], static_cast<uint8_t>(k[2])});
-    // The besiegers round their camp: sixteen swordsmen, then fourteen
-    // archers.
-    for (int k = 0; k < 30; k++)
-        u.push_back({55 + k % 6 * 3, 57 + k / 6 * 3, k < 16 ? C_SWORD : C_BOW});
+    // The besiegers round their camp: ten swordsmen, then ten archers.
+    for (int k = 0; k < 20; k++)
+        u.push_back({55 + k % 6 * 3, 57 + k / 6 * 3, k < 10 ? C_SWORD : C_BOW});
     place(w, u);
     return finish(w, "siege");
 }
@@ -415,8 +415,8 @@ std::string ladder_toml()
         {"battles/ambush.map", "The ambush",
          "Your column halts in a forest, and two bands of nine lie in the woods to either side: close up at once."},
         {"battles/siege.map", "The siege",
-         "Thirteen hold a small fort against twenty-two whose archers shoot over the walls: keep out of bowshot and "
-         "hold the gates."},
+         "Thirteen hold a small fort with one gate against twenty whose archers shoot over the walls: gather in the "
+         "corner farthest from the gate."},
     };
     std::string out = "# The ladder of battles, in the order they are meant to be played: one\n"
                       "# [[battle]] table a battle, the first to play first. Its keys:\n"
