@@ -164,11 +164,12 @@ std::vector<uint8_t> lesson()
 // ---- The siege ---------------------------------------------------------------
 
 // Thirteen posted round the walls of a small fort in the north-west, with
-// one gate in its east wall near the south-east tower, against twenty
+// one gate in its east wall near the south-east tower, against forty
 // camped to the south-east. The enemy comes in by the gate, and its
-// archers shoot over the walls: the garrison, gathered in the north-west
-// corner of the yard, where no archer can stand within bowshot, holds best;
-// left at its posts it falls.
+// archers shoot over the walls: the garrison holds best gathered in the
+// north-west corner of the yard, where no archer outside is within
+// bowshot, or just inside the gate; left at its posts, or along the west
+// wall, it falls.
 std::vector<uint8_t> siege()
 {
     World w;
@@ -193,14 +194,16 @@ std::vector<uint8_t> siege()
     std::vector<Unit> u;
     // The garrison at its posts, a square inside the walls, and two casters
     // in the yard.
-    const int post[][3] = {{2, 1, P_BOW},    {6, 1, P_SWORD},   {10, 1, P_BOW}, {14, 2, P_SWORD}, {14, 6, P_BOW},
-                           {14, 9, P_SWORD}, {13, 14, P_SWORD}, {9, 14, P_BOW}, {5, 14, P_SWORD}, {1, 13, P_BOW},
-                           {1, 9, P_STAFF},  {1, 5, P_SWORD},   {8, 8, P_STAFF}};
+    const int q = side - 1;   // the last square inside
+    const int post[][3] = {{2, 1, P_BOW},   {5, 1, P_SWORD}, {8, 1, P_BOW},  {q, 2, P_SWORD}, {q, 5, P_BOW},
+                           {q, 8, P_SWORD}, {8, q, P_SWORD}, {6, q, P_BOW},  {3, q, P_SWORD}, {1, 9, P_BOW},
+                           {1, 7, P_STAFF}, {1, 4, P_SWORD}, {5, 5, P_STAFF}};
     for (const auto &k : post)
         u.push_back({k[0], k[1], static_cast<uint8_t>(k[2])});
-    // The besiegers round their camp: ten swordsmen, then ten archers.
-    for (int k = 0; k < 20; k++)
-        u.push_back({55 + k % 6 * 3, 57 + k / 6 * 3, k < 10 ? C_SWORD : C_BOW});
+    // The besiegers round their camp: twenty swordsmen, then twenty
+    // archers.
+    for (int k = 0; k < 40; k++)
+        u.push_back({55 + k % 6 * 3, 57 + k / 6 * 3, k < 20 ? C_SWORD : C_BOW});
     place(w, u);
     return finish(w, "siege");
 }
@@ -415,8 +418,8 @@ std::string ladder_toml()
         {"battles/ambush.map", "The ambush",
          "Your column halts in a forest, and two bands of nine lie in the woods to either side: close up at once."},
         {"battles/siege.map", "The siege",
-         "Thirteen hold a small fort with one gate against twenty whose archers shoot over the walls: gather in the "
-         "corner farthest from the gate."},
+         "Thirteen hold a small fort with one gate against forty whose archers shoot over the walls: gather in the "
+         "far corner, or just inside the gate."},
     };
     std::string out = "# The ladder of battles, in the order they are meant to be played: one\n"
                       "# [[battle]] table a battle, the first to play first. Its keys:\n"
