@@ -11,7 +11,7 @@
 set -euo pipefail
 
 play_packages=(cmake make g++ pkg-config libpng-dev libsdl2-dev libpugixml-dev nlohmann-json3-dev zlib1g-dev libb64-dev libssl-dev)
-test_packages=("${play_packages[@]}" libgtest-dev googletest libbenchmark-dev imagemagick xvfb xdotool x11-apps tiled
+test_packages=("${play_packages[@]}" libgtest-dev googletest libbenchmark-dev libtomlplusplus-dev imagemagick xvfb xdotool x11-apps tiled
                desktop-file-utils dpkg-dev file)
 web_packages=(cmake make g++ pkg-config libpng-dev emscripten python3)
 browser_packages=(chromium chromium-driver python3-selenium python3-pil)

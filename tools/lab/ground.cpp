@@ -139,6 +139,9 @@ bool read_ground(const std::vector<unsigned char> &map_file, ground &g, std::str
         problem = "the player's army cannot walk to any of the computer's units";
         return false;
     }
+    for (int s = 0; s < SQUARES; s++)
+        if (g.from_home[s] >= 0 && g.from_home[s] <= 8)
+            g.near_home.push_back({s % SIDE, s / SIDE});
     // The way there: from home, always to a neighbour nearer the enemy.
     std::vector<int> to_enemy = steps_from(g, g.enemy);
     square at = g.home;
@@ -209,12 +212,7 @@ plan_spec draw_plan(family f, int index, unsigned int seed, const ground &g, con
     p.hand_seed = r.next();
     p.pace = r.between(12, 40);
     p.groups = static_cast<grouping>(r.between(0, 2));
-    // Home: the squares within eight steps of the army's middle.
-    std::vector<square> home;
-    for (int s = 0; s < SQUARES; s++)
-        if (g.from_home[s] >= 0 && g.from_home[s] <= 8)
-            home.push_back({s % SIDE, s / SIDE});
-    p.rally = home[r.next() % home.size()];
+    p.rally = g.near_home[r.next() % g.near_home.size()];
     switch (f) {
     case family::idle: p.rally = {}; break;
     case family::hold: break;

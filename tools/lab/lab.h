@@ -62,6 +62,9 @@ struct ground {
     std::vector<int> from_home = std::vector<int>(SQUARES, -1);
     // The shortest walk from home to the enemy's middle, home first.
     std::vector<square> route;
+    // The open squares within eight steps of home: where a rally at home
+    // may be.
+    std::vector<square> near_home;
     bool open(int x, int y) const { return x >= 0 && y >= 0 && x < SIDE && y < SIDE && !blocked[y * SIDE + x]; }
     bool reachable(square s) const { return s.valid() && from_home[s.y * SIDE + s.x] >= 0; }
 };

@@ -236,8 +236,10 @@ int main(int argc, char **argv)
         if (!ground.open(s.x, s.y) || !ground.reachable(s))
             usage_error("--hold " + std::to_string(s.x) + "," + std::to_string(s.y) + ": the army cannot stand there");
 
+    // Ctrl+C from here on stops the lab with what it has played.
+    lab::catch_interrupts();
     std::vector<lab::job> jobs;
-    for (long i = 0; i < plans; i++)
+    for (long i = 0; i < plans && !lab::interrupted(); i++)
         for (lab::family f : families) {
             lab::job j;
             j.spec = lab::draw_plan(f, static_cast<int>(i), seeds[static_cast<size_t>(i) % seeds.size()], ground, held);

@@ -78,16 +78,20 @@ bool read_outcome(const std::string &text, job &j)
 
 }
 
-pool_end play_all(std::vector<job> &jobs, const ground &g, const pool_settings &settings,
-                  const std::function<void(int, int)> &progress, std::string &problem)
+void catch_interrupts()
 {
     struct sigaction act {};
     act.sa_handler = on_interrupt;
     sigemptyset(&act.sa_mask);
     act.sa_flags = 0;   // no restart: poll wakes up to look
-    struct sigaction before {};
-    sigaction(SIGINT, &act, &before);
-    interrupts = 0;
+    sigaction(SIGINT, &act, nullptr);
+}
+
+bool interrupted() { return interrupts > 0; }
+
+pool_end play_all(std::vector<job> &jobs, const ground &g, const pool_settings &settings,
+                  const std::function<void(int, int)> &progress, std::string &problem)
+{
 
     std::vector<worker> running;
     size_t next = 0;
@@ -178,10 +182,10 @@ pool_end play_all(std::vector<job> &jobs, const ground &g, const pool_settings &
             running.erase(running.begin() + static_cast<long>(i));
         }
     }
-    sigaction(SIGINT, &before, nullptr);
     if (failed)
         return pool_end::failed;
-    return next < jobs.size() || done < static_cast<int>(jobs.size()) ? pool_end::interrupted : pool_end::complete;
+    bool all = !interrupted() && next == jobs.size() && done == static_cast<int>(jobs.size());
+    return all ? pool_end::complete : pool_end::interrupted;
 }
 
 }

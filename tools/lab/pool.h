@@ -27,10 +27,15 @@ struct pool_settings {
 
 enum class pool_end { complete, interrupted, failed };
 
-// Plays the jobs, at most `jobs` at a time, in their order. Ctrl+C (SIGINT)
-// lets the battles under way finish and starts no more: the result is then
-// `interrupted`, with the jobs played so far done; a second Ctrl+C ends
-// them at once. `progress` is told after each job that is done.
+// From here on Ctrl+C (SIGINT) only asks the lab to stop; interrupted()
+// tells whether it has been asked.
+void catch_interrupts();
+bool interrupted();
+
+// Plays the jobs, at most `jobs` at a time, in their order. Ctrl+C, once
+// catch_interrupts() has been called, lets the battles under way finish and
+// starts no more: the result is then `interrupted`, with the jobs played so
+// far done; a second Ctrl+C ends them at once. `progress` is told after each job that is done.
 pool_end play_all(std::vector<job> &jobs, const ground &g, const pool_settings &settings,
                   const std::function<void(int done, int total)> &progress, std::string &problem);
 
