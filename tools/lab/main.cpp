@@ -256,17 +256,60 @@ int main(int argc, char **argv)
     settings.map_path = map_file;
     settings.limit = limit;
     settings.jobs = static_cast<int>(jobs_n);
+    if (!out_dir.empty() && (!make_folder(out_dir) || !make_folder(out_dir + "/plans")))
+        fail("cannot make the folder " + out_dir);
+
+    // A plan to play again, as vorn-sim's input script.
+    auto write_script = [&](const lab::job &j, const std::string &name) {
+        std::string path = out_dir + "/plans/" + name + ".txt";
+        std::ostringstream text;
+        text << "# vorn-lab: plan " << lab::family_name(j.spec.fam) << " " << j.spec.index << ", "
+             << (j.result.winner > 0   ? "won"
+                 : j.result.winner < 0 ? "lost"
+                                       : "not over")
+             << " after pass " << j.result.passes << "\n"
+             << "# vorn-sim --data " << data_dir << " --map " << map_file << " --seed " << j.spec.seed << " --input "
+             << absolute(path) << "\n"
+             << j.script;
+        if (!write_text(path, text.str()))
+            fail("cannot write " + path);
+    };
+    // Of each family, the script of its first win is kept, and of its first
+    // plan, whatever order the workers finish in; every script is written
+    // as it comes with --every-script, and the rest are dropped.
+    std::vector<long> first(6, -1), first_won(6, -1);
+    auto keep = [&](size_t k) {
+        lab::job &j = jobs[k];
+        int f = static_cast<int>(j.spec.fam);
+        bool kept = false;
+        for (auto *best : {&first, &first_won}) {
+            if (best == &first_won && j.result.winner <= 0)
+                continue;
+            long &at = (*best)[f];
+            if (at >= 0 && at < static_cast<long>(k))
+                continue;
+            if (at >= 0 && at != (best == &first ? first_won[f] : first[f]))
+                jobs[at].script.clear();
+            at = static_cast<long>(k);
+            kept = true;
+        }
+        if (!out_dir.empty() && every_script)
+            write_script(j, std::string(lab::family_name(j.spec.fam)) + "-" + std::to_string(j.spec.index));
+        if (!kept)
+            j.script.clear();
+    };
     bool tty = isatty(STDERR_FILENO);
     int shown = 0;
-    auto progress = [&](int done, int total) {
+    auto done = [&](size_t k, int played, int total) {
+        keep(k);
         if (tty) {
-            std::fprintf(stderr, "\rvorn-lab: %d of %d plans played", done, total);
-        } else if (done * 10 / total > shown || done == total) {
-            shown = done * 10 / total;
-            std::fprintf(stderr, "vorn-lab: %d of %d plans played\n", done, total);
+            std::fprintf(stderr, "\rvorn-lab: %d of %d plans played", played, total);
+        } else if (played * 10 / total > shown || played == total) {
+            shown = played * 10 / total;
+            std::fprintf(stderr, "vorn-lab: %d of %d plans played\n", played, total);
         }
     };
-    lab::pool_end end = lab::play_all(jobs, ground, settings, progress, problem);
+    lab::pool_end end = lab::play_all(jobs, ground, settings, done, problem);
     if (tty)
         std::fputc('\n', stderr);
     if (end == lab::pool_end::failed)
@@ -279,8 +322,6 @@ int main(int argc, char **argv)
     std::fflush(stdout);
 
     if (!out_dir.empty()) {
-        if (!make_folder(out_dir) || !make_folder(out_dir + "/plans"))
-            fail("cannot make the folder " + out_dir);
         lab::run_info run;
         run.map = map_file;
         run.data = data_dir;
@@ -295,34 +336,14 @@ int main(int argc, char **argv)
         mod::palette8 colours = mod::eight_bit(sets.dac);
         if (!lab::write_heat_png(out_dir + "/heat.png", world.pixels, world.w, colours.rgb, heat, 4, problem))
             fail(problem);
-        // A plan of each family to play again: its first win, else the
-        // first played; or every plan.
-        auto write_script = [&](const lab::job &j, const std::string &name) {
-            std::string path = out_dir + "/plans/" + name + ".txt";
-            std::ostringstream text;
-            text << "# vorn-lab: plan " << lab::family_name(j.spec.fam) << " " << j.spec.index << ", "
-                 << (j.result.winner > 0   ? "won"
-                     : j.result.winner < 0 ? "lost"
-                                           : "not over")
-                 << " after pass " << j.result.passes << "\n"
-                 << "# vorn-sim --data " << data_dir << " --map " << map_file << " --seed " << j.spec.seed
-                 << " --input " << absolute(path) << "\n"
-                 << j.script;
-            if (!write_text(path, text.str()))
-                fail("cannot write " + path);
-        };
+        // A plan of each family to play again: its first win, else its
+        // first plan.
         for (lab::family f : families) {
-            const lab::job *pick = nullptr;
-            for (const lab::job &j : jobs)
-                if (j.done && j.spec.fam == f && (!pick || (j.result.winner > 0 && pick->result.winner <= 0)))
-                    pick = &j;
-            if (pick)
-                write_script(*pick, lab::family_name(f));
+            int k = static_cast<int>(f);
+            long pick = first_won[k] >= 0 ? first_won[k] : first[k];
+            if (pick >= 0)
+                write_script(jobs[pick], lab::family_name(f));
         }
-        if (every_script)
-            for (const lab::job &j : jobs)
-                if (j.done)
-                    write_script(j, std::string(lab::family_name(j.spec.fam)) + "-" + std::to_string(j.spec.index));
     }
     return end == lab::pool_end::interrupted ? 130 : 0;
 }

@@ -90,7 +90,7 @@ void catch_interrupts()
 bool interrupted() { return interrupts > 0; }
 
 pool_end play_all(std::vector<job> &jobs, const ground &g, const pool_settings &settings,
-                  const std::function<void(int, int)> &progress, std::string &problem)
+                  const std::function<void(size_t, int, int)> &told, std::string &problem)
 {
 
     std::vector<worker> running;
@@ -167,7 +167,7 @@ pool_end play_all(std::vector<job> &jobs, const ground &g, const pool_settings &
             job &j = jobs[w.job];
             if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && read_outcome(w.got, j)) {
                 j.done = true;
-                progress(++done, static_cast<int>(jobs.size()));
+                told(w.job, ++done, static_cast<int>(jobs.size()));
             } else if (!failed) {
                 std::ostringstream why;
                 why << "the battle of plan " << family_name(j.spec.fam) << " " << j.spec.index

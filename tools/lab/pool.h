@@ -35,8 +35,9 @@ bool interrupted();
 // Plays the jobs, at most `jobs` at a time, in their order. Ctrl+C, once
 // catch_interrupts() has been called, lets the battles under way finish and
 // starts no more: the result is then `interrupted`, with the jobs played so
-// far done; a second Ctrl+C ends them at once. `progress` is told after each job that is done.
+// far done; a second Ctrl+C ends them at once. `done` is told after each job
+// that is done, with its number in `jobs`.
 pool_end play_all(std::vector<job> &jobs, const ground &g, const pool_settings &settings,
-                  const std::function<void(int done, int total)> &progress, std::string &problem);
+                  const std::function<void(size_t job, int done, int total)> &done, std::string &problem);
 
 }
