@@ -118,9 +118,9 @@ std::vector<uint8_t> finish(World &w, const char *name)
 // ---- The first lesson ---------------------------------------------------------
 
 // Thirteen scattered in pairs about their camp in the north-west; seven
-// raiders in the far south-east, who come round a lake and through the
-// copses: gathered, the army beats them; left where they stand, the pairs
-// fall one after another.
+// raiders in the far south-east, who come round a great lake and through
+// the copses, some twenty seconds away: gathered, the army beats them; left
+// where they stand, the pairs fall one after another.
 std::vector<uint8_t> lesson()
 {
     World w;
@@ -129,7 +129,7 @@ std::vector<uint8_t> lesson()
     for (int y = 0; y < W; y++)
         for (int x = 0; x < W; x++) {
             int dx = (x - 52) * 16, dy = (y - 52) * 16;
-            int r = 22 * 16 + smooth(x, y, 10, 100, 6005) / 4 - 32;
+            int r = 38 * 16 + smooth(x, y, 10, 100, 6005) / 4 - 32;
             if (dx * dx + dy * dy <= r * r)
                 water_at(w, x, y, 6006);
         }
@@ -154,9 +154,9 @@ std::vector<uint8_t> lesson()
         // for first.
         {10, 10, P_SWORD},
     };
-    rank(u, 80, 90, 2, 0, 4, C_SWORD);
-    rank(u, 88, 90, 2, 0, 2, C_BOW);
-    u.push_back({80, 92, C_BOW});
+    rank(u, 84, 94, 2, 0, 4, C_SWORD);
+    rank(u, 92, 94, 2, 0, 2, C_BOW);
+    u.push_back({84, 96, C_BOW});
     place(w, u);
     return finish(w, "lesson");
 }
