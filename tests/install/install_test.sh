@@ -34,8 +34,21 @@ fi
 for s in "$build"/data/sounds/*.wav; do
     cmp -s "$s" "$prefix/share/vorn/sounds/$(basename "$s")" || fail "sound $(basename "$s") is not installed"
 done
+[ -f "$build/data/battles/ladder.toml" ] || fail "the build wrote no ladder"
+cmp -s "$build/data/battles/ladder.toml" "$prefix/share/vorn/battles/ladder.toml" || fail "the ladder is not installed"
 [ -f "$prefix/share/applications/vorn.desktop" ] || fail "no desktop entry"
-[ -f "$prefix/share/man/man6/vorn.6" ] || fail "no manual page"
+# A manual page for the game and for each of its tools, each one that man
+# reads without a complaint.
+pages=(vorn vorn-sim vorn-mod vorn-lab)
+for page in "${pages[@]}"; do
+    [ -f "$prefix/share/man/man6/$page.6" ] || fail "no manual page $page.6"
+    if command -v man >/dev/null; then
+        complaints=$(MANWIDTH=80 man --warnings -l "$prefix/share/man/man6/$page.6" 2>&1 >/dev/null) ||
+            fail "man cannot read $page.6"
+        [ -z "$complaints" ] || fail "man complains about $page.6: $complaints"
+    fi
+    grep -q "^\.TH $(tr a-z A-Z <<<"$page") 6 " "$prefix/share/man/man6/$page.6" || fail "$page.6 is not a page of section 6"
+done
 for s in 16 22 24 32 48 64 128 256; do
     icon=$prefix/share/icons/hicolor/${s}x${s}/apps/vorn.png
     [ -f "$icon" ] || fail "no ${s}x${s} icon"
@@ -83,9 +96,10 @@ for lib in libc6 libstdc++6 libpng16-16 libsdl2-2.0-0 libsdl2-mixer-2.0-0; do
     grep -q "$lib" <<<"$depends" || fail "the package does not depend on $lib: $depends"
 done
 contents=$(dpkg-deb --contents "$deb" | awk '{print $6}')
-for f in "${programs[@]/#/./usr/bin/}" ./usr/share/vorn/glorm.pal ./usr/share/vorn/vornmap.map ./usr/share/vorn/sounds/bow.wav \
-         ./usr/share/applications/vorn.desktop ./usr/share/man/man6/vorn.6 \
+for f in "${programs[@]/#/./usr/bin/}" "${pages[@]/%/.6}" ./usr/share/vorn/glorm.pal ./usr/share/vorn/vornmap.map \
+         ./usr/share/vorn/sounds/bow.wav ./usr/share/vorn/battles/ladder.toml ./usr/share/applications/vorn.desktop \
          ./usr/share/icons/hicolor/256x256/apps/vorn.png ./usr/share/icons/hicolor/16x16/apps/vorn.png; do
+    case $f in *.6) f=./usr/share/man/man6/$f ;; esac
     grep -qx "$f" <<<"$contents" || fail "the package lacks $f"
 done
 if grep -v -e '^\./usr/' -e '^\./$' <<<"$contents" | grep -q .; then

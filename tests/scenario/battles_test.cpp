@@ -1,6 +1,7 @@
-// The battles shipped in the data folder's battles/: each runs in the
-// runner, none is won by the computer only because nobody plays, and each
-// is won by a player who gathers the army in the right place.
+// The battles of the ladder in the data folder's battles/: each runs in the
+// runner, each is lost by a player who does nothing, and each is won by a
+// player who gathers the army in the right place.
+#include "ladder.h"
 #include "sim_support.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,15 @@
 
 namespace {
 
-const char *const BATTLES[] = {"siege", "ambush", "fords", "field"};
+// The ladder's battles in battles/, by name: "lesson" for battles/lesson.map.
+std::vector<std::string> shipped_battles()
+{
+    std::vector<std::string> names;
+    for (const std::string &file : fixture::ladder_maps())
+        if (file.rfind("battles/", 0) == 0 && file.size() > 12)
+            names.push_back(file.substr(8, file.size() - 12));
+    return names;
+}
 
 std::string battle_path(const std::string &name) { return fixture::build_data_dir() + "/battles/" + name + ".map"; }
 
@@ -110,7 +119,9 @@ ending run_battle(const std::string &name, const std::string &script)
 
 TEST(ShippedBattles, EachRunsSixHundredPasses)
 {
-    for (const char *name : BATTLES) {
+    std::vector<std::string> battles = shipped_battles();
+    ASSERT_GE(battles.size(), 5u);
+    for (const std::string &name : battles) {
         SCOPED_TRACE(name);
         fixture::bytes map = fixture::read_file(battle_path(name));
         ASSERT_EQ(map.size(), 30000u);
@@ -135,13 +146,19 @@ TEST(ShippedBattles, WonByThePlayerWhoGathersTheArmy)
 {
     struct plan {
         const char *battle;
-        int rally_x, rally_y;   // where the whole army is sent at the start
+        int rally_x, rally_y;   // where the army in the opening view is sent at the start
     } plans[] = {
-        {"siege", 4, 9},    // the yard by the west wall, out of the gates' way
-        {"ambush", 5, 5},   // the swordsmen's camp at the road's end
-        {"fords", 9, 9},    // the middle of the home island
-        {"field", 5, 5},    // the corner behind the army
+        {"lesson", 9, 5},     // the middle of the camp's east side
+        {"islet", 21, 21},    // the islet, over its ford
+        {"field", 0, 2},      // the corner behind the army
+        {"relief", 52, 42},   // beyond the farmstead, between it and the host
+        {"ambush", 4, 7},     // the road, by the south-west band's trail
+        {"siege", 8, 6},      // the yard's east side, just inside the gate
     };
+    // Every battle of the ladder has its plan here.
+    for (const std::string &name : shipped_battles())
+        EXPECT_TRUE(std::any_of(std::begin(plans), std::end(plans), [&](const plan &p) { return name == p.battle; }))
+            << name << " has no plan";
     for (const plan &p : plans) {
         SCOPED_TRACE(p.battle);
         // Nobody plays: the computer's army wins.
@@ -150,9 +167,10 @@ TEST(ShippedBattles, WonByThePlayerWhoGathersTheArmy)
         EXPECT_EQ(idle.player, 0);
         EXPECT_GT(idle.computer, 0);
 
-        // The player selects every unit (Left Shift held), then orders them
-        // all to one square.
+        // The player selects every unit in the opening view (Left Shift
+        // held), then orders them all to one square.
         std::vector<square> army = units_of(fixture::read_file(battle_path(p.battle)), true);
+        army.erase(std::remove_if(army.begin(), army.end(), [](square s) { return s.x > 10 || s.y > 10; }), army.end());
         ASSERT_LE(army.size(), 15u);
         std::stable_sort(army.begin(), army.end(), [](square a, square b) {
             return std::make_pair(a.y / 11, a.x / 11) < std::make_pair(b.y / 11, b.x / 11);

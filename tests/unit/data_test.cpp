@@ -3,6 +3,7 @@
 // way to every enemy.
 #include "battle.h"
 #include "fixtures.h"
+#include "ladder.h"
 #include "vorn.h"
 
 #include <gtest/gtest.h>
@@ -177,14 +178,56 @@ std::vector<unsigned char> walkable_from(int x, int y)
     return seen;
 }
 
-// The default battle and the further ones in battles/, on the default sets.
-class EveryBattle : public LoadedData, public ::testing::WithParamInterface<const char *> {
+// Every battle of the ladder, the default one among them, on the default
+// sets.
+class EveryBattle : public LoadedData, public ::testing::WithParamInterface<std::string> {
 protected:
     std::string map_name() const override { return GetParam(); }
 };
-INSTANTIATE_TEST_SUITE_P(Maps, EveryBattle,
-                         ::testing::Values("vornmap.map", "battles/siege.map", "battles/ambush.map",
-                                           "battles/fords.map", "battles/field.map"));
+INSTANTIATE_TEST_SUITE_P(Ladder, EveryBattle, ::testing::ValuesIn(fixture::ladder_maps()),
+                         [](const ::testing::TestParamInfo<std::string> &info) {
+                             std::string name = info.param.substr(info.param.rfind('/') + 1);
+                             return name.substr(0, name.find('.'));
+                         });
+
+TEST(DefaultData, TheLadderListsItsBattlesInOrder)
+{
+    std::string problem;
+    std::vector<fixture::rung> ladder = fixture::read_ladder(fixture::build_data_dir(), problem);
+    ASSERT_GE(ladder.size(), 6u) << problem;
+    std::vector<std::string> names;
+    bool classic = false;
+    for (size_t i = 0; i < ladder.size(); i++) {
+        const fixture::rung &r = ladder[i];
+        SCOPED_TRACE(r.file);
+        EXPECT_EQ(r.place, static_cast<long>(i + 1));
+        EXPECT_EQ(data_file(r.file).size(), 30000u);
+        EXPECT_FALSE(r.name.empty());
+        EXPECT_GT(r.brief.size(), 20u);
+        EXPECT_EQ(std::count(names.begin(), names.end(), r.name), 0);
+        names.push_back(r.name);
+        classic = classic || r.file == "vornmap.map";
+    }
+    EXPECT_TRUE(classic) << "the default battle is not on the ladder";
+    // The first lesson's army fits one selection.
+    bytes first = data_file(ladder[0].file);
+    EXPECT_LE(std::count_if(first.begin() + 20000, first.end(), [](unsigned char u) { return u % 2 == 1; }), 15);
+}
+
+TEST_P(EveryBattle, OpensOnThePlayersArmy)
+{
+    using namespace vorn;
+    // The view opens on the first 11 x 11 squares: most of the player's
+    // army stands there (in the relief, all but the farmstead's garrison),
+    // and none of the computer's.
+    int in_view = 0;
+    for (guy_type *g : side(PLAYER))
+        in_view += g->x <= 10 && g->y <= 10;
+    EXPECT_GE(in_view, 9);
+    EXPECT_GE(in_view * 2, pguys);
+    for (guy_type *g : side(COMPUTER))
+        EXPECT_FALSE(g->x <= 10 && g->y <= 10) << g->x << "," << g->y;
+}
 
 TEST_P(EveryBattle, NoUnitIsWalledIn)
 {

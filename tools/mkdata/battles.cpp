@@ -1,11 +1,14 @@
-// The further battles, each a map of its own on the default sets: a fort
-// held against a larger army, an ambush in a forest, islands joined by
-// fords, and two equal armies on an open field. In every one the player's
-// army starts in the top-left corner, where the view opens.
+// The further battles, each a map of its own on the default sets, and the
+// ladder that puts them in order with the default battle: a first lesson,
+// an islet to take, an open field, a farmstead to relieve, an ambush in a
+// forest and a fort held against a larger army. In every one the player's
+// army starts in the top-left corner, where the view opens (in the relief,
+// all but the farmstead's garrison).
 #include "battles.h"
 
 #include "terrain.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -112,163 +115,217 @@ std::vector<uint8_t> finish(World &w, const char *name)
     return map_bytes(w);
 }
 
+// ---- The first lesson ---------------------------------------------------------
+
+// Thirteen scattered in pairs about their camp in the north-west; seven
+// raiders in the far south-east, who come round a great lake and through
+// the copses, some twenty seconds away: gathered, the army beats them; left
+// where they stand, the pairs fall one after another.
+std::vector<uint8_t> lesson()
+{
+    World w;
+    grass(w, 6001);
+    // The lake in the middle, its shore ragged.
+    for (int y = 0; y < W; y++)
+        for (int x = 0; x < W; x++) {
+            int dx = (x - 52) * 16, dy = (y - 52) * 16;
+            int r = 38 * 16 + smooth(x, y, 10, 100, 6005) / 4 - 32;
+            if (dx * dx + dy * dy <= r * r)
+                water_at(w, x, y, 6006);
+        }
+    w.protect(6, 6, 8);
+    // Lone trees and bushes all over: they break a column into files.
+    scatter(w, 6201, 10);
+
+    std::vector<Unit> u = {
+        {0, 0, P_SWORD},
+        {0, 1, P_SWORD},
+        {5, 0, P_BOW},
+        {5, 1, P_SWORD},
+        {10, 0, P_SWORD},
+        {10, 1, P_STAFF},
+        {0, 5, P_BOW},
+        {0, 6, P_SWORD},
+        {0, 10, P_SWORD},
+        {0, 9, P_SWORD},
+        {5, 5, P_BOW},
+        {5, 6, P_STAFF},
+        // The sentry by the camp's south-east corner, whom the raiders go
+        // for first.
+        {10, 10, P_SWORD},
+    };
+    rank(u, 84, 94, 2, 0, 4, C_SWORD);
+    rank(u, 92, 94, 2, 0, 2, C_BOW);
+    u.push_back({84, 96, C_BOW});
+    place(w, u);
+    return finish(w, "lesson");
+}
+
 // ---- The siege ---------------------------------------------------------------
 
-// The player holds a small walled fort in the north-west with twelve
-// against twenty-two: the walls keep the enemy to two gates, where the
-// archers on the inside wait.
+// Thirteen posted round the walls of a small fort in the north-west, with
+// one gate in its east wall near the south-east tower, against forty
+// camped to the south-east. The enemy comes in by the gate, and its
+// archers shoot over the walls: the garrison holds best gathered in the
+// north-west corner of the yard, where no archer outside is within
+// bowshot, or just inside the gate; left at its posts, or along the west
+// wall, it falls.
 std::vector<uint8_t> siege()
 {
     World w;
     grass(w, 2001);
-    const int l = 1, t = 1, r = 15, b = 15;
-    walls(w, l, t, r, b, {{r, 7}, {7, b}});
-    w.protect(8, 8, 11);
-    road(w, {{r, 8}, {30, 10}, {55, 12}, {80, 8}, {99, 6}}, 14);
-    road(w, {{8, b}, {10, 30}, {12, 55}, {8, 80}, {6, 99}}, 14);
-    road(w, {{30, 10}, {45, 45}, {55, 55}}, 12);
-    road(w, {{10, 30}, {45, 45}}, 12);
-    // Inside: huts along the north and west walls, stores, a well.
-    for (const Pt &h : std::vector<Pt>{{3, 3}, {6, 3}, {3, 6}, {3, 11}})
-        w.put(h.x, h.y, obj::HUT);
-    w.put(12, 3, obj::CRATES);
-    w.put(13, 3, obj::CRATES);
-    w.put(3, 13, obj::CRATES);
-    w.put(9, 5, obj::WELL);
-    // The land around: woods to the north-east and south-west, the enemy's
-    // camp on open ground to the south-east.
-    w.protect(50, 50, 14);
+    const int side = 11;   // the walls on 0 and 11: the yard fills the view
+    const int l = 0, t = 0, r = side, b = side;
+    walls(w, l, t, r, b, {{r, r - 4}});
+    w.protect(side / 2, side / 2, side / 2 + 3);
+    road(w, {{r, r - 4}, {24, 14}, {40, 30}, {62, 60}}, 14);
+    road(w, {{24, 14}, {50, 10}, {80, 8}, {99, 6}}, 12);
+    w.put(3, 3, obj::HUT);
+    w.put(7, 3, obj::HUT);
+    w.put(3, 7, obj::HUT);
+    w.put(7, 6, obj::WELL);
+    w.protect(63, 63, 14);
     woods(w, 2101, 200, 70);
     scatter(w, 2201, 70);
-    const Pt tents[] = {{42, 40}, {58, 41}, {40, 57}, {60, 60}, {50, 62}, {62, 50}};
+    const Pt tents[] = {{52, 52}, {68, 53}, {50, 69}, {70, 72}, {60, 74}, {72, 62}};
     for (const Pt &p : tents)
         w.put(p.x, p.y, obj::TENT);
 
     std::vector<Unit> u;
-    // The garrison: archers at both gates, swordsmen in the gates, casters
+    // The garrison at its posts, a square inside the walls, and two casters
     // in the yard.
-    rank(u, 12, 5, 0, 1, 3, P_BOW);
-    rank(u, 5, 12, 1, 0, 3, P_BOW);
-    u.push_back({13, 7, P_SWORD});
-    u.push_back({13, 8, P_SWORD});
-    u.push_back({7, 13, P_SWORD});
-    u.push_back({8, 13, P_SWORD});
-    rank(u, 9, 9, 1, 1, 2, P_STAFF);
-    // The besiegers, round their camp.
-    rank(u, 44, 44, 2, 0, 6, C_SWORD);
-    rank(u, 44, 46, 2, 0, 6, C_SWORD);
-    rank(u, 45, 50, 2, 0, 5, C_BOW);
-    rank(u, 45, 54, 2, 0, 5, C_STAFF);
+    const int q = side - 1;   // the last square inside
+    const int post[][3] = {{2, 1, P_BOW},   {5, 1, P_SWORD}, {8, 1, P_BOW},  {q, 2, P_SWORD}, {q, 5, P_BOW},
+                           {q, 8, P_SWORD}, {8, q, P_SWORD}, {6, q, P_BOW},  {3, q, P_SWORD}, {1, 9, P_BOW},
+                           {1, 7, P_STAFF}, {1, 4, P_SWORD}, {5, 5, P_STAFF}};
+    for (const auto &k : post)
+        u.push_back({k[0], k[1], static_cast<uint8_t>(k[2])});
+    // The besiegers round their camp: twenty swordsmen, then twenty
+    // archers.
+    for (int k = 0; k < 40; k++)
+        u.push_back({55 + k % 6 * 3, 57 + k / 6 * 3, k < 20 ? C_SWORD : C_BOW});
     place(w, u);
     return finish(w, "siege");
 }
 
 // ---- The ambush --------------------------------------------------------------
 
-// A road through a thick forest. The player's archers and casters lie in
-// clearings on both sides of it near the north-west; the enemy's column
-// is on the road in the south-east and comes up it into them.
+// A road through a thick forest from the north-west corner to the open
+// ground in the south-east. The army halts on it in the corner; two bands
+// lie in clearings of the forest to either side, close by, and fall on it
+// from both sides at once: there is time to close up, and none to go
+// anywhere.
 std::vector<uint8_t> ambush()
 {
     World w;
     grass(w, 3001);
-    const std::vector<Pt> track = {{2, 2}, {14, 12}, {28, 22}, {40, 36}, {52, 50}, {66, 62}, {80, 76}, {97, 97}};
+    const int reach = 40;   // the forest's extent, along the diagonal
+    const std::vector<Pt> track = {{1, 1}, {10, 9}, {22, 20}, {32, 33}, {44, 46}, {60, 60}};
     road(w, track, 22);
-    // Clearings beside the road, each with a trail to it.
-    const Pt clearings[] = {{20, 8}, {10, 20}, {34, 20}, {22, 32}};
-    for (const Pt &c : clearings) {
-        w.protect(c.x, c.y, 3);
-        for (int y = c.y - 3; y <= c.y + 3; y++)
-            for (int x = c.x - 3; x <= c.x + 3; x++)
-                if (w.in(x, y) && pick(4, x, y, 3002) == 0)
-                    w.tile[w.at(x, y)] = tile::MEADOW;
-    }
-    road(w, {{20, 8}, {14, 12}}, 12);
-    road(w, {{10, 20}, {14, 12}}, 12);
-    road(w, {{34, 20}, {32, 27}}, 12);
-    road(w, {{22, 32}, {28, 22}}, 12);
-    w.protect(5, 5, 5);
-    w.protect(88, 88, 8);
-    // The forest: thick but for the road, the clearings and a few glades.
+    // The bands' clearings, and the trails from them to the road.
+    const int c = 28;
+    const Pt clearings[] = {{c, 4}, {4, c}};
+    for (const Pt &k : clearings)
+        w.protect(k.x, k.y, 3);
+    road(w, {{c, 4}, {c - 6, 8}, {12, 11}}, 12);
+    road(w, {{4, c}, {8, c - 6}, {11, 12}}, 12);
+    w.protect(5, 5, 4);
+    // The forest: thick everywhere off the road within its reach.
     for (int y = 0; y < W; y++)
         for (int x = 0; x < W; x++) {
             int s = w.at(x, y);
-            if (w.keep[s] || w.tile[s] == tile::ROAD)
+            if (w.keep[s] || w.tile[s] == tile::ROAD || x + y > 2 * reach + smooth(x, y, 5, 100, 3105) / 16)
                 continue;
-            int r = pick(100, x, y, 3101);
             int kind = smooth(x, y, 20, 100, 3102);
-            int thick = smooth(x, y, 10, 100, 3104) > 150 ? 80 : 35;
-            if (r < thick)
-                w.put(x, y, pick(7, x, y, 3103) == 0 ? obj::BIRCH : kind > 120 ? obj::PINE : obj::OAK);
-            else if (r < thick + 6)
-                w.put(x, y, obj::BUSH);
-            else if (r < thick + 8)
-                w.put(x, y, obj::DEADTREE);
+            w.put(x, y, pick(7, x, y, 3103) == 0 ? obj::BIRCH : kind > 120 ? obj::PINE : obj::OAK);
         }
+    scatter(w, 3201, 60);
     std::vector<Unit> u;
-    // The player: a few swordsmen astride the road, the shooters in the
-    // clearings.
-    u.push_back({6, 5, P_SWORD});
-    u.push_back({7, 6, P_SWORD});
-    u.push_back({5, 6, P_SWORD});
-    u.push_back({6, 7, P_SWORD});
-    rank(u, 19, 7, 1, 0, 3, P_BOW);
-    rank(u, 9, 19, 1, 0, 3, P_BOW);
-    rank(u, 33, 19, 1, 0, 2, P_STAFF);
-    rank(u, 21, 31, 1, 0, 2, P_STAFF);
-    // The enemy's column on the road, swordsmen first.
-    rank(u, 66, 61, 1, 1, 5, C_SWORD);
-    rank(u, 67, 61, 1, 1, 5, C_SWORD);
-    rank(u, 72, 67, 1, 1, 4, C_BOW);
-    rank(u, 73, 67, 1, 1, 4, C_BOW);
-    rank(u, 77, 72, 1, 1, 3, C_STAFF);
+    // The column on the road.
+    const int col[][3] = {{2, 2, P_SWORD}, {3, 3, P_SWORD}, {4, 4, P_SWORD}, {5, 5, P_SWORD}, {6, 6, P_SWORD},
+                          {7, 7, P_SWORD}, {3, 2, P_BOW},   {4, 3, P_BOW},   {5, 4, P_BOW},   {6, 5, P_BOW},
+                          {2, 3, P_STAFF}, {3, 4, P_STAFF}, {4, 5, P_STAFF}, {5, 6, P_BOW}};
+    for (const auto &k : col)
+        u.push_back({k[0], k[1], static_cast<uint8_t>(k[2])});
+    // Each band: five swordsmen and four archers round its clearing.
+    for (int k = 0; k < 9; k++) {
+        uint8_t code = k < 5 ? C_SWORD : C_BOW;
+        int dx = k % 3 - 1, dy = k / 3 - 1;
+        u.push_back({c + dx, 4 + dy, code});
+        u.push_back({4 + dy, c + dx, code});
+    }
     place(w, u);
     return finish(w, "ambush");
 }
 
-// ---- The fords -----------------------------------------------------------------
+// ---- The relief ----------------------------------------------------------------
 
-// A lake of islands: the player's in the north-west, the enemy's in the
-// south-east, four more between, joined by shallow fords.
-std::vector<uint8_t> fords()
+// Seven hold a walled farmstead in the middle of the map against a host
+// camped to its south-east, who go for them at once (the garrison stands
+// in the lowest rows of the player's units); the column of nine in the
+// north-west must get there before the farmstead falls, and fall on the
+// host while it is busy at the gates.
+std::vector<uint8_t> relief()
+{
+    World w;
+    grass(w, 7001);
+    const int l = 44, t = 44, r = 52, b = 52;
+    walls(w, l, t, r, b, {{l, t + 3}, {l + 3, t}});
+    w.put(l + 6, t + 6, obj::HUT);
+    w.put(l + 2, t + 6, obj::CRATES);
+    road(w, {{1, 0}, {11, 10}, {20, 16}, {l - 1, t + 4}}, 12);
+    road(w, {{l + 4, t - 1}, {l + 4, t - 6}, {60, 20}, {90, 10}}, 12);
+    w.protect(6, 6, 8);
+    w.protect(75, 75, 8);
+    woods(w, 7101, 210, 60);
+    scatter(w, 7201, 50);
+    std::vector<Unit> u;
+    // The relief, in column on the road.
+    const int column[][3] = {{10, 9, P_SWORD}, {9, 8, P_SWORD}, {8, 7, P_BOW},   {7, 6, P_SWORD}, {6, 5, P_BOW},
+                             {5, 4, P_SWORD},  {4, 3, P_STAFF}, {3, 2, P_SWORD}, {2, 1, P_BOW}};
+    for (const auto &k : column)
+        u.push_back({k[0], k[1], static_cast<uint8_t>(k[2])});
+    // The farmstead's garrison, its gates held.
+    u.push_back({l + 1, t + 3, P_SWORD});
+    u.push_back({l + 1, t + 4, P_SWORD});
+    u.push_back({l + 3, t + 1, P_SWORD});
+    u.push_back({l + 4, t + 1, P_SWORD});
+    u.push_back({l + 4, t + 3, P_BOW});
+    u.push_back({l + 3, t + 4, P_BOW});
+    u.push_back({l + 5, t + 5, P_STAFF});
+    // The host: ten swordsmen, then six archers.
+    for (int k = 0; k < 16; k++)
+        u.push_back({70 + k % 5 * 2, 72 + k / 5 * 2, k < 10 ? C_SWORD : C_BOW});
+    place(w, u);
+    return finish(w, "relief");
+}
+
+// ---- The islet -----------------------------------------------------------------
+
+// Two hosts, one in the north-east and one in the south-west, fall on the
+// army's camp in the north-west from both sides at once. Close by lies an
+// islet in a pool, reached by one ford from the camp's side: held there,
+// the army meets them from one side only.
+std::vector<uint8_t> islet()
 {
     World w;
     grass(w, 4001);
-    struct Island {
-        Pt c;
-        int r;
-    };
-    const Island isles[] = {
-        {{11, 11}, 12}, {{48, 18}, 10}, {{20, 50}, 10}, {{52, 52}, 12}, {{85, 48}, 10}, {{50, 86}, 10}, {{86, 86}, 12},
-    };
-    // Water everywhere but on the islands, their shores ragged.
-    for (int y = 0; y < W; y++)
-        for (int x = 0; x < W; x++) {
-            bool land = false;
-            for (const Island &i : isles) {
-                int dx = x - i.c.x, dy = y - i.c.y;
-                int r = i.r * 16 + smooth(x, y, 5, 100, 4002) / 8 - 16;
-                if (dx * dx * 256 + dy * dy * 256 <= r * r)
-                    land = true;
-            }
-            if (!land)
-                water_at(w, x, y, 4003);
+    // The islet from i0 to i1 each way, in a pool `ch` squares wide.
+    const int i0 = 18, i1 = 25, ch = 2;
+    for (int y = i0 - ch; y <= i1 + ch; y++)
+        for (int x = i0 - ch; x <= i1 + ch; x++)
+            if (x < i0 || x > i1 || y < i0 || y > i1)
+                water_at(w, x, y, 4002);
+    // The ford, at the islet's north-west corner.
+    for (int k = 1; k <= ch; k++)
+        for (int d = 0; d < 2; d++) {
+            w.clear(i0 - k, i0 + d);
+            w.tile[w.at(i0 - k, i0 + d)] = tile::FORD;
         }
-    // The fords between neighbouring islands, three squares wide.
-    const int links[][2] = {{0, 1}, {0, 2}, {1, 3}, {2, 3}, {1, 4}, {2, 5}, {3, 6}, {4, 6}, {5, 6}};
-    for (const auto &k : links) {
-        Pt a = isles[k[0]].c, b = isles[k[1]].c;
-        for (int y = 0; y < W; y++)
-            for (int x = 0; x < W; x++)
-                if (seg_dist2(x, y, a, b) <= 20 * 20 && w.water(x, y)) {
-                    w.clear(x, y);
-                    w.tile[w.at(x, y)] = tile::FORD;
-                }
-    }
-    for (const Island &i : isles)
-        w.protect(i.c.x, i.c.y, 3);
-    w.protect(6, 6, 5);
-    w.protect(86, 86, 6);
+    w.protect((i0 + i1) / 2, (i0 + i1) / 2, (i1 - i0) / 2 + ch + 2);
+    w.protect(6, 6, 8);
+    w.protect(74, 10, 7);
+    w.protect(10, 74, 7);
     woods(w, 4101, 215, 60);
     scatter(w, 4201, 60);
 
@@ -276,13 +333,14 @@ std::vector<uint8_t> fords()
     rank(u, 9, 3, -1, 1, 6, P_SWORD);
     rank(u, 7, 3, -1, 1, 5, P_BOW);
     rank(u, 5, 3, -1, 1, 3, P_STAFF);
-    rank(u, 90, 96, 1, -1, 6, C_SWORD);
-    rank(u, 92, 96, 1, -1, 5, C_BOW);
-    rank(u, 94, 96, 1, -1, 3, C_STAFF);
-    w.put(1, 1, obj::TENT);
-    w.put(97, 97, obj::TENT);
+    // Each host: four swordsmen and four archers.
+    for (int k = 0; k < 8; k++) {
+        uint8_t code = k < 4 ? C_SWORD : C_BOW;
+        u.push_back({88 + k % 4 * 2, 8 + k / 4 * 2, code});
+        u.push_back({8 + k / 4 * 2, 88 + k % 4 * 2, code});
+    }
     place(w, u);
-    return finish(w, "fords");
+    return finish(w, "islet");
 }
 
 // ---- The field -----------------------------------------------------------------
@@ -330,11 +388,55 @@ std::vector<uint8_t> field()
 std::vector<battle> make_battles()
 {
     return {
-        {"siege", siege()},
-        {"ambush", ambush()},
-        {"fords", fords()},
-        {"field", field()},
+        {"lesson", lesson()}, {"siege", siege()}, {"ambush", ambush()},
+        {"relief", relief()}, {"islet", islet()}, {"field", field()},
     };
+}
+
+std::string ladder_toml()
+{
+    struct rung {
+        const char *file, *name, *brief;
+    };
+    // Easiest first, as vorn-lab's figures put them (the README's "More
+    // battles" has them).
+    const rung ladder[] = {
+        {"battles/lesson.map", "First lesson",
+         "Your thirteen are scattered in pairs about the camp: gather them, then attack the seven raiders as they "
+         "come round the lake."},
+        {"vornmap.map", "The river fort",
+         "Twenty against twenty-five from the walled fort beyond the river: more than one selection holds, so gather "
+         "in two before they cross."},
+        {"battles/islet.map", "The islet",
+         "Two hosts fall on your camp from the north-east and the south-west at once: take the islet in the pool to "
+         "the south-east and meet them from one side."},
+        {"battles/field.map", "The open field",
+         "Fourteen against fourteen on open ground, each army the other's mirror: close up and let them come."},
+        {"battles/relief.map", "The relief",
+         "Seven hold a walled farmstead in the middle of the map against sixteen: march your column of nine there "
+         "before it falls."},
+        {"battles/ambush.map", "The ambush",
+         "Your column halts in a forest, and two bands of nine lie in the woods to either side: close up at once."},
+        {"battles/siege.map", "The siege",
+         "Thirteen hold a small fort with one gate against forty whose archers shoot over the walls: gather in the "
+         "far corner, or just inside the gate."},
+    };
+    std::string out = "# The ladder of battles, in the order they are meant to be played: one\n"
+                      "# [[battle]] table a battle, the first to play first. Its keys:\n"
+                      "#   place  the battle's place on the ladder, 1 to the number of battles\n"
+                      "#   file   its map, from the data folder (vornmap.map is the default battle)\n"
+                      "#   name   the name to show\n"
+                      "#   brief  one line on what the battle asks of the player\n"
+                      "# Written by vorn-mkdata; the texts hold no quotes or backslashes.\n";
+    int place = 1;
+    for (const rung &r : ladder) {
+        out += "\n[[battle]]\n";
+        out += "place = " + std::to_string(place++) + "\n";
+        out += std::string("file = \"") + r.file + "\"\n";
+        out += std::string("name = \"") + r.name + "\"\n";
+        out += std::string("brief = \"") + r.brief + "\"\n";
+    }
+    return out;
 }
 
 }

@@ -14,4 +14,8 @@ struct battle {
 
 std::vector<battle> make_battles();
 
+// The ladder: the battles, the default one among them, in the order they
+// are meant to be played, as the text of battles/ladder.toml.
+std::string ladder_toml();
+
 }

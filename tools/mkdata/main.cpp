@@ -4,7 +4,8 @@
 //
 // writes glorm.pal, vorntil.dat, vornobj.dat, misc.dat, vornguys.dat,
 // vornmap.map and bkgrnd.pcx into OUTDIR, the further battles as
-// OUTDIR/battles/NAME.map and the sounds as OUTDIR/sounds/NAME.wav; with
+// OUTDIR/battles/NAME.map with the ladder that orders them all,
+// OUTDIR/battles/ladder.toml, and the sounds as OUTDIR/sounds/NAME.wav; with
 // --sheets, also enlarged PNG pictures of every set, the map and the
 // background into DIR; with --icons, the desktop icon at every size, as
 // DIR/NxN/apps/vorn.png. The folders are made, with
@@ -34,8 +35,9 @@ int help()
 {
     std::fputs(USAGE, stdout);
     std::fputs("Draws the game's default data set: writes glorm.pal, vorntil.dat, vornobj.dat, misc.dat,\n"
-               "vornguys.dat, vornmap.map and bkgrnd.pcx into OUTDIR, the further battles into\n"
-               "OUTDIR/battles and the sounds into OUTDIR/sounds.\n"
+               "vornguys.dat, vornmap.map and bkgrnd.pcx into OUTDIR, the further battles with their\n"
+               "ladder (ladder.toml, the order to play them in) into OUTDIR/battles, and the sounds into\n"
+               "OUTDIR/sounds.\n"
                "\n"
                "  --sheets DIR   also write enlarged PNG sheets of every set, the map and the background\n"
                "  --icons DIR    write the desktop icon at every size, as DIR/NxN/apps/vorn.png\n"
@@ -152,6 +154,9 @@ int main(int argc, char **argv)
     for (const mk::battle &b : mk::make_battles())
         if (!write(battles, (b.name + ".map").c_str(), b.map))
             return 1;
+    std::string ladder = mk::ladder_toml();
+    if (!write(battles, "ladder.toml", std::vector<uint8_t>(ladder.begin(), ladder.end())))
+        return 1;
     if (!mk::write_sounds(out + "/sounds"))
         return 1;
 

@@ -1,0 +1,253 @@
+// vorn-lab plays its plans through the real game: the same figures whatever
+// the number of workers, 100 % where the player cannot lose and 0 % where
+// they cannot win, plans that the runner plays again to the same end, the
+// shipped battles' figures as recorded, a clean stop on Ctrl+C, and
+// refusals of what it cannot use.
+#include "fixtures.h"
+#include "ladder.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string LAB = VORN_LAB_PATH;
+
+struct lab_run {
+    int status = -1;
+    std::string out;   // stdout and stderr together
+    nlohmann::json report;
+};
+
+std::string read_text(const std::string &path)
+{
+    fixture::bytes b = fixture::read_file(path);
+    return std::string(b.begin(), b.end());
+}
+
+// Runs vorn-lab on the map with the options; the report is read from the
+// folder `out` (made fresh when empty).
+lab_run lab(const std::string &data, const std::string &map, const std::string &options, std::string out = "")
+{
+    if (out.empty())
+        out = fixture::temp_dir() + "/out";
+    lab_run r;
+    auto result = fixture::run("timeout 120 " + LAB + " --data " + data + " --out " + out + " " + options + " " + map);
+    r.status = result.status;
+    r.out = result.out;
+    std::ifstream in(out + "/report.json");
+    if (in)
+        r.report = nlohmann::json::parse(in, nullptr, false);
+    return r;
+}
+
+// A data folder on the standard fixture sets with a small battle: the
+// player's units and the computer's on open ground.
+std::string small_battle(const std::vector<std::pair<int, int>> &player,
+                         const std::vector<std::pair<int, int>> &computer, unsigned char player_kind = 1,
+                         unsigned char computer_kind = 2)
+{
+    std::string dir = fixture::temp_dir();
+    fixture::map_file map;
+    for (auto [x, y] : player)
+        map.unit(x, y, player_kind);
+    for (auto [x, y] : computer)
+        map.unit(x, y, computer_kind);
+    fixture::write_data_dir(dir, map);
+    return dir;
+}
+
+std::vector<std::pair<int, int>> row(int x, int y, int n)
+{
+    std::vector<std::pair<int, int>> out;
+    for (int i = 0; i < n; i++)
+        out.push_back({x + i, y});
+    return out;
+}
+
+TEST(Lab, SameFiguresOnOneCoreAndOnMany)
+{
+    // An even battle, so that the plans come to different ends.
+    std::string data = small_battle(row(2, 3, 5), row(30, 30, 5));
+    std::string a = fixture::temp_dir() + "/a", b = fixture::temp_dir() + "/b";
+    lab_run one = lab(data, data + "/vornmap.map", "--plans 4 --seeds 1-3 --jobs 1", a);
+    lab_run many = lab(data, data + "/vornmap.map", "--plans 4 --seeds 1-3 --jobs 5", b);
+    ASSERT_EQ(one.status, 0) << one.out;
+    ASSERT_EQ(many.status, 0) << many.out;
+    EXPECT_EQ(one.report, many.report);
+    EXPECT_EQ(fixture::read_file(a + "/heat.png"), fixture::read_file(b + "/heat.png"));
+    // The table on standard output is the same too.
+    auto table = [](const std::string &out) { return out.substr(out.find("family")); };
+    EXPECT_EQ(table(one.out), table(many.out));
+    // Both sides won some.
+    int won = 0, lost = 0;
+    for (const auto &f : one.report["families"]) {
+        won += f["won"].get<int>();
+        lost += f["lost"].get<int>();
+    }
+    EXPECT_GT(won, 0);
+    EXPECT_GT(lost, 0);
+    EXPECT_EQ(one.report["plans"].size(), 24u);
+    EXPECT_TRUE(one.report["complete"].get<bool>());
+}
+
+TEST(Lab, WinsAllWhereThePlayerCannotLoseAndNoneWhereTheyCannotWin)
+{
+    struct battle {
+        const char *what;
+        std::vector<std::pair<int, int>> player, computer;
+        double rate;
+    } cases[] = {
+        {"ten against one", row(2, 3, 10), {{40, 40}}, 1.0},
+        {"one against twelve", {{3, 3}}, row(30, 30, 12), 0.0},
+    };
+    for (const battle &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string data = small_battle(c.player, c.computer);
+        lab_run r = lab(data, data + "/vornmap.map", "--plans 3 --jobs 3");
+        ASSERT_EQ(r.status, 0) << r.out;
+        ASSERT_EQ(r.report["families"].size(), 6u);
+        for (const auto &f : r.report["families"]) {
+            SCOPED_TRACE(f["family"].get<std::string>());
+            EXPECT_EQ(f["plans"].get<int>(), 3);
+            EXPECT_EQ(f["not_over"].get<int>(), 0);
+            EXPECT_EQ(f["win_rate"].get<double>(), c.rate);
+        }
+    }
+}
+
+TEST(Lab, ItsPlansPlayAgainInTheRunner)
+{
+    std::string data = small_battle(row(2, 3, 5), row(30, 30, 5));
+    std::string out = fixture::temp_dir() + "/out";
+    lab_run r = lab(data, data + "/vornmap.map", "--plans 3 --every-script", out);
+    ASSERT_EQ(r.status, 0) << r.out;
+    int replayed = 0;
+    for (const auto &p : r.report["plans"]) {
+        std::string name = p["family"].get<std::string>() + "-" + std::to_string(p["index"].get<int>());
+        SCOPED_TRACE(name);
+        std::string trace = fixture::temp_dir() + "/trace.txt";
+        auto sim = fixture::run("timeout 60 " + fixture::sim_path() + " --data " + data + " --seed " +
+                                std::to_string(p["seed"].get<unsigned>()) + " --input " + out + "/plans/" + name +
+                                ".txt --passes 40000 --trace " + trace);
+        ASSERT_EQ(sim.status, 0) << sim.out;
+        // The battle ends on the same pass, with the same units left.
+        std::istringstream lines(read_text(trace));
+        std::string line;
+        long last = -1;
+        int player = 0, computer = 0;
+        while (std::getline(lines, line)) {
+            std::istringstream w(line);
+            std::string kind;
+            w >> kind;
+            if (kind == "pass") {
+                w >> last;
+                player = computer = 0;
+            } else if (kind == "guy") {
+                int id, type, control, x, y, action;
+                w >> id >> type >> control >> x >> y >> action;
+                if (action != 4)
+                    (control == 1 ? player : computer)++;
+            }
+        }
+        EXPECT_EQ(last, p["passes"].get<long>());
+        EXPECT_EQ(player, p["player_left"].get<int>());
+        EXPECT_EQ(computer, p["computer_left"].get<int>());
+        replayed++;
+    }
+    EXPECT_EQ(replayed, 18);
+}
+
+// Every shipped battle, two plans of each family on seed 1: what each
+// family won and lost, and how many passes its battles took in all. A
+// change to a battle, the game or the plans changes these.
+TEST(Lab, ShippedBattlesKeepTheirFigures)
+{
+    struct recorded {
+        const char *file;
+        const char *figures;   // per family: won/lost/not over/passes, in family order
+    } battles[] = {
+#include "shipped_figures.inc"
+    };
+    std::vector<std::string> ladder = fixture::ladder_maps();
+    ASSERT_EQ(ladder.size(), std::size(battles));
+    for (size_t i = 0; i < ladder.size(); i++) {
+        SCOPED_TRACE(ladder[i]);
+        EXPECT_EQ(ladder[i], battles[i].file);
+        lab_run r =
+            lab(fixture::build_data_dir(), fixture::build_data_dir() + "/" + ladder[i], "--plans 2 --seeds 1 --jobs 4");
+        ASSERT_EQ(r.status, 0) << r.out;
+        std::ostringstream got;
+        for (const auto &f : r.report["families"]) {
+            long passes = 0;
+            for (const auto &p : r.report["plans"])
+                if (p["family"] == f["family"])
+                    passes += p["passes"].get<long>();
+            got << (got.tellp() ? " " : "") << f["won"].get<int>() << "/" << f["lost"].get<int>() << "/"
+                << f["not_over"].get<int>() << "/" << passes;
+        }
+        EXPECT_EQ(got.str(), battles[i].figures);
+    }
+}
+
+TEST(Lab, StopsCleanlyOnCtrlCWithWhatWasPlayed)
+{
+    std::string data = small_battle(row(2, 3, 5), row(60, 60, 5));
+    std::string out = fixture::temp_dir() + "/out";
+    auto r = fixture::run("(" + LAB + " --data " + data + " --out " + out + " --plans 20000 --jobs 2 " + data +
+                          "/vornmap.map >" + out + ".table 2>&1 & lab=$!; sleep 2; kill -INT $lab; wait $lab; echo " +
+                          "\"status $?\")");
+    EXPECT_NE(r.out.find("status 130"), std::string::npos) << r.out;
+    std::ifstream in(out + "/report.json");
+    ASSERT_TRUE(in) << read_text(out + ".table");
+    nlohmann::json report = nlohmann::json::parse(in, nullptr, false);
+    EXPECT_FALSE(report["complete"].get<bool>());
+    size_t played = report["plans"].size();
+    EXPECT_GT(played, 0u);
+    EXPECT_LT(played, 120000u);
+    // The table tells the plans played, and so does the figure of each family.
+    std::string table = read_text(out + ".table");
+    EXPECT_NE(table.find("stopped"), std::string::npos) << table;
+    int counted = 0;
+    for (const auto &f : report["families"])
+        counted += f["plans"].get<int>();
+    EXPECT_EQ(static_cast<size_t>(counted), played);
+}
+
+TEST(Lab, RefusesWhatItCannotUse)
+{
+    std::string data = small_battle(row(2, 3, 3), row(30, 30, 3));
+    std::string lonely = small_battle(row(2, 3, 3), {});
+    struct refusal {
+        std::string args;
+        int status;
+        std::string said;
+    } cases[] = {
+        {"", 2, "no map named"},
+        {"--plans 0 " + data + "/vornmap.map", 2, "bad --plans 0"},
+        {"--jobs x " + data + "/vornmap.map", 2, "bad --jobs x"},
+        {"--seeds 3-1 " + data + "/vornmap.map", 2, "bad --seeds 3-1"},
+        {"--families idle,bogus " + data + "/vornmap.map", 2, "no family bogus"},
+        {"--hold 100,3 " + data + "/vornmap.map", 2, "bad --hold 100,3"},
+        {"--bogus " + data + "/vornmap.map", 2, "unknown argument --bogus"},
+        {data + "/none.map", 1, data + "/none.map: cannot be read"},
+        {lonely + "/vornmap.map", 1, "the computer has no units"},
+    };
+    for (const refusal &c : cases) {
+        SCOPED_TRACE(c.args);
+        auto r = fixture::run(LAB + " --data " + data + " " + c.args);
+        EXPECT_EQ(r.status, c.status) << r.out;
+        EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
+    }
+    auto help = fixture::run(LAB + " --help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.find("usage: vorn-lab"), 0u) << help.out;
+}
+
+}

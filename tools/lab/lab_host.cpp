@@ -1,0 +1,118 @@
+#include "lab_host.h"
+
+#include "hand.h"
+#include "plans.h"
+
+#include "driver.h"
+#include "script.h"
+#include "trace.h"
+
+#include "vorn.h"
+
+#include <memory>
+#include <sstream>
+
+namespace lab {
+
+namespace {
+
+session::event to_event(const input &in)
+{
+    session::event e{in.pass, session::event_kind::mouse, in.a, in.b, 0};
+    const session::key_codes &shift = session::named_keys[4];
+    switch (in.kind) {
+    case input::mouse: break;
+    case input::buttons: e.kind = session::event_kind::buttons; break;
+    case input::type: e.kind = session::event_kind::type; break;
+    case input::press_shift:
+        e.kind = session::event_kind::press;
+        e.a = shift.make;
+        break;
+    case input::release_shift:
+        e.kind = session::event_kind::release;
+        e.a = shift.brk;
+        break;
+    }
+    return e;
+}
+
+// The plan's eye and hand on the game: after each flip it looks at the
+// battle, lets the plan act, and puts the hand's events in place for the
+// next pass.
+class lab_host : public session::Watcher {
+public:
+    lab_host(const plan_spec &spec, const ground &g)
+        : spec_(spec), ground_(g), plan_(make_plan(spec, g)), hand_(spec.pace, spec.hand_seed)
+    {
+    }
+
+    void after_flip(long pass, const std::string &) override
+    {
+        look(pass);
+        result.passes = pass;
+        result.winner = vorn::checkwinner();
+        result.player_left = eye_.living(true);
+        result.computer_left = eye_.living(false);
+        if (result.winner)
+            return;
+        if (!hand_.busy())
+            plan_->tick(eye_, hand_);
+        std::vector<input> events;
+        hand_.act(eye_, ground_, pass, events);
+        for (const input &in : events) {
+            session::event e = to_event(in);
+            session::apply(e);
+            script << session::event_line(e) << "\n";
+        }
+        result.actions = hand_.actions();
+    }
+
+    outcome result;
+    std::ostringstream script;
+
+private:
+    const plan_spec &spec_;
+    const ground &ground_;
+    std::unique_ptr<plan> plan_;
+    hand hand_;
+    snapshot eye_;
+
+    // Units by the square the map put them on, as the trace names them.
+    static int id_of(const vorn::guy_type *u) { return session::unit_id(u); }
+
+    // What the player sees after the pass: the living units, where they
+    // stand, whom they fight, and the selection.
+    void look(long pass)
+    {
+        eye_.pass = pass;
+        eye_.units.clear();
+        for (const vorn::guy_type *u = vorn::guys; u; u = u->next)
+            if (u->action != vorn::DIE)
+                eye_.units.push_back(
+                    {id_of(u), {u->x, u->y}, u->control == 1, u->type >= 2, u->action, u->health, id_of(u->foe)});
+        for (int s = 0; s < SQUARES; s++)
+            eye_.occupant[s] = vorn::guymap[s] ? id_of(vorn::guymap[s]) : -1;
+        eye_.selected.clear();
+        for (int i = 0; i < vorn::selected_guys; i++)
+            eye_.selected.push_back(id_of(vorn::highlight[i]));
+    }
+};
+
+}
+
+played play_plan(const plan_spec &spec, const ground &g, const std::string &map_path, long limit)
+{
+    // Flips do not wait; after pass `limit` the game reads Esc.
+    session::Driver driver;
+    lab_host host(spec, g);
+    driver.watch(&host);
+    driver.stop_after(limit);
+    vorn::mapfilename = map_path.c_str();
+    driver.begin_run();
+    kit::set_host(&driver);
+    vorn::vorn_main(spec.seed);
+    kit::set_host(nullptr);
+    return {host.result, host.script.str()};
+}
+
+}
