@@ -16,6 +16,8 @@
 
 namespace vorn {
 
+int view_mapx = 0, view_mapy = 0;
+
 void runpass(int mapx, int mapy, bool step)
 {
     erasemouse();
@@ -38,6 +40,7 @@ int drive()
 {
     const int last_col = width - VIEW_SQUARES, last_row = height - VIEW_SQUARES;
     int key = 0, mapx = 0, mapy = 0, win = 0;
+    view_mapx = view_mapy = 0;
     while (key != 27) {
         // Edge scrolling by the mouse.
         if (MouseX == 0 && mapx > 0)
@@ -77,6 +80,9 @@ int drive()
             checkkeys(key);
         }
 
+        // The view's corner as this pass draws it, for the hosts to read.
+        view_mapx = mapx;
+        view_mapy = mapy;
         runpass(mapx, mapy, true);
         win = checkwinner();
         if (win)

@@ -33,6 +33,9 @@ void reset_battle();
 // they stood before it.
 void runpass(int mapx, int mapy, bool step);
 int drive();
+// The top-left square of the view that the loop's latest pass drew (0, 0
+// before the first): written by the loop alone, for the hosts to read.
+extern int view_mapx, view_mapy;
 // The whole run of the game: what the entry point does, seeded with seed.
 int vorn_main(unsigned int seed);
 
