@@ -144,7 +144,7 @@ void BattleFront::draw_over(std::uint32_t *pic)
 void BattleFront::draw_help(std::uint32_t *pic) const
 {
     canvas c(pic);
-    c.dim(0, 0, PICTURE_W, PICTURE_H, 2);
+    c.dim(0, 0, PICTURE_W, PICTURE_H, 1);
     std::string keep = words.keep_group;
     struct row {
         std::string keys, does;

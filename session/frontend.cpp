@@ -25,8 +25,7 @@ constexpr int REPLAYS_TOP = 40, REPLAY_ROWS = 13;
 // Presses in the banner's first half second were meant for the battle.
 constexpr int BANNER_GRACE = 30;
 
-constexpr std::uint32_t WHITE = 0xFFF0F0F0u, GREY = 0xFFA0A0A0u, DARK = 0xFF606060u, GOLD = 0xFFFFD040u,
-                        RED = 0xFFE8403Cu, BAR = 0xFF2C4C80u;
+constexpr std::uint32_t WHITE = 0xFFF0F0F0u, GREY = 0xFFA0A0A0u, DARK = 0xFF606060u;
 
 const char *row_name(setting_row r)
 {
@@ -650,11 +649,6 @@ bool FrontEnd::play_battle(int index)
     if (battles_played > 0 && s == last_seed)
         s = last_seed + 1;
     last_seed = s;
-    if (battles_played > 0) {
-        // The count line of the battle before ends here.
-        std::fputc('\n', stdout);
-        std::fflush(stdout);
-    }
     battles_played++;
     host.before_battle(b, s);
     host.screen_shown("battle");
@@ -665,6 +659,9 @@ bool FrontEnd::play_battle(int index)
     kit::set_host(&driver);
     vorn::vorn_main(s);
     kit::set_host(nullptr);
+    // Each battle's count line is a line of its own.
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
     host.after_battle(b, driver);
     return true;
 }

@@ -137,7 +137,6 @@ private:
     int battles_played = 0;
     std::string map_file;
     picture last_picture;
-    bool quit = false;
 };
 
 // The choices of the banner after a battle begun from the front end, in

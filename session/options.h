@@ -18,6 +18,8 @@ struct vorn_options {
     std::string trace_file;    // --trace
     std::string replay_file;   // --replay
     bool timedemo = false;     // --timedemo (with --replay)
+    bool menu = false;         // --menu: the front end
+    std::string battle;        // --battle NAME: battles/NAME.map of the data folder
 };
 
 extern const char *const VORN_USAGE;   // one line, with its line end

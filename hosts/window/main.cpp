@@ -1,7 +1,10 @@
 // The game in a window. Without arguments it reads its data files from the
 // working directory, seeds itself from the clock and plays one battle,
-// which it records into the player's replay folder; see --help.
+// which it records into the player's replay folder; with --menu it opens
+// the front end; see --help.
+#include "battle_front.h"
 #include "datadir.h"
+#include "ladder.h"
 #include "driver.h"
 #include "options.h"
 #include "play_host.h"
@@ -9,9 +12,13 @@
 #include "replay.h"
 #include "replay_host.h"
 #include "sdl_host.h"
+#include "settings.h"
 #include "start.h"
+#include "store.h"
 #include "vorn.h"
+#include "window_front.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -32,19 +39,20 @@ void end_output()
     std::fflush(stdout);
 }
 
-int play(win::SdlHost &window, const session::vorn_options &o, std::FILE *trace)
+int play(win::SdlHost &window, const session::vorn_options &o, const session::settings &s, std::FILE *trace)
 {
     session::Driver driver;
     win::PlayHost device(window, driver);
     session::Recording recording;
     driver.set_device(&device);
     driver.trace_to(trace);
+    // The pause, the help and the assist come before the recorder, which
+    // then records what the game reads.
+    session::BattleFront front(window, s);
+    driver.watch(&front);
     driver.watch(&recording);
     unsigned int seed = o.seed_given ? o.seed : static_cast<unsigned int>(std::time(nullptr));
-    recording.record(o.no_record             ? session::Recording::to::nothing
-                     : o.record_file.empty() ? session::Recording::to::replay_folder
-                                             : session::Recording::to::file,
-                     o.record_file, seed);
+    recording.record(win::recording_for(o, s), o.record_file, seed);
     driver.begin_run();
     kit::set_host(&driver);
     int status = vorn::vorn_main(seed);
@@ -133,19 +141,41 @@ int main(int argc, char **argv)
         session::refuse(VORN, problem);
     if (!o.map_file.empty())
         vorn::mapfilename = o.map_file.c_str();
+    static std::string battle_map;
+    if (!o.battle.empty()) {
+        battle_map = session::battle_file(o.battle);
+        std::vector<std::string> names = session::battle_names();
+        if (std::find(names.begin(), names.end(), o.battle) == names.end()) {
+            std::string all;
+            for (const std::string &n : names)
+                all += " " + n;
+            session::refuse(VORN,
+                            "no battle named " + o.battle +
+                                (names.empty() ? "; the data folder has no battles/" : "; the battles are:" + all));
+        }
+        vorn::mapfilename = battle_map.c_str();
+    }
     if (!o.replay_file.empty()) {
         std::string differ = session::differing_data_message(r.header, o.replay_file);
         if (!differ.empty())
             session::refuse(VORN, differ);
     }
 
+    // The player's settings: the window, the pointer, the assist, the
+    // replays.
+    session::FolderStore settings_store(session::config_folder()), progress_store(session::state_folder());
+    session::settings s = session::load_settings(settings_store);
+
     win::SdlHost window;
+    window.apply(s);
     std::string why;
     if (!window.open(why)) {
         std::fprintf(stderr, "vorn: no display to open a window on (%s)\n", why.c_str());
         return 1;
     }
-    int status = o.replay_file.empty() ? play(window, o, trace) : watch(window, o, r, trace);
+    int status = o.menu                  ? win::play_menu(window, o, s, settings_store, progress_store, trace)
+                 : o.replay_file.empty() ? play(window, o, s, trace)
+                                         : watch(window, o, r, trace);
     if (trace && trace != stdout)
         std::fclose(trace);
     return status;

@@ -11,8 +11,12 @@ CASE is one of
               square; checked by the picture (the selection marker on the unit,
               then on its new square), then Esc ends the battle
   pacing      600 passes take 10 s by the page's own clock
-  parameters  wrong page parameters are refused with a message, and nothing
-              is fetched from another site or opened outside the packed battles
+  parameters  wrong page parameters are refused with a message and the title
+              screen, and nothing is fetched from another site or opened
+              outside the packed battles
+  title       the title screen pixel for pixel as vorn-sim --menu draws it;
+              Enter plays the first battle, Esc leaves it for the banner, Esc
+              there goes back to the title screen, and Esc there ends the game
 
 Exit status 0 when all went well, 1 on a fault, 77 (skipped) when the browser
 version is not built or no Chromium with its driver, Selenium and PIL is here.
@@ -80,6 +84,17 @@ class Runner:
     def __init__(self, sim, data, work):
         self.sim, self.data, self.work = sim, data, work
         self.runs = 0
+
+    def menu_picture(self):
+        """The front end's first frame, as vorn-sim --menu draws it with
+        nothing remembered."""
+        self.runs += 1
+        base = os.path.join(self.work, "menu%d" % self.runs)
+        env = dict(os.environ, XDG_CONFIG_HOME=base + "-config", XDG_STATE_HOME=base + "-state")
+        r = subprocess.run([self.sim, "--data", self.data, "--menu", "--shot", "0:%s.png" % base],
+                           capture_output=True, text=True, env=env)
+        check(r.returncode == 0, "vorn-sim --menu failed (%d): %s %s" % (r.returncode, r.stdout, r.stderr))
+        return Image.open(base + ".png").convert("RGB")
 
     def run(self, script, passes, shots=(), trace=False, seed=1):
         self.runs += 1
@@ -470,8 +485,13 @@ def case_pacing(ctx):
              % (took, late))
 
 
+def on_screen(d, name, secs=30):
+    wait_for(d, "return window.vornScreen === %r" % name, secs, "the %s screen" % name)
+
+
 def case_parameters(ctx):
     ctx.site.add("bad.script", "1 mouse 10\n")
+    title = ctx.runner.menu_picture()
     cases = [
         ("battle=..%2Fvornmap", "no battle called ../vornmap"),
         ("battle=vornmap", "no battle called vornmap"),
@@ -486,18 +506,55 @@ def case_parameters(ctx):
     ]
     with serve(ctx.site.dir) as url, browser(ctx.work) as d:
         for query, message in cases:
-            d.get(url + "index.html?" + query)
-            s = stopped(d, 30)
+            d.get(url + "index.html?bare=1&" + query)
+            # Not a black page: the message, and the title screen instead of
+            # a battle.
+            on_screen(d, "title")
+            s = d.execute_script("return {problem: window.vornProblem, pass: window.vornPass,"
+                                 " stopped: window.vornStopped}")
             check(s["problem"] is not None and message in s["problem"],
                   "?%s: the page says %r, not %r" % (query, s["problem"], message))
-            check(s["state"] == "failed" and s["pass"] == -1,
-                  "?%s: the game went on (state %s, pass %s)" % (query, s["state"], s["pass"]))
+            check(s["pass"] == -1 and not s["stopped"],
+                  "?%s: a battle began (pass %s) or the game stopped" % (query, s["pass"]))
+            d.execute_script("document.body.classList.remove('bare')")
             shown = d.find_element("id", "status").text
             check(message in shown, "?%s: the page shows %r" % (query, shown))
+            d.execute_script("document.body.classList.add('bare')")
+            time.sleep(0.2)
+            same_picture(canvas_picture(d), title, "?%s: the title screen" % query)
             say("?%s: %s" % (query, s["problem"]))
 
 
-CASES = {"pictures": case_pictures, "input": case_input, "pacing": case_pacing, "parameters": case_parameters}
+def case_title(ctx):
+    want = ctx.runner.menu_picture()
+    with serve(ctx.site.dir) as url, browser(ctx.work) as d:
+        d.get(url + "index.html?bare=1&seed=3")
+        on_screen(d, "title")
+        time.sleep(0.3)
+        same_picture(canvas_picture(d), want, "the title screen")
+        say("the title screen is vorn-sim --menu's picture")
+        # Enter: the first battle, with the seed given.
+        ActionChains(d).send_keys("\ue007").perform()
+        on_screen(d, "battle")
+        wait_for(d, "return window.vornPass >= 30", 20, "30 passes of the battle")
+        ActionChains(d).send_keys(ESC).perform()
+        on_screen(d, "banner")
+        result = d.execute_script("return window.vornResult")
+        check(result is not None and result["winner"] == 0 and result["passes"] >= 30,
+              "after Esc the page tells %s" % result)
+        say("Esc left the battle after %d passes: the banner" % result["passes"])
+        # The banner waits half a second before it takes a key.
+        time.sleep(0.8)
+        ActionChains(d).send_keys(ESC).perform()
+        on_screen(d, "title")
+        ActionChains(d).send_keys(ESC).perform()
+        on_screen(d, "quit")
+        check(d.execute_script("return window.vornStopped"), "the game did not end after Esc on the title screen")
+        say("Esc on the title screen ends the game")
+
+
+CASES = {"pictures": case_pictures, "input": case_input, "pacing": case_pacing, "parameters": case_parameters,
+         "title": case_title}
 
 
 class Context:
