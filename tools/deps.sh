@@ -10,12 +10,13 @@
 #                         llvm-symbolizer for readable reports
 set -euo pipefail
 
-play_packages=(cmake make g++ pkg-config libpng-dev libsdl2-dev libpugixml-dev nlohmann-json3-dev zlib1g-dev libb64-dev libssl-dev)
+play_packages=(cmake make g++ pkg-config libpng-dev libsdl2-dev libpugixml-dev nlohmann-json3-dev zlib1g-dev libb64-dev libssl-dev
+               libtomlplusplus-dev)
 test_packages=("${play_packages[@]}" libgtest-dev googletest libbenchmark-dev imagemagick xvfb xdotool x11-apps tiled clang-format
                desktop-file-utils dpkg-dev file)
-web_packages=(cmake make g++ pkg-config libpng-dev emscripten python3)
+web_packages=(cmake make g++ pkg-config libpng-dev libtomlplusplus-dev emscripten python3)
 browser_packages=(chromium chromium-driver python3-selenium python3-pil)
-fuzz_packages=(cmake make pkg-config libpng-dev clang libclang-rt-dev llvm)
+fuzz_packages=(cmake make pkg-config libpng-dev libtomlplusplus-dev clang libclang-rt-dev llvm)
 
 case "${1:-}" in
     play) wanted=("${play_packages[@]}") ;;
