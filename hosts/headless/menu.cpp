@@ -76,8 +76,9 @@ void MenuDevice::next_frame(bool in_battle)
 
 std::vector<ui_event> MenuDevice::take_ui_events()
 {
-    // The script is over and the front end waits: nothing more will come.
-    if (last_was_wait && !more_events() && !close_told) {
+    // The script is over and the front end waits, a frame without an
+    // event: nothing more will come.
+    if (last_was_wait && !more_events() && queue.empty() && !close_told) {
         closed_ = true;
         queue.push_back(ui_event::at(ui_event::close, x, y));
     }
