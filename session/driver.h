@@ -66,8 +66,9 @@ public:
     // What the player did since the last look. During a pass's flip the
     // device gives the game its input but for the keys the front end keeps
     // (front_keys), which come here, with a copy of the pointer and the
-    // buttons; outside a flip everything comes here, and only the pointer
-    // still moves the game's.
+    // buttons; after a pass only those come, and what the player does next
+    // is the next pass's. In a frame of the front end's (after show)
+    // everything comes here, and only the pointer still moves the game's.
     virtual std::vector<ui_event> take_ui_events() { return {}; }
     // The keys and buttons that the game sees held come up (a pause).
     virtual void release_input() {}

@@ -659,6 +659,9 @@ bool FrontEnd::play_battle(int index)
     kit::set_host(&driver);
     vorn::vorn_main(s);
     kit::set_host(nullptr);
+    // The pointer is where the battle left it.
+    pointer_x = MouseX;
+    pointer_y = MouseY;
     // Each battle's count line is a line of its own.
     std::fputc('\n', stdout);
     std::fflush(stdout);

@@ -15,7 +15,7 @@ namespace {
 EM_JS(char *, storage_get, (const char *name, int *failed), {
     try {
         var v = window.localStorage.getItem("vorn." + UTF8ToString(name));
-        return v == = null ? 0 : allocateUTF8(v);
+        return v == null ? 0 : allocateUTF8(v);
     } catch (e) {
         HEAP32[failed >> 2] = 1;
         return 0;
@@ -35,7 +35,7 @@ EM_JS(void, storage_set_aside, (const char *name), {
     try {
         var key = "vorn." + UTF8ToString(name);
         var v = window.localStorage.getItem(key);
-        if (v != = null)
+        if (v != null)
             window.localStorage.setItem(key + ".bad", v);
         window.localStorage.removeItem(key);
     } catch (e) {

@@ -111,6 +111,7 @@ void WebHost::flip(long pass)
         first_flip = false;
         pointer.place(MouseX, MouseY);
     }
+    front_frame = false;
     start_tick();
     if (overlay) {
         kit::visible_picture(argb, kit::pixel_order::argb);
@@ -131,6 +132,7 @@ void WebHost::show(const std::uint32_t *picture)
         page_on = true;
         page_graphics_mode();
     }
+    front_frame = true;
     start_tick();
     put(picture);
 }
@@ -260,6 +262,9 @@ std::vector<session::ui_event> WebHost::take_ui_events()
 {
     std::vector<session::ui_event> out;
     out.swap(handed);
+    // After a pass the page's events are the next pass's.
+    if (!front_frame)
+        return out;
     page_event e;
     while (next_event(e)) {
         switch (e.kind) {

@@ -52,6 +52,9 @@ private:
     PagePointer pointer;
     session::InputFeed input;
     bool first_flip = true, page_on = false;
+    // A frame of the front end's is on the canvas (not a pass): its input is
+    // taken from the page, none of it into the game.
+    bool front_frame = false;
     double tick = 0;
     std::vector<session::ui_event> handed;
     std::uint32_t argb[XKIT_SCREEN_W * XKIT_SCREEN_H];

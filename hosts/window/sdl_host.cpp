@@ -204,6 +204,7 @@ void SdlHost::start_tick()
 
 void SdlHost::flip(long)
 {
+    front_frame = false;
     start_tick();
     if (shown) {
         present();
@@ -252,6 +253,7 @@ void SdlHost::reveal()
 
 void SdlHost::show(const std::uint32_t *pixels)
 {
+    front_frame = true;
     reveal();
     if (!shown)
         return;
@@ -518,7 +520,9 @@ std::vector<session::ui_event> SdlHost::take_ui_events()
 {
     std::vector<session::ui_event> out;
     out.swap(handed);
-    if (!started)
+    // After a pass the window's events are the next pass's: the game takes
+    // them at the next flip.
+    if (!started || !front_frame)
         return out;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {

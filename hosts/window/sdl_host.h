@@ -112,6 +112,9 @@ private:
     bool close_seen = false;
     bool keeping_open = false;
     bool in_battle = false;
+    // A frame of the front end's is on the screen (not a pass): its input is
+    // taken from the window, none of it into the game.
+    bool front_frame = false;
     session::settings chosen;
     std::vector<session::ui_event> handed;   // kept from the game during the flips
     SDL_Window *window = nullptr;
