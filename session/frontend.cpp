@@ -328,7 +328,7 @@ void FrontEnd::draw_settings(canvas &c) const
         }
     if (!message.empty())
         c.text(LIST_X - 2, HINT_Y - 12, cut_text(message, 36), near(art, 0xE8403C));
-    c.text_centred(VIEW_X + VIEW_W / 2, HINT_Y, "Left and Right change - Esc goes back", DARK);
+    c.text_centred(VIEW_X + VIEW_W / 2, HINT_Y, "Left, Right change - Esc goes back", DARK);
 }
 
 void FrontEnd::draw_replays(canvas &c) const
@@ -350,8 +350,8 @@ void FrontEnd::draw_replays(canvas &c) const
             c.fill(LIST_X - 6, y - 2, LIST_W + 8, ROW_H, near(art, 0x2C4C80));
         std::uint32_t colour = on ? WHITE : GREY;
         c.text(LIST_X - 4, y, it.when.size() > 5 ? it.when.substr(5) : it.when, colour);
-        c.text(LIST_X + 64, y, cut_text(it.battle.empty() ? "?" : it.battle, 12), colour);
-        c.text(LIST_X + 142, y, it.outcome, it.outcome == "won" ? near(art, 0xFFD040) : colour);
+        c.text(LIST_X + 70, y, cut_text(it.battle.empty() ? "?" : it.battle, 11), colour);
+        c.text(LIST_X + 142, y, cut_text(it.outcome, 7), it.outcome == "won" ? near(art, 0xFFD040) : colour);
         c.text(LIST_X + LIST_W - text_width(it.length, 1), y, it.length, colour);
     }
     if (!message.empty()) {

@@ -31,7 +31,7 @@ struct replay_item {
     std::string file;
     std::string when;      // "2026-12-18 20:15"
     std::string battle;    // the battle's name; "" when it is none of the list
-    std::string outcome;   // "won", "lost", "left", "cut off"
+    std::string outcome;   // "won", "lost", "left", "cut off", "broken"
     std::string length;    // "0:24"
 };
 

@@ -95,7 +95,7 @@ std::vector<replay_item> newest_replays(const std::string &folder, int most, con
         replay r;
         std::string problem;
         if (!read_replay(it.file, r, problem)) {
-            it.outcome = "unreadable";
+            it.outcome = "broken";
             out.push_back(it);
             continue;
         }

@@ -12,7 +12,7 @@
 namespace session {
 
 // The newest `most` replays of the folder; replays that cannot be read are
-// listed with outcome "unreadable".
+// listed with outcome "broken".
 std::vector<replay_item> newest_replays(const std::string &folder, int most, const std::vector<battle_entry> &battles);
 
 // The battle of the list that a replay was recorded on: its map file, or ""
