@@ -218,12 +218,31 @@ void FrontEnd::draw_title(canvas &c) const
             c.fill(LIST_X - 4, y - 2, LIST_W + 4, ROW_H, near(art, 0x2C4C80));
         std::string label;
         std::uint32_t colour = on ? WHITE : GREY;
+        int label_x = LIST_X;
         if (i < n) {
-            label = cut_text(ladder[i].name, 24);
+            // A small picture of its map, the armies' sizes and the best.
+            const map_summary &m = maps[i];
+            constexpr int ICON = 9;
+            if (!m.thumbnail.empty()) {
+                for (int py = 0; py < ICON; py++)
+                    for (int px = 0; px < ICON; px++)
+                        c.pixel(
+                            LIST_X + px, y - 1 + py,
+                            m.thumbnail[(py * THUMBNAIL_SIDE / ICON) * THUMBNAIL_SIDE + px * THUMBNAIL_SIDE / ICON]);
+                c.frame(LIST_X - 1, y - 2, ICON + 2, ICON + 2, near(art, 0x404040));
+            }
+            label_x = LIST_X + ICON + 5;
+            label = cut_text(ladder[i].name, 14);
+            if (m.readable) {
+                std::string sizes = std::to_string(m.player) + " v " + std::to_string(m.computer);
+                c.text(LIST_X + 146 - text_width(sizes, 1), y, sizes, on ? GREY : DARK);
+            }
             battle_best best = progress.of(ladder[i].file);
             if (best.wins) {
                 std::string w = "won " + battle_length(best.fastest_win);
                 c.text(LIST_X + LIST_W - 4 - text_width(w, 1), y, w, near(art, 0xFFD040));
+            } else if (best.played) {
+                c.text(LIST_X + LIST_W - 4 - text_width("lost", 1), y, "lost", DARK);
             }
         } else {
             int k = i - n;
@@ -233,7 +252,7 @@ void FrontEnd::draw_title(canvas &c) const
             if (i == n)
                 c.fill(LIST_X - 4, y - 3, LIST_W + 4, 1, near(art, 0x505050));
         }
-        c.text(LIST_X, y, label, colour);
+        c.text(label_x, y, label, colour);
     }
     if (top > 0)
         c.text(LIST_X + LIST_W - 10, LIST_TOP - 10, "^", GREY);

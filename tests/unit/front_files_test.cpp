@@ -6,6 +6,8 @@
 #include "fixtures.h"
 #include "ladder.h"
 #include "progress.h"
+#include "replay.h"
+#include "replay_list.h"
 #include "script.h"
 #include "settings.h"
 #include "store.h"
@@ -18,6 +20,8 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+
+#include "vorn.h"
 
 namespace {
 
@@ -359,6 +363,60 @@ TEST(MapSummary, TheArmiesAndAPictureAsTheMiniMapDrawsIt)
     EXPECT_EQ(at(13, 13), art.colours[18]);   // square 18
     EXPECT_NE(at(35, 35), at(30, 30));        // the computer's unit on (50, 50)
     EXPECT_NE(at(0, 0), at(35, 35));          // and the player's on (1, 1)
+}
+
+// ---- The replays the front end lists -----------------------------------------------
+
+TEST(ReplayList, TheNewestFirstWithTheirBattleAndHowTheyEnded)
+{
+    std::string dir = fixture::temp_dir();
+    fixture::map_file first, second;
+    first.unit(1, 1, 1).unit(9, 9, 2);
+    second.unit(2, 2, 1).unit(8, 8, 2);
+    fixture::write_data_dir(dir, first);
+    fs::create_directories(dir + "/battles");
+    fixture::write_file(dir + "/battles/second.map", second.contents());
+    std::string here = fs::current_path();
+    fs::current_path(dir);
+    auto header = [](const char *map) {
+        vorn::mapfilename = map;
+        session::replay_header h = session::header_for(1);
+        h.program = "vorn test";
+        vorn::mapfilename = "vornmap.map";
+        return session::header_text(h);
+    };
+    fs::create_directories("replays");
+    put("replays/2026-01-01_10-00-00.vreplay",
+        header("vornmap.map") + "1 type a\n# last pass 3000\n# ended player won\n");
+    put("replays/2026-01-02_10-00-00.vreplay", header("battles/second.map") + "# last pass 600\n# ended esc\n");
+    put("replays/2026-01-02_10-00-00-2.vreplay", "not a replay\n");
+    put("replays/2026-01-03_09-30-00.vreplay", header("battles/second.map") + "5 type m\n# pass 120\n");
+    put("replays/notes.txt", "");
+    std::vector<session::battle_entry> ladder = {{"vornmap.map", "First", ""}, {"battles/second.map", "Second", ""}};
+    auto items = session::newest_replays("replays", 10, ladder);
+    auto two = session::newest_replays("replays", 2, ladder);
+    std::string of_second = session::replay_battle("replays/2026-01-02_10-00-00.vreplay", ladder);
+    fs::current_path(here);
+
+    ASSERT_EQ(items.size(), 4u);
+    struct {
+        const char *when, *battle, *outcome, *length;
+    } want[] = {
+        {"2026-01-03 09:30", "Second", "cut off", "0:02"},
+        {"2026-01-02 10:00", "", "broken", ""},
+        {"2026-01-02 10:00", "Second", "left", "0:10"},
+        {"2026-01-01 10:00", "First", "won", "0:50"},
+    };
+    for (size_t i = 0; i < 4; i++) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(items[i].when, want[i].when);
+        EXPECT_EQ(items[i].battle, want[i].battle);
+        EXPECT_EQ(items[i].outcome, want[i].outcome);
+        EXPECT_EQ(items[i].length, want[i].length);
+    }
+    EXPECT_EQ(items[3].file, "replays/2026-01-01_10-00-00.vreplay");
+    EXPECT_EQ(two.size(), 2u);
+    EXPECT_EQ(of_second, "battles/second.map");
 }
 
 // ---- The script's host keys ---------------------------------------------------------
