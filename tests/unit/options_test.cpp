@@ -44,6 +44,12 @@ TEST(Options, EachAsksForItsOwn)
     EXPECT_EQ(o.replay_file, "x.vreplay");
     EXPECT_TRUE(o.timedemo && o.no_record);
 
+    ASSERT_TRUE(parse({"--menu", "--seed", "3", "--no-record"}, o, problem)) << problem;
+    EXPECT_TRUE(o.menu && o.seed_given && o.no_record);
+    ASSERT_TRUE(parse({"--battle", "siege-2_b"}, o, problem)) << problem;
+    EXPECT_EQ(o.battle, "siege-2_b");
+    EXPECT_FALSE(o.menu);
+
     ASSERT_TRUE(parse({"--seed", "0", "--bogus", "--help"}, o, problem) == false);
     ASSERT_TRUE(parse({"--seed", "0", "--help", "--bogus"}, o, problem));
     EXPECT_TRUE(o.help);
@@ -72,6 +78,15 @@ TEST(Options, MistakesAreNamed)
         {{"--replay", "x", "--record", "r"}, "a replay is watched, not recorded: --record does not go with --replay"},
         {{"--replay", "x", "--seed", "3"}, "a replay brings its own seed: --seed does not go with --replay"},
         {{"--timedemo"}, "--timedemo needs --replay FILE"},
+        {{"--battle", "../vornmap"}, "no battle named ../vornmap (a battle's name has letters, digits, - and _ alone)"},
+        {{"--battle", "a b"}, "no battle named a b (a battle's name has letters, digits, - and _ alone)"},
+        {{"--battle", "x", "--map", "m.map"}, "--map and --battle both name the battle: give one"},
+        {{"--menu", "--map", "m.map"},
+         "--menu chooses the battle itself: it goes with neither --map, --battle nor --replay"},
+        {{"--menu", "--battle", "x"},
+         "--menu chooses the battle itself: it goes with neither --map, --battle nor --replay"},
+        {{"--menu", "--record", "r"}, "--record names the file of one battle: it does not go with --menu"},
+        {{"--replay", "x", "--battle", "y"}, "a replay brings its own battle: --battle does not go with --replay"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.said);

@@ -547,6 +547,16 @@ def case_title(ctx):
         time.sleep(0.8)
         ActionChains(d).send_keys(ESC).perform()
         on_screen(d, "title")
+        # The settings, kept in the page's storage: End goes to Quit, Up to
+        # Settings; Right turns the sound up.
+        ActionChains(d).send_keys("\ue010\ue013\ue007").perform()
+        on_screen(d, "settings")
+        ActionChains(d).send_keys("\ue014").perform()
+        wait_for(d, "var t = localStorage.getItem('vorn.settings.toml'); return t && t.indexOf('volume = 90') >= 0",
+                 5, "the settings in the page's storage")
+        say("the settings are kept in the page's storage")
+        ActionChains(d).send_keys(ESC).perform()
+        on_screen(d, "title")
         ActionChains(d).send_keys(ESC).perform()
         on_screen(d, "quit")
         check(d.execute_script("return window.vornStopped"), "the game did not end after Esc on the title screen")
