@@ -15,21 +15,42 @@ constexpr int W = XKIT_SCREEN_W, H = XKIT_SCREEN_H;
 constexpr int MIDDLE_X = 88 + 110, MIDDLE_Y = 10 + 110;
 constexpr int PAD = 8, TITLE_SCALE = 2, LINE_GAP = 3, TITLE_GAP = 6;
 constexpr int LINE_H = GLYPH_H + LINE_GAP;
+// A choice: its label in a frame, side by side with a gap.
+constexpr int CHOICE_PAD = 3, CHOICE_GAP = 4, CHOICE_H = GLYPH_H + 2 * CHOICE_PAD;
+
+int choice_width(const banner_choice &c) { return text_width(c.label, 1) + 2 * CHOICE_PAD; }
+
+int choices_width(const banner &b)
+{
+    int w = 0;
+    for (const auto &c : b.choices)
+        w += (w ? CHOICE_GAP : 0) + choice_width(c);
+    return w;
+}
 
 int content_width(const banner &b)
 {
     int w = text_width(b.title, TITLE_SCALE);
     for (const auto &l : b.lines)
         w = std::max(w, text_width(l, 1));
+    w = std::max(w, choices_width(b));
     return std::max(w, text_width(b.hint, 1));
 }
 
 int content_height(const banner &b)
 {
     int h = GLYPH_H * TITLE_SCALE + TITLE_GAP + static_cast<int>(b.lines.size()) * LINE_H;
+    if (!b.choices.empty())
+        h += TITLE_GAP / 2 + CHOICE_H + LINE_GAP;
     if (!b.hint.empty())
         h += TITLE_GAP / 2 + LINE_H;
     return h - LINE_GAP;
+}
+
+// The top of the row of choices within the banner's box.
+int choices_top(const banner &b, const box &bx)
+{
+    return bx.y + PAD + GLYPH_H * TITLE_SCALE + TITLE_GAP + static_cast<int>(b.lines.size()) * LINE_H + TITLE_GAP / 2;
 }
 
 // Shifts each channel down: keeps `keep` / 8 of the brightness.
@@ -69,6 +90,18 @@ int banner_line_at(const banner &b, int x, int y)
     return -1;
 }
 
+std::vector<box> choice_boxes(const banner &b)
+{
+    std::vector<box> out;
+    box bx = banner_box(b);
+    int x = bx.x + (bx.w - choices_width(b)) / 2, y = choices_top(b, bx);
+    for (const auto &c : b.choices) {
+        out.push_back({x, y, choice_width(c), CHOICE_H});
+        x += choice_width(c) + CHOICE_GAP;
+    }
+    return out;
+}
+
 void draw_banner(std::uint32_t *picture, const banner &b)
 {
     box bx = banner_box(b);
@@ -87,6 +120,25 @@ void draw_banner(std::uint32_t *picture, const banner &b)
     for (const auto &l : b.lines) {
         text_with_shadow(picture, centred(l, 1), y, l, 0xFFF0F0F0u, 1);
         y += LINE_H;
+    }
+    if (!b.choices.empty()) {
+        std::vector<box> boxes = choice_boxes(b);
+        for (size_t i = 0; i < boxes.size(); i++) {
+            const box &c = boxes[i];
+            bool on = static_cast<int>(i) == b.chosen;
+            for (int py = c.y; py < c.y + c.h; py++)
+                for (int px = c.x; px < c.x + c.w; px++) {
+                    bool edge = px == c.x || py == c.y || px == c.x + c.w - 1 || py == c.y + c.h - 1;
+                    std::uint32_t &p = picture[py * W + px];
+                    if (edge)
+                        p = on ? frame : 0xFF808080u;
+                    else if (on)
+                        p = darken(frame, 3);
+                }
+            text_with_shadow(picture, c.x + CHOICE_PAD, c.y + CHOICE_PAD, b.choices[i].label,
+                             on ? 0xFFFFFFFFu : 0xFFC8C8C8u, 1);
+        }
+        y += TITLE_GAP / 2 + CHOICE_H + LINE_GAP;
     }
     if (!b.hint.empty())
         text_with_shadow(picture, centred(b.hint, 1), y + TITLE_GAP / 2, b.hint, 0xFFA0A0A0u, 1);

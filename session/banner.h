@@ -1,7 +1,8 @@
 // The banner the window host draws over the last picture of a battle: a
-// title, a few lines and a hint, on a darkened panel in the middle of the
-// map view. It goes into the host's own 320 x 240 picture, never into the
-// game's video memory.
+// title, a few lines, the choices the player has (after a battle begun
+// from the front end: play again, the next battle, the menu, ...) and a
+// hint, on a darkened panel in the middle of the map view. It goes into the
+// host's own 320 x 240 picture, never into the game's video memory.
 #pragma once
 
 #include <cstdint>
@@ -10,11 +11,21 @@
 
 namespace session {
 
+// One of the banner's choices: what it says, the letter that picks it
+// (lower case; 0 for none) and what it stands for.
+struct banner_choice {
+    std::string label;
+    int key = 0;
+    std::string id;
+};
+
 struct banner {
     std::string title;   // drawn twice the size
     std::uint32_t title_colour = 0xFFFFFFu;
     std::vector<std::string> lines;
-    std::string hint;   // the last line, dimmer
+    std::vector<banner_choice> choices;   // in a row under the lines
+    int chosen = -1;                      // the one the keys are on
+    std::string hint;                     // the last line, dimmer
 };
 
 struct box {
@@ -24,6 +35,8 @@ struct box {
 
 // Where the banner goes on the 320 x 240 picture.
 box banner_box(const banner &b);
+// Where each of its choices is drawn, in their order.
+std::vector<box> choice_boxes(const banner &b);
 
 // Which of the banner's lines is at pixel (x, y): 0 the first of `lines`,
 // lines.size() the hint; -1 none (the title, the edge, outside).

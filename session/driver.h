@@ -19,8 +19,10 @@
 #include "playback.h"
 #include "replay.h"
 #include "script.h"
+#include "ui.h"
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -28,6 +30,15 @@
 namespace session {
 
 class Driver;
+
+// What a host draws over the battle's picture at every pass (the front
+// end's signs), on the host's own copy, never on the game's page.
+class Overlay {
+public:
+    virtual ~Overlay() = default;
+    // The picture: 320 x 240, 0xAARRGGBB.
+    virtual void draw_over(std::uint32_t *picture) = 0;
+};
 
 // What a host adds to a run: its picture, its pace and its input device.
 class Device {
@@ -43,6 +54,28 @@ public:
     virtual void flip(long pass) = 0;
     // The player closed the window, so that an Esc read means that.
     virtual bool closed() const { return false; }
+
+    // ---- The front end's frames: between battles, and in a pause ----
+    // A frame of the front end is not a pass: the front end draws its own
+    // picture, and the device shows it, waits for the tick and hands over
+    // what the player did, none of which reaches the game.
+    // Shows a picture of the front end's (320 x 240, 0xAARRGGBB).
+    virtual void show(const std::uint32_t *) {}
+    // Waits for the next tick.
+    virtual void wait_frame() {}
+    // What the player did since the last look. During a pass's flip the
+    // device gives the game its input but for the keys the front end keeps
+    // (front_keys), which come here, with a copy of the pointer and the
+    // buttons; after a pass only those come, and what the player does next
+    // is the next pass's. In a frame of the front end's (after show)
+    // everything comes here, and only the pointer still moves the game's.
+    virtual std::vector<ui_event> take_ui_events() { return {}; }
+    // The keys and buttons that the game sees held come up (a pause).
+    virtual void release_input() {}
+
+    // What the front end asks of the device during a battle.
+    front_keys kept;
+    Overlay *overlay = nullptr;
 };
 
 // What reads the game after each flip.

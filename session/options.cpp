@@ -1,5 +1,6 @@
 #include "options.h"
 
+#include "ladder.h"
 #include "numbers.h"
 
 #include <cerrno>
@@ -8,15 +9,18 @@
 namespace session {
 
 const char *const VORN_USAGE =
-    "usage: vorn [--data DIR] [--map FILE] [--seed N] [--record FILE | --no-record] [--trace FILE] "
-    "[--replay FILE [--timedemo]] [--volume N] [--mute] [--help] [--version]\n";
+    "usage: vorn [--data DIR] [--menu | --map FILE | --battle NAME] [--seed N] [--record FILE | --no-record] "
+    "[--trace FILE] [--replay FILE [--timedemo]] [--volume N] [--mute] [--help] [--version]\n";
 
 const char *const VORN_HELP =
     "Plays a battle in a window: you are blue and white, the computer crimson and black.\n"
     "\n"
     "  --data DIR      read the data files from DIR (default: the working folder when it holds\n"
     "                  them, else $XDG_DATA_HOME/vorn, $XDG_DATA_DIRS/vorn, the installation's)\n"
+    "  --menu          open the title screen: the battles, the replays, the settings; after a\n"
+    "                  battle its banner offers to play it again, the next one or the menu\n"
     "  --map FILE      play the map in FILE instead of the data folder's vornmap.map\n"
+    "  --battle NAME   play battles/NAME.map of the data folder\n"
     "  --seed N        seed the game's random generator (default: the clock)\n"
     "  --record FILE   record the battle into FILE (default: a new file in\n"
     "                  $XDG_DATA_HOME/vorn/replays, of which the newest 100 are kept)\n"
@@ -31,6 +35,8 @@ const char *const VORN_HELP =
     "  -h, --help      show this and exit\n"
     "  --version       show the program's version and the data folder it uses, and exit\n"
     "\n"
+    "During a battle P pauses, F1 shows the controls. The settings are kept in\n"
+    "$XDG_CONFIG_HOME/vorn/settings.toml, the best results in $XDG_STATE_HOME/vorn/progress.\n"
     "Files are named from where vorn was started, also with --data.\n"
     "Exit status: 0; 1 without a display; 2 for a bad option or replay; 255 for a broken data file.\n";
 
@@ -64,6 +70,8 @@ bool parse_vorn_options(int argc, const char *const *argv, vorn_options &o, std:
         }
         if (opt == "--no-record") {
             o.no_record = true;
+        } else if (opt == "--menu") {
+            o.menu = true;
         } else if (opt == "--timedemo") {
             o.timedemo = true;
         } else if (opt == "--mute") {
@@ -77,13 +85,16 @@ bool parse_vorn_options(int argc, const char *const *argv, vorn_options &o, std:
                 return false;
             }
             o.volume = static_cast<int>(v);
-        } else if (opt == "--data" || opt == "--map" || opt == "--record" || opt == "--trace" || opt == "--replay") {
+            o.volume_given = true;
+        } else if (opt == "--data" || opt == "--map" || opt == "--record" || opt == "--trace" || opt == "--replay" ||
+                   opt == "--battle") {
             if (!take())
                 return false;
             (opt == "--data"     ? o.data_dir
              : opt == "--map"    ? o.map_file
              : opt == "--record" ? o.record_file
              : opt == "--trace"  ? o.trace_file
+             : opt == "--battle" ? o.battle
                                  : o.replay_file) = value;
         } else if (opt == "--seed") {
             if (!take())
@@ -116,6 +127,26 @@ bool parse_vorn_options(int argc, const char *const *argv, vorn_options &o, std:
     }
     if (o.timedemo && o.replay_file.empty()) {
         problem = "--timedemo needs --replay FILE";
+        return false;
+    }
+    if (!o.map_file.empty() && !o.battle.empty()) {
+        problem = "--map and --battle both name the battle: give one";
+        return false;
+    }
+    if (!o.battle.empty() && !battle_name_ok(o.battle)) {
+        problem = "no battle named " + o.battle + " (a battle's name has letters, digits, - and _ alone)";
+        return false;
+    }
+    if (o.menu && (!o.map_file.empty() || !o.battle.empty() || !o.replay_file.empty())) {
+        problem = "--menu chooses the battle itself: it goes with neither --map, --battle nor --replay";
+        return false;
+    }
+    if (o.menu && !o.record_file.empty()) {
+        problem = "--record names the file of one battle: it does not go with --menu";
+        return false;
+    }
+    if (!o.replay_file.empty() && !o.battle.empty()) {
+        problem = "a replay brings its own battle: --battle does not go with --replay";
         return false;
     }
     return true;

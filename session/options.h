@@ -19,7 +19,10 @@ struct vorn_options {
     std::string replay_file;   // --replay
     bool timedemo = false;     // --timedemo (with --replay)
     int volume = 100;          // --volume: the sounds' volume, 0..100
-    bool mute = false;         // --mute: start with the sound off
+    bool volume_given = false;
+    bool mute = false;    // --mute: start with the sound off
+    bool menu = false;    // --menu: the front end
+    std::string battle;   // --battle NAME: battles/NAME.map of the data folder
 };
 
 extern const char *const VORN_USAGE;   // one line, with its line end

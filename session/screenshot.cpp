@@ -12,7 +12,10 @@ namespace session {
 
 namespace {
 
-bool write_png(std::FILE *file, const std::vector<unsigned char> &pixels)
+// A PNG of the screen's size, its rows given by `row` (true colour, or
+// palette indices with the palette of the DAC).
+template <typename Row>
+bool write_png(std::FILE *file, bool true_colour, Row row)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png)
@@ -23,21 +26,39 @@ bool write_png(std::FILE *file, const std::vector<unsigned char> &pixels)
         return false;
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, XKIT_SCREEN_W, XKIT_SCREEN_H, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, XKIT_SCREEN_W, XKIT_SCREEN_H, 8, true_colour ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_PALETTE,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color palette[256];
-    for (int i = 0; i < 256; i++) {
-        unsigned char rgb[3];
-        kit::dac_to_rgb(i, rgb);
-        palette[i] = png_color{rgb[0], rgb[1], rgb[2]};
+    if (!true_colour) {
+        for (int i = 0; i < 256; i++) {
+            unsigned char rgb[3];
+            kit::dac_to_rgb(i, rgb);
+            palette[i] = png_color{rgb[0], rgb[1], rgb[2]};
+        }
+        png_set_PLTE(png, info, palette, 256);
     }
-    png_set_PLTE(png, info, palette, 256);
     png_write_info(png, info);
     for (int y = 0; y < XKIT_SCREEN_H; y++)
-        png_write_row(png, pixels.data() + y * XKIT_SCREEN_W);
+        png_write_row(png, row(y));
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return std::fflush(file) == 0 && !std::ferror(file);
+}
+
+// Writes the file whole, or takes away what was cut short (a device in its
+// place is left alone).
+template <typename Write>
+bool write_whole(const char *path, Write write)
+{
+    std::FILE *file = std::fopen(path, "wb");
+    if (!file)
+        return false;
+    bool ok = write(file);
+    ok = std::fclose(file) == 0 && ok;
+    struct stat st;
+    if (!ok && ::lstat(path, &st) == 0 && S_ISREG(st.st_mode))
+        std::remove(path);
+    return ok;
 }
 
 }
@@ -46,17 +67,25 @@ bool save_visible_png(const char *path)
 {
     std::vector<unsigned char> pixels(XKIT_SCREEN_W * XKIT_SCREEN_H);
     kit::read_visible_page(pixels.data());
-    std::FILE *file = std::fopen(path, "wb");
-    if (!file)
-        return false;
-    bool ok = write_png(file, pixels);
-    ok = std::fclose(file) == 0 && ok;
-    // A picture cut short is not left behind (a device in its place is
-    // left alone).
-    struct stat st;
-    if (!ok && ::lstat(path, &st) == 0 && S_ISREG(st.st_mode))
-        std::remove(path);
-    return ok;
+    return write_whole(path, [&](std::FILE *file) {
+        return write_png(file, false, [&](int y) { return pixels.data() + y * XKIT_SCREEN_W; });
+    });
+}
+
+bool save_picture_png(const char *path, const std::uint32_t *picture)
+{
+    std::vector<unsigned char> row(XKIT_SCREEN_W * 3);
+    return write_whole(path, [&](std::FILE *file) {
+        return write_png(file, true, [&](int y) {
+            for (int x = 0; x < XKIT_SCREEN_W; x++) {
+                std::uint32_t c = picture[y * XKIT_SCREEN_W + x];
+                row[x * 3] = static_cast<unsigned char>(c >> 16);
+                row[x * 3 + 1] = static_cast<unsigned char>(c >> 8);
+                row[x * 3 + 2] = static_cast<unsigned char>(c);
+            }
+            return row.data();
+        });
+    });
 }
 
 }

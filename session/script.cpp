@@ -18,6 +18,11 @@ const key_codes named_keys[6] = {
     {"right", 0x4D, 0xCD}, {"lshift", 0x2A, 0xAA}, {"rshift", 0x36, 0xB6},
 };
 
+const host_key_code host_keys[HOST_KEYS] = {
+    {"f1", 0x3B, 0x3A},  {"pause", 0x00, 0x48}, {"ctrl", 0x1D, 0xE0}, {"enter", 0x1C, 0x28},
+    {"esc", 0x01, 0x29}, {"space", 0x39, 0x2C}, {"tab", 0x0F, 0x2B},  {"backspace", 0x0E, 0x2A},
+};
+
 namespace {
 
 bool parse_long(const std::string &s, long lo, long hi, long &out)
@@ -109,12 +114,22 @@ bool parse_event(const std::string &text, event &e, std::string &why)
         for (const auto &named : named_keys)
             if (w[2] == named.name)
                 k = &named;
-        if (!k) {
-            why = "unknown key (up down left right lshift rshift)";
+        int host = 0;
+        for (int i = 0; i < HOST_KEYS && !k && !host; i++)
+            if (w[2] == host_keys[i].name)
+                host = i + 1;
+        if (!k && !host) {
+            why = "unknown key (up down left right lshift rshift f1 pause ctrl enter esc space tab backspace)";
             return false;
         }
         e.kind = kind == "press" ? event_kind::press : event_kind::release;
-        e.a = kind == "press" ? k->make : k->brk;
+        if (k) {
+            e.a = kind == "press" ? k->make : k->brk;
+        } else {
+            int make = host_keys[host - 1].make;
+            e.a = make && kind == "release" ? make | 0x80 : make;
+            e.b = host;
+        }
     } else {
         why = "unknown event";
         return false;
@@ -131,6 +146,8 @@ std::string event_line(const event &e)
     case event_kind::type: return line + "type " + char_word(e.a);
     case event_kind::press:
     case event_kind::release:
+        if (e.b >= 1 && e.b <= HOST_KEYS)
+            return line + (e.kind == event_kind::press ? "press " : "release ") + host_keys[e.b - 1].name;
         for (const auto &k : named_keys)
             if (e.a == k.make || e.a == k.brk)
                 return line + (e.a == k.make ? "press " : "release ") + k.name;
@@ -169,7 +186,10 @@ void apply(const event &e)
     case event_kind::buttons: MouseButtonStatus = e.a; break;
     case event_kind::type: kit::console_put(static_cast<unsigned char>(e.a)); break;
     case event_kind::press:
-    case event_kind::release: dos::keyboard_interrupt(static_cast<unsigned char>(e.a)); break;
+    case event_kind::release:
+        if (e.a)
+            dos::keyboard_interrupt(static_cast<unsigned char>(e.a));
+        break;
     }
 }
 

@@ -12,7 +12,9 @@ struct event {
     long pass;
     event_kind kind;
     int a, b;   // mouse: x, y; buttons: bits; type: the character;
-                // press/release: the make or break code
+                // press/release: the make or break code (0 for a key
+                // without one), and for a host key its number in
+                // host_keys from 1 (0 for the trap's keys)
     int line;
 };
 
@@ -37,5 +39,18 @@ struct key_codes {
     int make, brk;
 };
 extern const key_codes named_keys[6];
+
+// The host's own keys that press and release take besides: f1 pause ctrl
+// enter esc space tab backspace. The game's keyboard gets what the PC
+// keyboard sent for them (enter types a carriage return, esc an Esc; f1 and
+// ctrl type nothing; the Pause key sends nothing the game takes), and in
+// the runner's front end they are the front end's, as a window's keys are.
+struct host_key_code {
+    const char *name;
+    int make;    // 0: none
+    int usage;   // the key's USB usage
+};
+constexpr int HOST_KEYS = 8;
+extern const host_key_code host_keys[HOST_KEYS];
 
 }

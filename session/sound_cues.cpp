@@ -132,7 +132,7 @@ void SoundCues::battle_sounds(long pass)
         sound_id s;
         if (!battle_sound(all[i], s) || !bank.has(s))
             continue;
-        placing p = place(all[i].x, all[i].y, vorn::view_x, vorn::view_y);
+        placing p = place(all[i].x, all[i].y, vorn::view_mapx, vorn::view_mapy);
         if (p.volume > 0)
             heard.push_back({s, p.volume * level(s) / 100, p.pan, i});
     }

@@ -16,7 +16,7 @@
 
 namespace vorn {
 
-int view_x, view_y;
+int view_mapx = 0, view_mapy = 0;
 
 void runpass(int mapx, int mapy, bool step)
 {
@@ -79,8 +79,9 @@ int drive()
             checkkeys(key);
         }
 
-        view_x = mapx;
-        view_y = mapy;
+        // The view's corner as this pass draws it, for the hosts to read.
+        view_mapx = mapx;
+        view_mapy = mapy;
         runpass(mapx, mapy, true);
         win = checkwinner();
         if (win)

@@ -50,7 +50,7 @@ void openrt()
 void firstframe()
 {
     draw_pcx(rtbackground, HiddenPageOffs);
-    view_x = view_y = 0;
+    view_mapx = view_mapy = 0;
     drawscreen(0, 0, HiddenPageOffs);
     loaddithmap();
     copy_page(SAVED_FRAME, HiddenPageOffs);

@@ -34,9 +34,9 @@ void reset_battle();
 void runpass(int mapx, int mapy, bool step);
 int drive();
 // The view's corner (its left column and top row) in the pass being drawn,
-// written by the loop for those who read the game after a flip; the loop
-// itself never reads them.
-extern int view_x, view_y;
+// 0, 0 at a battle's first frame: written by the loop alone, for those who
+// read the game after a flip; the loop itself never reads them.
+extern int view_mapx, view_mapy;
 // The whole run of the game: what the entry point does, seeded with seed.
 int vorn_main(unsigned int seed);
 

@@ -8,8 +8,7 @@ namespace vorn {
 
 guy_attributes_type *guy_attributes;
 
-namespace {
-constexpr guy_attributes_type defined_types[format::UNIT_TYPES] = {
+const guy_attributes_type defined_types[format::UNIT_TYPES] = {
     {PLAYER, 50, 2, 0},      // the player's swordsmen
     {COMPUTER, 50, 2, 0},    // the computer's swordsmen
     {PLAYER, 50, 25, 1},     // the player's archers
@@ -17,7 +16,6 @@ constexpr guy_attributes_type defined_types[format::UNIT_TYPES] = {
     {PLAYER, 50, 25, 3},     // the player's casters
     {COMPUTER, 50, 25, 4},   // the computer's casters
 };
-}
 
 void init_guyattr()
 {

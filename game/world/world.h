@@ -64,6 +64,9 @@ struct guy_attributes_type {
 };
 
 extern guy_attributes_type *guy_attributes;
+// The six types the game defines, as the table is filled with them; the
+// hosts read a map's armies from it without opening a battle.
+extern const guy_attributes_type defined_types[format::UNIT_TYPES];
 
 void init_guyattr();
 

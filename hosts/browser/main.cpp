@@ -8,16 +8,23 @@
 //   --battle NAME  opens the packed battle battles/NAME.map instead of the
 //                  default one
 //
-// and learns from it how the battle ended, or what was wrong.
+// and learns from it how the battle ended, or what was wrong. Without
+// --battle, --passes and --input the front end opens (the title screen);
+// a wrong parameter is told to the page and the front end opens too.
+#include "battle_front.h"
 #include "driver.h"
 #include "events.h"
+#include "frontend.h"
+#include "ladder.h"
 #include "numbers.h"
 #include "outcome.h"
 #include "script.h"
+#include "settings.h"
 #include "sound_cues.h"
 #include "sound_files.h"
 
 #include "vorn.h"
+#include "web_front.h"
 #include "web_host.h"
 
 #include <emscripten.h>
@@ -29,37 +36,14 @@
 
 namespace {
 
-EM_JS(void, page_problem, (const char *text), { vornPage.problem(UTF8ToString(text)); });
-
-EM_JS(void, page_ended,
-      (int winner, int player_start, int player_left, int computer_start, int computer_left, int passes,
-       const char *length, int last_pass),
-      {
-          vornPage.ended({
-              winner : winner,
-              player : {start : player_start, left : player_left},
-              computer : {start : computer_start, left : computer_left},
-              passes : passes,
-              length : UTF8ToString(length),
-              lastPass : last_pass
-          });
-      });
-
-// A battle is named by letters, digits, '-' and '_' alone, so that the name
-// can only ever pick one of the packed battles.
-bool battle_name(const std::string &name)
-{
-    if (name.empty() || name.size() > 64)
-        return false;
-    for (char c : name)
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_'))
-            return false;
-    return true;
-}
+// A wrong parameter: the page shows it, and the title screen opens.
+EM_JS(void, page_notice, (const char *text), { vornPage.notice(UTF8ToString(text)); });
 
 web::WebHost device;
 session::Driver driver(&device);
 std::string map_file;
+// Whether the parameters name a battle to play at once.
+bool direct = false;
 
 // Reads the arguments into the host; false, with the page told why, on one
 // that is wrong.
@@ -80,7 +64,9 @@ bool arguments(int argc, char **argv, long long &seed)
             if (!session::parse_number(v, 0, 2147483647LL, n))
                 problem = std::string("bad number of passes ") + v;
             driver.stop_after(static_cast<long>(n));
+            direct = true;
         } else if (opt == "--input") {
+            direct = true;
             std::vector<session::event> events;
             if (!session::read_script(v, events, problem))
                 problem = "bad input: " + problem;
@@ -88,11 +74,12 @@ bool arguments(int argc, char **argv, long long &seed)
                 driver.play(std::move(events));
         } else if (opt == "--battle") {
             std::string name = v;
-            map_file = "battles/" + name + ".map";
-            std::FILE *f = battle_name(name) ? std::fopen(map_file.c_str(), "rb") : nullptr;
+            map_file = session::battle_file(name);
+            std::FILE *f = map_file.empty() ? nullptr : std::fopen(map_file.c_str(), "rb");
             if (f) {
                 std::fclose(f);
                 vorn::mapfilename = map_file.c_str();
+                direct = true;
             } else {
                 problem = "no battle called " + name;
             }
@@ -100,7 +87,7 @@ bool arguments(int argc, char **argv, long long &seed)
             problem = "unknown argument " + opt;
         }
         if (!problem.empty()) {
-            page_problem(problem.c_str());
+            page_notice(problem.c_str());
             return false;
         }
     }
@@ -112,8 +99,19 @@ bool arguments(int argc, char **argv, long long &seed)
 int main(int argc, char **argv)
 {
     long long seed = -1;
-    if (!arguments(argc, argv, seed))
-        return 2;
+    if (!arguments(argc, argv, seed)) {
+        // The title screen, with nothing of the parameters but the seed.
+        direct = false;
+        driver.stop_after(-1);
+        driver.play(std::vector<session::event>{});
+        vorn::mapfilename = vorn::format::MAP_FILE;
+    }
+    web::PageStore store;
+    session::settings chosen = session::load_settings(store);
+    // The page's keys: H for the controls and Shift with a digit for a
+    // group, since F1 and Ctrl with a digit belong to the browser.
+    session::BattleFront front(device, chosen, session::key_words{"H", "Shift"});
+    driver.watch(&front);
     // The battle's sounds, played by the page.
     session::SoundBank bank;
     bank.load([](const std::string &line) { std::fprintf(stderr, "vorn: %s\n", line.c_str()); });
@@ -124,15 +122,20 @@ int main(int argc, char **argv)
     driver.watch(&events);
     driver.watch(&cues);
     device.sound = &sound;
+    if (!direct) {
+        web::PageFront host;
+        session::FrontEnd menu(driver, device, host, front, chosen, store, store);
+        if (seed >= 0)
+            menu.first_seed(static_cast<unsigned int>(seed));
+        int status = menu.run();
+        web::tell_page_quit();
+        return status;
+    }
     driver.begin_run();
     kit::set_host(&driver);
     unsigned int s = seed >= 0 ? static_cast<unsigned int>(seed) : static_cast<unsigned int>(std::time(nullptr));
     int status = vorn::vorn_main(s);
     kit::set_host(nullptr);
-
-    const session::battle_outcome &o = driver.outcome();
-    long passes = driver.last_pass() > 0 ? driver.last_pass() : 0;
-    page_ended(o.winner, o.start.player, o.left.player, o.start.computer, o.left.computer, static_cast<int>(passes),
-               session::battle_length(passes).c_str(), static_cast<int>(passes));
+    web::tell_page_ended(driver, true);
     return status;
 }

@@ -5,12 +5,16 @@
 // Parameters: ?seed=N, ?battle=NAME, ?passes=N (stop after pass N and keep
 // it on the canvas), ?input=URL (a runner script or replay from this site),
 // ?bare=1 (the canvas alone at the top left, one screen pixel a game pixel).
+// Without ?battle, ?passes and ?input the game opens its title screen; a
+// wrong parameter is shown above it.
 //
 // For tests and tools the page tells how far it got: window.vornStopped
 // (true once the game has stopped, for whatever reason), window.vornPass
 // (the last pass on the canvas), window.vornFlipTimes (when each pass's tick
-// came, by the page's clock, in ms), window.vornResult and window.vornProblem;
-// the element #status carries the same in data-state and data-pass.
+// came, by the page's clock, in ms), window.vornResult (the last battle's),
+// window.vornProblem, and window.vornScreen (the front end's screen:
+// "title", "settings", "battle", "banner"); the element #status carries the
+// same in data-state, data-pass and data-screen.
 "use strict";
 
 (function () {
@@ -40,12 +44,15 @@
   window.vornFlipTimes = [];
   window.vornResult = null;
   window.vornProblem = null;
+  window.vornScreen = null;
+  // A wrong parameter's message stays until a battle begins.
+  let notice = null;
 
   if (bare)
     document.body.classList.add("bare");
 
   function say(text, state) {
-    statusLine.textContent = text;
+    statusLine.textContent = notice ? notice : text;
     if (state)
       statusLine.dataset.state = state;
   }
@@ -92,7 +99,46 @@
   window.vornPage = {
     graphicsMode() {
       running = true;
-      say(bare ? "" : "Click the picture to play.", "running");
+      say(bare || window.vornScreen ? "" : "Click the picture to play.", "running");
+    },
+    screen(name) {
+      window.vornScreen = name;
+      statusLine.dataset.screen = name;
+      if (name === "battle") {
+        notice = null;
+        resultLine.hidden = true;
+      } else if (locked()) {
+        // The pointer is the page's again between battles.
+        document.exitPointerLock();
+      }
+      const words = {
+        battle: "Click the picture to play; P pauses, H shows the controls.",
+        title: "Choose a battle: the arrows and Enter, or a click.",
+        settings: "Left and Right change a setting, Esc goes back.",
+        banner: "",
+      };
+      if (!bare)
+        say(words[name] || "");
+    },
+    notice(text) {
+      if (params.has("input"))
+        text = text.split(INPUT_FILE).join(params.get("input"));
+      window.vornProblem = text;
+      notice = text + " — the title screen instead.";
+      say("");
+    },
+    quit() {
+      window.vornScreen = "quit";
+      statusLine.dataset.screen = "quit";
+      notice = null;
+      againButton.textContent = "Start again";
+      againButton.hidden = false;
+      say("The game has ended.", "stopped");
+      stop();
+    },
+    battleEnded(result) {
+      window.vornResult = result;
+      tellResult(result);
     },
     show(pixels) {
       picture.data.set(pixels);
@@ -113,16 +159,20 @@
     },
     ended(result) {
       window.vornResult = result;
-      const title = result.winner > 0 ? "Victory" : result.winner < 0 ? "Defeat" : "Battle ended";
-      resultLine.textContent = title + ": your side has " + result.player.left + " of " +
-        result.player.start + " units left, the computer's " + result.computer.left + " of " +
-        result.computer.start + ", after " + result.length + ".";
-      resultLine.hidden = false;
+      tellResult(result);
       againButton.hidden = false;
       say("", "stopped");
       stop();
     },
   };
+
+  function tellResult(result) {
+    const title = result.winner > 0 ? "Victory" : result.winner < 0 ? "Defeat" : "Battle ended";
+    resultLine.textContent = title + ": your side has " + result.player.left + " of " +
+      result.player.start + " units left, the computer's " + result.computer.left + " of " +
+      result.computer.start + ", after " + result.length + ".";
+    resultLine.hidden = false;
+  }
 
   // A fatal error of the game ends the run with the game's message, which it
   // printed just before.
@@ -172,6 +222,14 @@
     return all;
   }
   const preRun = [];
+  // An input that cannot be had: the game starts with its title screen, and
+  // the page says why.
+  function withoutInput(text) {
+    args.length = 0;
+    if (params.has("seed"))
+      args.push("--seed", params.get("seed"));
+    vornPage.notice(text);
+  }
   if (params.has("input")) {
     args.push("--input", INPUT_FILE);
     // Fetched from this site only, as text, and handed to the game's script
@@ -184,8 +242,7 @@
         url = null;
       }
       if (!url || url.origin !== location.origin) {
-        fail("The input must come from this site: " + params.get("input"));
-        Module.addRunDependency("input");   // never removed: the game does not start
+        withoutInput("The input must come from this site: " + params.get("input"));
         return;
       }
       Module.addRunDependency("input");
@@ -205,7 +262,8 @@
           Module.removeRunDependency("input");
         })
         .catch(function (e) {
-          fail("Cannot read the input " + url.pathname + ": " + e.message + ".");
+          withoutInput("Cannot read the input " + url.pathname + ": " + e.message + ".");
+          Module.removeRunDependency("input");
         });
     });
   }
@@ -294,9 +352,9 @@
       return;
     if (!locked()) {
       queue(POINTER_AT, [e.clientX, e.clientY].concat(box()));
-      // The pointer is the game's from the first click on: edge scrolling
-      // needs it kept inside the picture.
-      if (canvas.requestPointerLock) {
+      // The pointer is the game's from the first click in a battle on: edge
+      // scrolling needs it kept inside the picture.
+      if (canvas.requestPointerLock && (window.vornScreen === null || window.vornScreen === "battle")) {
         const p = canvas.requestPointerLock();
         if (p && p.catch)
           p.catch(function () {});
@@ -323,7 +381,7 @@
   document.addEventListener("pointerlockchange", function () {
     if (!locked())
       letGo = performance.now();
-    if (running && !bare)
+    if (running && !bare && (window.vornScreen === null || window.vornScreen === "battle"))
       say(locked() ? "Esc lets the pointer go." : "Click the picture to play.");
   });
   document.addEventListener("fullscreenchange", function () {
@@ -356,7 +414,7 @@
     }
     if (!browsersKey(e))
       e.preventDefault();
-    queue(KEY_DOWN, [], e.code, e.key);
+    queue(KEY_DOWN, [e.repeat ? 1 : 0], e.code, e.key);
   });
   window.addEventListener("keyup", function (e) {
     if (swallowed.delete(e.code))

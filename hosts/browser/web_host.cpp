@@ -1,6 +1,7 @@
 // The browser host, on emscripten.
 #include "web_host.h"
 
+#include "host.h"
 #include "xkit.h"
 
 #include <emscripten.h>
@@ -12,16 +13,23 @@ namespace web {
 namespace {
 
 // What the page's events are, as vornPage.takeEvent hands them over.
-enum page_event {
+enum page_event_kind {
     NO_EVENT = 0,
     POINTER_AT = 1,    // x, y, and the canvas box: left, top, width, height
     POINTER_BY = 2,    // dx, dy, and the canvas box
     BUTTON_DOWN = 3,   // the page's button number
     BUTTON_UP = 4,
-    KEY_DOWN = 5,   // the key's place and its meaning, as text
+    KEY_DOWN = 5,   // the key's place and its meaning, as text; whether it repeats
     KEY_UP = 6,
     FOCUS_LOST = 7,
 };
+
+// What the page hands over during a battle is looked at every pass; this
+// many are kept at most.
+constexpr size_t MOST_HANDED = 4096;
+
+// Keys by their USB usage.
+constexpr int USAGE_1 = 0x1E, USAGE_9 = 0x26, USAGE_0 = 0x27, USAGE_SHIFT_LEFT = 0xE1, USAGE_SHIFT_RIGHT = 0xE5;
 
 }
 
@@ -55,6 +63,8 @@ EM_JS(void, page_flipped_at, (int pass, double now), { vornPage.flipped(pass, no
 void WebHost::graphics_mode()
 {
     first_flip = true;
+    page_on = true;
+    handed.clear();
     page_graphics_mode();
 }
 
@@ -62,6 +72,35 @@ void WebHost::text_mode()
 {
     // The page keeps the last picture: a battle stopped after its last pass
     // shows how it stood then.
+}
+
+void WebHost::start_tick()
+{
+    tick = static_cast<double>(retrace.flip(static_cast<long long>(std::floor(emscripten_get_now() * 1e6)))) / 1e6;
+}
+
+void WebHost::wait_tick()
+{
+    // The browser gets its turn at least once a frame, to put the picture
+    // out and to deliver the pointer and the keys. Whole milliseconds,
+    // rounded up: a sleep that ends just short of the tick would cost
+    // another of the browser's shortest timeouts.
+    double now;
+    do {
+        double left = tick - emscripten_get_now();
+        emscripten_sleep(left > 0 ? static_cast<unsigned>(std::ceil(left)) : 0);
+        now = emscripten_get_now();
+    } while (now < tick);
+}
+
+// The picture from 0xAARRGGBB to the canvas's red, green, blue, alpha.
+void WebHost::put(const std::uint32_t *from)
+{
+    for (int i = 0; i < XKIT_SCREEN_W * XKIT_SCREEN_H; i++) {
+        std::uint32_t c = from[i];
+        rgba[i] = (c & 0xFF00FF00u) | (c >> 16 & 0xFFu) | (c & 0xFFu) << 16;
+    }
+    page_show(reinterpret_cast<const unsigned char *>(rgba), XKIT_SCREEN_W, XKIT_SCREEN_H);
 }
 
 void WebHost::flip(long pass)
@@ -72,55 +111,192 @@ void WebHost::flip(long pass)
         first_flip = false;
         pointer.place(MouseX, MouseY);
     }
-    double tick =
-        static_cast<double>(retrace.flip(static_cast<long long>(std::floor(emscripten_get_now() * 1e6)))) / 1e6;
-    kit::visible_picture(rgba, kit::pixel_order::abgr);
-    page_show(reinterpret_cast<const unsigned char *>(rgba), XKIT_SCREEN_W, XKIT_SCREEN_H);
-    // The browser gets its turn at least once a pass, to put the picture
-    // out and to deliver the pointer and the keys. Whole milliseconds,
-    // rounded up: a sleep that ends just short of the tick would cost
-    // another of the browser's shortest timeouts.
-    double now;
-    do {
-        double left = tick - emscripten_get_now();
-        emscripten_sleep(left > 0 ? static_cast<unsigned>(std::ceil(left)) : 0);
-        now = emscripten_get_now();
-    } while (now < tick);
-    page_flipped_at(static_cast<int>(pass), now);
+    front_frame = false;
+    start_tick();
+    if (overlay) {
+        kit::visible_picture(argb, kit::pixel_order::argb);
+        overlay->draw_over(argb);
+        put(argb);
+    } else {
+        kit::visible_picture(rgba, kit::pixel_order::abgr);
+        page_show(reinterpret_cast<const unsigned char *>(rgba), XKIT_SCREEN_W, XKIT_SCREEN_H);
+    }
+    wait_tick();
+    page_flipped_at(static_cast<int>(pass), emscripten_get_now());
     take_events();
+}
+
+void WebHost::show(const std::uint32_t *picture)
+{
+    if (!page_on) {
+        page_on = true;
+        page_graphics_mode();
+    }
+    front_frame = true;
+    start_tick();
+    put(picture);
+}
+
+void WebHost::wait_frame() { wait_tick(); }
+
+bool WebHost::next_event(page_event &e)
+{
+    e.kind = page_take_event(e.n, e.code, e.key, sizeof e.code);
+    return e.kind != NO_EVENT;
+}
+
+void WebHost::point(const page_event &e)
+{
+    CanvasBox box{e.n[2], e.n[3], e.n[4], e.n[5]};
+    if (e.kind == POINTER_AT)
+        pointer.move_to(box, e.n[0], e.n[1]);
+    else
+        pointer.move_by(box, e.n[0], e.n[1]);
+    MouseX = pointer.x();
+    MouseY = pointer.y();
+}
+
+session::ui_event WebHost::ui_for(const page_event &e) const
+{
+    using session::ui_key;
+    std::string code = e.code;
+    int usage = usage_for_code(e.code);
+    ui_key k = ui_key::none;
+    int ch = 0;
+    if (code == "ArrowUp" || code == "Numpad8")
+        k = ui_key::up;
+    else if (code == "ArrowDown" || code == "Numpad2")
+        k = ui_key::down;
+    else if (code == "ArrowLeft" || code == "Numpad4")
+        k = ui_key::left;
+    else if (code == "ArrowRight" || code == "Numpad6")
+        k = ui_key::right;
+    else if (code == "Enter" || code == "NumpadEnter")
+        k = ui_key::enter;
+    else if (code == "Escape")
+        k = ui_key::esc;
+    else if (code == "Space")
+        k = ui_key::space;
+    else if (code == "Tab")
+        k = ui_key::tab;
+    else if (code == "Backspace")
+        k = ui_key::backspace;
+    else if (code == "Home")
+        k = ui_key::home;
+    else if (code == "End")
+        k = ui_key::end;
+    else if (code == "PageUp")
+        k = ui_key::page_up;
+    else if (code == "PageDown")
+        k = ui_key::page_down;
+    else if (code == "Pause")
+        k = ui_key::pause;
+    else if (code == "F1")
+        k = ui_key::help;
+    else if (usage >= USAGE_1 && usage <= USAGE_9)
+        k = ui_key::character, ch = '1' + (usage - USAGE_1);
+    else if (usage == USAGE_0)
+        k = ui_key::character, ch = '0';
+    else if (int letter = layout_letter(e.key))
+        // H shows the controls: F1 is the browser's.
+        k = letter == 'h' ? ui_key::help : ui_key::character, ch = letter == 'h' ? 0 : letter;
+    else if (code == "NumpadAdd" || code == "Equal")
+        k = ui_key::character, ch = '+';
+    else if (code == "NumpadSubtract" || code == "Minus")
+        k = ui_key::character, ch = '-';
+    session::ui_event u = session::ui_event::key_of(k, ch);
+    // Shift with a digit keeps a group: Ctrl and the digits are the
+    // browser's tabs.
+    u.keep_group = input.is_down(USAGE_SHIFT_LEFT) || input.is_down(USAGE_SHIFT_RIGHT);
+    return u;
 }
 
 void WebHost::take_events()
 {
     input.begin_pass();
-    double n[6];
-    char code[32], key[32];
-    for (;;) {
-        int kind = page_take_event(n, code, key, sizeof code);
-        if (kind == NO_EVENT)
+    page_event e;
+    auto hand_over = [&](const session::ui_event &u) {
+        if (kept.active && handed.size() < MOST_HANDED)
+            handed.push_back(u);
+    };
+    while (next_event(e)) {
+        switch (e.kind) {
+        case POINTER_AT:
+        case POINTER_BY:
+            point(e);
+            hand_over(session::ui_event::at(session::ui_event::pointer, MouseX, MouseY));
             break;
-        CanvasBox box{n[2], n[3], n[4], n[5]};
-        switch (kind) {
-        case POINTER_AT: pointer.move_to(box, n[0], n[1]); break;
-        case POINTER_BY: pointer.move_by(box, n[0], n[1]); break;
-        case BUTTON_DOWN: input.button(game_button(static_cast<int>(n[0])), true); break;
-        case BUTTON_UP: input.button(game_button(static_cast<int>(n[0])), false); break;
-        case KEY_DOWN: {
-            int usage = usage_for_code(code);
-            if (input.key(usage, layout_letter(key), true, usage == MUTE_KEY) == session::InputFeed::went::host_press &&
-                sound)
-                sound->toggle_muted();
+        case BUTTON_DOWN:
+        case BUTTON_UP: {
+            int bit = game_button(static_cast<int>(e.n[0]));
+            bool down = e.kind == BUTTON_DOWN;
+            input.button(bit, down);
+            if (bit)
+                hand_over(session::ui_event::at(down ? session::ui_event::button_down : session::ui_event::button_up,
+                                                MouseX, MouseY, bit));
             break;
         }
-        case KEY_UP: input.key(usage_for_code(code), layout_letter(key), false); break;
+        case KEY_DOWN:
+        case KEY_UP: {
+            bool down = e.kind == KEY_DOWN;
+            int usage = usage_for_code(e.code);
+            session::ui_event u = ui_for(e);
+            // The sound's switch (F8), kept from the game.
+            bool sound_key = usage == MUTE_KEY;
+            // The front end's keys: P, Pause, H (and F1 where the browser
+            // lets it come), and for the assist the digits 1..9.
+            bool front = kept.active && (u.what == session::ui_key::pause || u.what == session::ui_key::help ||
+                                         u.is_char('p') || (kept.assist && usage >= USAGE_1 && usage <= USAGE_9));
+            session::InputFeed::went w = input.key(usage, layout_letter(e.key), down, sound_key || front);
+            if (sound_key) {
+                if (down && w == session::InputFeed::went::host_press && sound)
+                    sound->toggle_muted();
+            } else if (down && w != session::InputFeed::went::game && u.what != session::ui_key::none) {
+                u.repeat = w == session::InputFeed::went::host_again || e.n[0] != 0;
+                hand_over(u);
+            }
+            break;
+        }
         case FOCUS_LOST: input.release_all(); break;
         default: break;
         }
-        if (kind == POINTER_AT || kind == POINTER_BY) {
-            MouseX = pointer.x();
-            MouseY = pointer.y();
+    }
+}
+
+std::vector<session::ui_event> WebHost::take_ui_events()
+{
+    std::vector<session::ui_event> out;
+    out.swap(handed);
+    // After a pass the page's events are the next pass's.
+    if (!front_frame)
+        return out;
+    page_event e;
+    while (next_event(e)) {
+        switch (e.kind) {
+        case POINTER_AT:
+        case POINTER_BY:
+            // The game's pointer follows; nothing else reaches the game.
+            point(e);
+            out.push_back(session::ui_event::at(session::ui_event::pointer, MouseX, MouseY));
+            break;
+        case BUTTON_DOWN:
+        case BUTTON_UP:
+            if (int bit = game_button(static_cast<int>(e.n[0])))
+                out.push_back(session::ui_event::at(e.kind == BUTTON_DOWN ? session::ui_event::button_down
+                                                                          : session::ui_event::button_up,
+                                                    MouseX, MouseY, bit));
+            break;
+        case KEY_DOWN: {
+            session::ui_event u = ui_for(e);
+            u.repeat = e.n[0] != 0;
+            if (u.what != session::ui_key::none)
+                out.push_back(u);
+            break;
+        }
+        default: break;
         }
     }
+    return out;
 }
 
 }

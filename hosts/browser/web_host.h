@@ -14,6 +14,7 @@
 #include "web_sound.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace web {
 
@@ -29,13 +30,38 @@ public:
     // Where the mute key goes; none: it is only kept from the game.
     WebSound *sound = nullptr;
 
+    // ---- The front end's frames ----
+    void show(const std::uint32_t *picture) override;
+    void wait_frame() override;
+    std::vector<session::ui_event> take_ui_events() override;
+    void release_input() override { input.release_all(); }
+
 private:
     void take_events();
+    // The page's next event, or false; the kinds are the page's.
+    struct page_event {
+        int kind;
+        double n[6];
+        char code[32], key[32];
+    };
+    bool next_event(page_event &e);
+    void point(const page_event &e);
+    // A key as the front end hears it.
+    session::ui_event ui_for(const page_event &e) const;
+    void put(const std::uint32_t *argb);
+    void start_tick();
+    void wait_tick();
 
     kit::Retrace retrace;
     PagePointer pointer;
     session::InputFeed input;
-    bool first_flip = true;
+    bool first_flip = true, page_on = false;
+    // A frame of the front end's is on the canvas (not a pass): its input is
+    // taken from the page, none of it into the game.
+    bool front_frame = false;
+    double tick = 0;
+    std::vector<session::ui_event> handed;
+    std::uint32_t argb[XKIT_SCREEN_W * XKIT_SCREEN_H];
     std::uint32_t rgba[XKIT_SCREEN_W * XKIT_SCREEN_H];
 };
 

@@ -1,15 +1,17 @@
 // vorn-sim: runs the game headless, with scripted input, and writes what
 // happened: a state trace at every page flip and pictures of chosen passes.
 //
-//   vorn-sim [--data DIR] [--map FILE] [--seed N | --replay FILE] [--timedemo]
+//   vorn-sim [--data DIR] [--map FILE | --menu] [--seed N | --replay FILE] [--timedemo]
 //            [--passes N] [--input FILE] [--trace FILE] [--shot PASS:FILE.png]...
 //            [--report FILE.html | --report FILE.json]...
 //
 // The headless host is the pass driver with no device: flips show nothing
-// and wait for nothing.
+// and wait for nothing. With --menu, the front end runs on a device of its
+// own (menu.h).
 #include "datadir.h"
 #include "driver.h"
 #include "events.h"
+#include "menu.h"
 #include "numbers.h"
 #include "pass_clock.h"
 #include "replay.h"
@@ -29,9 +31,10 @@
 
 namespace {
 
-constexpr const char *USAGE = "usage: vorn-sim [--data DIR] [--map FILE] [--seed N | --replay FILE] [--timedemo] "
-                              "[--passes N] [--input FILE] [--trace FILE] [--shot PASS:FILE.png]... "
-                              "[--report FILE.html | --report FILE.json]...\n";
+constexpr const char *USAGE =
+    "usage: vorn-sim [--data DIR] [--map FILE | --menu] [--seed N | --replay FILE] [--timedemo] "
+    "[--passes N] [--input FILE] [--trace FILE] [--shot PASS:FILE.png]... "
+    "[--report FILE.html | --report FILE.json]...\n";
 
 constexpr session::program_words SIM = {"vorn-sim", USAGE};
 
@@ -41,6 +44,9 @@ constexpr const char *HELP =
     "  --data DIR          read the data files from DIR (default: the working folder when it\n"
     "                      holds them, else the folders an installed game keeps them in)\n"
     "  --map FILE          play the map in FILE instead of the data folder's vornmap.map\n"
+    "  --menu              run the front end (the title screen, the battles, the banner): every\n"
+    "                      frame counts for the script, --passes and --shot, the front end's, the\n"
+    "                      battles' and a pause's; --seed seeds the first battle\n"
     "  --seed N            seed the game's random generator (default: the clock)\n"
     "  --replay FILE       play a recorded battle: its seed and input, checked against the data\n"
     "  --timedemo          say how fast the battle ran: passes a second, and the mean and the\n"
@@ -119,8 +125,8 @@ int main(int argc, char **argv)
     session::run_folders folders;
     std::string input_file, trace_file, replay_file, map_file;
     std::vector<std::string> reports;
-    bool timedemo = false, version = false;
-    long long seed = -1;
+    bool timedemo = false, version = false, menu = false;
+    long long seed = -1, passes = -1;
     for (int i = 1; i < argc; i++) {
         std::string opt = argv[i];
         auto value = [&]() -> const char * {
@@ -139,7 +145,9 @@ int main(int argc, char **argv)
         } else if (opt == "--seed") {
             seed = number_or_usage(opt, value(), 0);
         } else if (opt == "--passes") {
-            driver.stop_after(static_cast<long>(number_or_usage(opt, value(), 0)));
+            passes = number_or_usage(opt, value(), 0);
+        } else if (opt == "--menu") {
+            menu = true;
         } else if (opt == "--input") {
             input_file = value();
         } else if (opt == "--replay") {
@@ -181,6 +189,12 @@ int main(int argc, char **argv)
     // A report is of a battle that can be played again.
     if (!reports.empty() && replay_file.empty() && seed < 0)
         session::usage_error(SIM, "--report needs --replay FILE or --seed N");
+    if (menu && (!replay_file.empty() || !map_file.empty()))
+        session::usage_error(SIM, "--menu plays the data folder's battles: it goes with neither --map nor --replay");
+    if (menu && (timedemo || !reports.empty()))
+        session::usage_error(SIM, "--menu plays many battles: it goes with neither --timedemo nor --report");
+    if (passes >= 0 && !menu)
+        driver.stop_after(static_cast<long>(passes));
     session::replay rp;
     std::string problem;
     if (!replay_file.empty()) {
@@ -189,11 +203,15 @@ int main(int argc, char **argv)
         seed = rp.header.seed;
         driver.play(rp);
     }
+    std::vector<session::event> menu_events;
     if (!input_file.empty()) {
         std::vector<session::event> events;
         if (!session::read_script(input_file, events, problem))
             session::usage_error(SIM, problem);
-        driver.play(std::move(events));
+        if (menu)
+            menu_events = std::move(events);
+        else
+            driver.play(std::move(events));
     }
     std::FILE *trace = nullptr;
     if (!trace_file.empty()) {
@@ -224,6 +242,21 @@ int main(int argc, char **argv)
             session::refuse(SIM, differ);
     }
 
+    if (menu) {
+        std::vector<sim::menu_shot> frames;
+        for (const auto &shot : shots.wanted)
+            frames.push_back({shot.pass, shot.file, false});
+        int status = sim::run_menu(driver, std::move(menu_events), static_cast<long>(passes), frames, seed);
+        if (trace && !session::finish_output(trace, problem)) {
+            std::fprintf(stderr, "\nvorn-sim: cannot write trace %s: %s\n", trace_file.c_str(), problem.c_str());
+            return 2;
+        }
+        for (const auto &shot : frames)
+            if (!shot.written)
+                std::fprintf(stderr, "\nvorn-sim: the run ended before frame %ld, %s not written\n", shot.frame,
+                             shot.file.c_str());
+        return status;
+    }
     driver.watch(&shots);
     session::PassClock clock;
     if (timedemo)

@@ -1,9 +1,11 @@
 // The game in a window. Without arguments it reads its data files from the
 // working directory, seeds itself from the clock and plays one battle,
-// which it records into the player's replay folder; see --help.
+// which it records into the player's replay folder; with --menu it opens
+// the front end; see --help.
+#include "battle_front.h"
 #include "datadir.h"
 #include "driver.h"
-#include "events.h"
+#include "ladder.h"
 #include "options.h"
 #include "pass_clock.h"
 #include "play_host.h"
@@ -11,12 +13,14 @@
 #include "replay.h"
 #include "replay_host.h"
 #include "sdl_host.h"
-#include "sound_cues.h"
+#include "settings.h"
 #include "sound_out.h"
 #include "start.h"
-#include "stats.h"
+#include "store.h"
 #include "vorn.h"
+#include "window_front.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -37,41 +41,24 @@ void end_output()
     std::fflush(stdout);
 }
 
-// The battle's sounds: the files checked, the mixer opened, the player's
-// volume, and F8 to switch the sound off and on.
-struct Sound {
-    session::SoundBank bank;
-    win::SoundOut out;
-    Sound(win::SdlHost &window, const session::vorn_options &o)
-    {
-        bank.load([](const std::string &line) { std::fprintf(stderr, "vorn: %s\n", line.c_str()); });
-        out.open(bank);
-        out.set_volume(o.volume);
-        out.set_muted(o.mute);
-        window.keep_key(win::MUTE_KEY, [this] { out.toggle_muted(); });
-    }
-};
-
-int play(win::SdlHost &window, Sound &sound, const session::vorn_options &o, std::FILE *trace)
+int play(win::SdlHost &window, win::Sound &sound, const session::vorn_options &o, const session::settings &s,
+         std::FILE *trace)
 {
     session::Driver driver;
     win::PlayHost device(window, driver);
     session::Recording recording;
-    session::BattleEvents events;
-    session::BattleStats stats(events);
-    device.show_stats_from(&stats, &recording);
-    session::SoundCues cues(events, sound.bank, &sound.out);
+    win::BattleWatchers watchers(sound);
+    device.show_stats_from(&watchers.stats, &recording);
     driver.set_device(&device);
     driver.trace_to(trace);
+    // The pause, the help and the assist come before the recorder, which
+    // then records what the game reads.
+    session::BattleFront front(window, s);
+    driver.watch(&front);
     driver.watch(&recording);
-    driver.watch(&events);
-    driver.watch(&stats);
-    driver.watch(&cues);
+    watchers.watch_with(driver);
     unsigned int seed = o.seed_given ? o.seed : static_cast<unsigned int>(std::time(nullptr));
-    recording.record(o.no_record             ? session::Recording::to::nothing
-                     : o.record_file.empty() ? session::Recording::to::replay_folder
-                                             : session::Recording::to::file,
-                     o.record_file, seed);
+    recording.record(win::recording_for(o, s), o.record_file, seed);
     driver.begin_run();
     kit::set_host(&driver);
     int status = vorn::vorn_main(seed);
@@ -86,23 +73,19 @@ int play(win::SdlHost &window, Sound &sound, const session::vorn_options &o, std
     return status;
 }
 
-int watch(win::SdlHost &window, Sound &sound, const session::vorn_options &o, const session::replay &r,
+int watch(win::SdlHost &window, win::Sound &sound, const session::vorn_options &o, const session::replay &r,
           std::FILE *trace)
 {
     window.feed_game(false);
     session::Driver driver;
     win::ReplayHost device(window, driver, r, o.replay_file);
-    session::BattleEvents events;
-    session::SoundCues cues(events, sound.bank, &sound.out);
+    win::BattleWatchers watchers(sound);
     device.timedemo = o.timedemo;
-    session::BattleStats stats(events);
-    device.stats = &stats;
+    device.stats = &watchers.stats;
     device.sound = &sound.out;
     driver.set_device(&device);
     driver.trace_to(trace);
-    driver.watch(&events);
-    driver.watch(&stats);
-    driver.watch(&cues);
+    watchers.watch_with(driver);
     driver.play(r);
     session::PassClock clock;
     if (o.timedemo)
@@ -174,20 +157,43 @@ int main(int argc, char **argv)
         session::refuse(VORN, problem);
     if (!o.map_file.empty())
         vorn::mapfilename = o.map_file.c_str();
+    static std::string battle_map;
+    if (!o.battle.empty()) {
+        battle_map = session::battle_file(o.battle);
+        std::vector<std::string> names = session::battle_names();
+        if (std::find(names.begin(), names.end(), o.battle) == names.end()) {
+            std::string all;
+            for (const std::string &n : names)
+                all += " " + n;
+            session::refuse(VORN,
+                            "no battle named " + o.battle +
+                                (names.empty() ? "; the data folder has no battles/" : "; the battles are:" + all));
+        }
+        vorn::mapfilename = battle_map.c_str();
+    }
     if (!o.replay_file.empty()) {
         std::string differ = session::differing_data_message(r.header, o.replay_file);
         if (!differ.empty())
             session::refuse(VORN, differ);
     }
 
+    // The player's settings: the window, the pointer, the sound, the
+    // assist, the replays.
+    session::FolderStore settings_store(session::config_folder()), progress_store(session::state_folder());
+    session::settings s = session::load_settings(settings_store);
+
     win::SdlHost window;
+    window.apply(s);
     std::string why;
     if (!window.open(why)) {
         std::fprintf(stderr, "vorn: no display to open a window on (%s)\n", why.c_str());
         return 1;
     }
-    Sound sound(window, o);
-    int status = o.replay_file.empty() ? play(window, sound, o, trace) : watch(window, sound, o, r, trace);
+    // --volume is for this run; the settings' volume otherwise.
+    win::Sound sound(window, o, o.volume_given ? o.volume : s.volume);
+    int status = o.menu                  ? win::play_menu(window, sound, o, s, settings_store, progress_store, trace)
+                 : o.replay_file.empty() ? play(window, sound, o, s, trace)
+                                         : watch(window, sound, o, r, trace);
     if (trace && !session::finish_output(trace, problem)) {
         std::fprintf(stderr, "vorn: cannot write trace %s: %s\n", o.trace_file.c_str(), problem.c_str());
         return 2;

@@ -3,10 +3,13 @@
 
 #include "banner.h"
 #include "console.h"
+#include "window_icon.h"
+#include "host.h"
 #include "xkit.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdint>
 #include <cstdio>
@@ -22,6 +25,9 @@ static_assert(SDL_NUM_SCANCODES <= kit::HeldKeys::USAGES, "one held key per scan
 
 namespace {
 constexpr const char *TITLE = "vorn";
+// What the window hands over during a battle is looked at every pass; this
+// many are kept at most.
+constexpr size_t MOST_HANDED = 4096;
 
 // A Wayland display is named by a socket given to the process, an absolute
 // path, or a name in the user's runtime folder.
@@ -81,14 +87,30 @@ void SdlHost::close()
     }
 }
 
+namespace {
+
+// The window's scale: the one the settings ask for, but never larger than
+// the desktop has room for; as large as fits up to 3 when they ask for none.
+int window_scale(const session::settings &s)
+{
+    SDL_Rect desk;
+    if (SDL_GetDisplayUsableBounds(0, &desk) != 0)
+        return s.scale > 0 ? s.scale : 3;
+    int fits = session::start_scale(desk.w, desk.h);
+    if (s.scale <= 0)
+        return fits;
+    int most = std::max(1, std::min(desk.w / XKIT_SCREEN_W, desk.h / XKIT_SCREEN_H));
+    return std::min(s.scale, most);
+}
+
+}
+
 bool SdlHost::create_window(std::string &why)
 {
-    int scale = 3;
-    SDL_Rect desk;
-    if (SDL_GetDisplayUsableBounds(0, &desk) == 0)
-        scale = session::start_scale(desk.w, desk.h);
-    window = SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, XKIT_SCREEN_W * scale,
-                              XKIT_SCREEN_H * scale, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    int scale = window_scale(chosen);
+    window = SDL_CreateWindow(
+        TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, XKIT_SCREEN_W * scale, XKIT_SCREEN_H * scale,
+        SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | (chosen.full_screen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (window)
         renderer = SDL_CreateRenderer(window, -1, 0);
     if (renderer)
@@ -100,6 +122,7 @@ bool SdlHost::create_window(std::string &why)
         return false;
     }
     SDL_SetWindowMinimumSize(window, XKIT_SCREEN_W, XKIT_SCREEN_H);
+    set_icon(window);
     return true;
 }
 
@@ -135,10 +158,14 @@ void SdlHost::graphics_mode()
     // The game draws its own pointer.
     SDL_ShowCursor(SDL_DISABLE);
     first_flip = true;
+    in_battle = true;
+    handed.clear();
     // A window kept open from the battle before goes on showing its last
     // picture until the first page comes; a new one is black.
-    if (shown)
+    if (shown) {
+        grab((SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0);
         return;
+    }
     SDL_ShowWindow(window);
     SDL_RaiseWindow(window);
     shown = true;
@@ -149,8 +176,16 @@ void SdlHost::graphics_mode()
 
 void SdlHost::text_mode()
 {
+    in_battle = false;
     if (!shown)
         return;
+    if (keeping_open) {
+        // The front end goes on in the window: the pointer is let go, and
+        // the keys still down come up.
+        grab(false);
+        input.release_all();
+        return;
+    }
     destroy_window();
     // Let the window system see the window go before anything is printed.
     SDL_PumpEvents();
@@ -169,6 +204,7 @@ void SdlHost::start_tick()
 
 void SdlHost::flip(long)
 {
+    front_frame = false;
     start_tick();
     if (shown) {
         present();
@@ -194,10 +230,40 @@ void SdlHost::present()
     if (!shown)
         return;
     kit::visible_picture(picture, kit::pixel_order::argb);
-    show(picture);
+    if (overlay) {
+        // The front end's signs go on a copy; the page stays as it is for
+        // the banner at the end.
+        std::vector<std::uint32_t> over(picture, picture + XKIT_SCREEN_W * XKIT_SCREEN_H);
+        overlay->draw_over(over.data());
+        put(over.data());
+    } else {
+        put(picture);
+    }
+}
+
+void SdlHost::reveal()
+{
+    if (!window || shown)
+        return;
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_ShowWindow(window);
+    SDL_RaiseWindow(window);
+    shown = true;
 }
 
 void SdlHost::show(const std::uint32_t *pixels)
+{
+    front_frame = true;
+    reveal();
+    if (!shown)
+        return;
+    start_tick();
+    if (pixels != picture)
+        std::memcpy(picture, pixels, sizeof picture);
+    put(picture);
+}
+
+void SdlHost::put(const std::uint32_t *pixels)
 {
     void *locked;
     int pitch;
@@ -309,7 +375,7 @@ press SdlHost::hold_picture(const std::uint32_t *held_picture, double grace)
 {
     if (!shown)
         return {press::close, 0, false};
-    show(held_picture);
+    put(held_picture);
     // The player may want the system's pointer back to click with.
     SDL_SetWindowGrab(window, SDL_FALSE);
     SDL_ShowCursor(SDL_ENABLE);
@@ -329,7 +395,7 @@ press SdlHost::hold_picture(const std::uint32_t *held_picture, double grace)
             continue;
         if (e.type == SDL_WINDOWEVENT &&
             (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
-            show(held_picture);
+            put(held_picture);
         else if (e.type == SDL_KEYDOWN && !e.key.repeat && counts())
             return {press::key, e.key.keysym.sym, false};
         else if (e.type == SDL_MOUSEBUTTONDOWN && counts()) {
@@ -363,18 +429,24 @@ void SdlHost::handle(const SDL_Event &e)
         default: break;
         }
         break;
-    case SDL_MOUSEMOTION: point_at(e.motion.x, e.motion.y); break;
+    case SDL_MOUSEMOTION:
+        point_at(e.motion.x, e.motion.y);
+        hand_over(session::ui_event::at(session::ui_event::pointer, MouseX, MouseY));
+        break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         point_at(e.button.x, e.button.y);
         int bit = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2 : 0;
-        input.button(bit, e.type == SDL_MOUSEBUTTONDOWN);
+        bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        input.button(bit, down);
+        if (bit)
+            hand_over(session::ui_event::at(down ? session::ui_event::button_down : session::ui_event::button_up,
+                                            MouseX, MouseY, bit));
         break;
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-        key(e.key.keysym.scancode, e.key.keysym.sym, e.type == SDL_KEYDOWN, e.key.repeat != 0,
-            (e.key.keysym.mod & KMOD_ALT) != 0);
+        key(e.key.keysym.scancode, e.key.keysym.sym, e.type == SDL_KEYDOWN, e.key.repeat != 0, e.key.keysym.mod);
         break;
     default: break;
     }
@@ -392,19 +464,167 @@ void SdlHost::point_at(int wx, int wy)
     MouseY = gy;
 }
 
-void SdlHost::key(int usage, int keycode, bool down, bool repeat, bool alt)
+namespace {
+
+// A key as the front end hears it.
+session::ui_event ui_for(int usage, int keycode, int mods)
+{
+    using session::ui_key;
+    ui_key k = ui_key::none;
+    int ch = 0;
+    switch (usage) {
+    case SDL_SCANCODE_UP:
+    case SDL_SCANCODE_KP_8: k = ui_key::up; break;
+    case SDL_SCANCODE_DOWN:
+    case SDL_SCANCODE_KP_2: k = ui_key::down; break;
+    case SDL_SCANCODE_LEFT:
+    case SDL_SCANCODE_KP_4: k = ui_key::left; break;
+    case SDL_SCANCODE_RIGHT:
+    case SDL_SCANCODE_KP_6: k = ui_key::right; break;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: k = ui_key::enter; break;
+    case SDL_SCANCODE_ESCAPE: k = ui_key::esc; break;
+    case SDL_SCANCODE_SPACE: k = ui_key::space; break;
+    case SDL_SCANCODE_TAB: k = ui_key::tab; break;
+    case SDL_SCANCODE_BACKSPACE: k = ui_key::backspace; break;
+    case SDL_SCANCODE_HOME: k = ui_key::home; break;
+    case SDL_SCANCODE_END: k = ui_key::end; break;
+    case SDL_SCANCODE_PAGEUP: k = ui_key::page_up; break;
+    case SDL_SCANCODE_PAGEDOWN: k = ui_key::page_down; break;
+    case SDL_SCANCODE_PAUSE: k = ui_key::pause; break;
+    case SDL_SCANCODE_F1: k = ui_key::help; break;
+    case SDL_SCANCODE_KP_PLUS: k = ui_key::character, ch = '+'; break;
+    case SDL_SCANCODE_KP_MINUS: k = ui_key::character, ch = '-'; break;
+    default:
+        // The digits by their place, the letters by the layout.
+        if (usage >= SDL_SCANCODE_1 && usage <= SDL_SCANCODE_9)
+            k = ui_key::character, ch = '1' + (usage - SDL_SCANCODE_1);
+        else if (usage == SDL_SCANCODE_0)
+            k = ui_key::character, ch = '0';
+        else if (keycode >= 'a' && keycode <= 'z')
+            k = ui_key::character, ch = keycode;
+        else if (keycode == '+' || keycode == '=' || keycode == '-')
+            k = ui_key::character, ch = keycode == '-' ? '-' : '+';
+        break;
+    }
+    session::ui_event e = session::ui_event::key_of(k, ch);
+    e.keep_group = (mods & KMOD_CTRL) != 0;
+    return e;
+}
+
+}
+
+void SdlHost::hand_over(const session::ui_event &e)
+{
+    if (kept.active && feeding && handed.size() < MOST_HANDED)
+        handed.push_back(e);
+}
+
+void SdlHost::key(int usage, int keycode, bool down, bool repeat, int mods)
 {
     // Alt+Enter belongs to the host, press, repeats and release.
     bool enter = usage == SDL_SCANCODE_RETURN || usage == SDL_SCANCODE_KP_ENTER;
-    bool kept = usage == kept_scancode;
-    if (input.key(usage, keycode, down, (enter && alt) || kept) == session::InputFeed::went::host_press && !repeat) {
-        if (kept) {
-            if (kept_pressed)
+    bool alt_enter = enter && (mods & KMOD_ALT);
+    // So is the key that the sound's switch is on (F8).
+    bool sound_key = usage == kept_scancode;
+    // So are the front end's keys: P, Pause, F1, and for the assist Ctrl
+    // and the digits 1..9.
+    session::ui_event u = ui_for(usage, keycode, mods);
+    bool front = kept.active && feeding &&
+                 (u.what == session::ui_key::pause || u.what == session::ui_key::help || u.is_char('p') ||
+                  (kept.assist && (usage == SDL_SCANCODE_LCTRL || usage == SDL_SCANCODE_RCTRL ||
+                                   (usage >= SDL_SCANCODE_1 && usage <= SDL_SCANCODE_9))));
+    session::InputFeed::went w = input.key(usage, keycode, down, alt_enter || sound_key || front);
+    if (w == session::InputFeed::went::game || !down)
+        return;
+    if (alt_enter || sound_key) {
+        if (w == session::InputFeed::went::host_press && !repeat) {
+            if (alt_enter)
+                toggle_full_screen();
+            else if (kept_pressed)
                 kept_pressed();
-        } else {
-            toggle_full_screen();
+        }
+    } else if (u.what != session::ui_key::none) {
+        u.repeat = repeat || w == session::InputFeed::went::host_again;
+        hand_over(u);
+    }
+}
+
+std::vector<session::ui_event> SdlHost::take_ui_events()
+{
+    std::vector<session::ui_event> out;
+    out.swap(handed);
+    // After a pass the window's events are the next pass's: the game takes
+    // them at the next flip.
+    if (!started || !front_frame)
+        return out;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (is_close(e)) {
+            close_seen = true;
+            out.push_back(session::ui_event::at(session::ui_event::close, MouseX, MouseY));
+            continue;
+        }
+        if (handle_window(e))
+            continue;
+        switch (e.type) {
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                put(picture);
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                grab(in_battle);
+            break;
+        case SDL_MOUSEMOTION:
+            // The game's pointer follows; nothing else reaches the game.
+            point_at(e.motion.x, e.motion.y);
+            out.push_back(session::ui_event::at(session::ui_event::pointer, MouseX, MouseY));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            point_at(e.button.x, e.button.y);
+            int bit = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2 : 0;
+            if (bit)
+                out.push_back(session::ui_event::at(e.type == SDL_MOUSEBUTTONDOWN ? session::ui_event::button_down
+                                                                                  : session::ui_event::button_up,
+                                                    MouseX, MouseY, bit));
+            break;
+        }
+        case SDL_KEYDOWN: {
+            session::ui_event u = ui_for(e.key.keysym.scancode, e.key.keysym.sym, e.key.keysym.mod);
+            u.repeat = e.key.repeat != 0;
+            if (u.what != session::ui_key::none)
+                out.push_back(u);
+            break;
+        }
+        default: break;
         }
     }
+    return out;
+}
+
+void SdlHost::grab(bool on)
+{
+    if (window)
+        SDL_SetWindowGrab(window, on && feeding && chosen.keep_pointer ? SDL_TRUE : SDL_FALSE);
+}
+
+void SdlHost::apply(const session::settings &s)
+{
+    session::settings before = chosen;
+    chosen = s;
+    if (!window)
+        return;
+    bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (full != s.full_screen)
+        SDL_SetWindowFullscreen(window, s.full_screen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!s.full_screen && (s.scale != before.scale || full != s.full_screen)) {
+        int scale = window_scale(s);
+        SDL_SetWindowSize(window, XKIT_SCREEN_W * scale, XKIT_SCREEN_H * scale);
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    grab(in_battle && (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS));
+    if (shown)
+        put(picture);
 }
 
 void SdlHost::focus(bool gained)
@@ -413,7 +633,7 @@ void SdlHost::focus(bool gained)
         return;
     // While the game has the keyboard the pointer stays in the window, so
     // the edges that scroll the view can be reached.
-    SDL_SetWindowGrab(window, gained && feeding ? SDL_TRUE : SDL_FALSE);
+    grab(gained && in_battle);
     // Keys still down when the window loses the keyboard come up, so that
     // no arrow goes on scrolling while the player is elsewhere.
     if (!gained)

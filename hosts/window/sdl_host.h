@@ -9,6 +9,7 @@
 #include "driver.h"
 #include "input.h"
 #include "retrace.h"
+#include "settings.h"
 
 #include <chrono>
 #include <cstdint>
@@ -49,11 +50,26 @@ public:
     void close();
 
     void graphics_mode() override;   // shows the window
-    void text_mode() override;       // closes it
+    void text_mode() override;       // closes it, unless the front end keeps it
     // Shows the page, waits for the tick, takes the player's input into the
     // game.
     void flip(long pass) override;
     bool closed() const override { return close_seen; }
+
+    // ---- The front end's frames ----
+    // Shows the picture (the window comes up if it is not yet); the tick
+    // to wait for is fixed here, as at a flip.
+    void show(const std::uint32_t *picture) override;
+    void wait_frame() override { wait_tick(); }
+    std::vector<session::ui_event> take_ui_events() override;
+    void release_input() override { input.release_all(); }
+
+    // The front end keeps the window open between battles.
+    void keep_open(bool on) { keeping_open = on; }
+    // The settings of the window: its size, full screen, the pointer kept
+    // in it during a battle. Before open(), for the window it opens; after
+    // it, they change the window.
+    void apply(const session::settings &s);
 
     // ---- For hosts built on this one ----
     // The steps of a flip, for hosts that pace or feed the game their own
@@ -87,11 +103,14 @@ public:
 private:
     bool create_window(std::string &why);
     void destroy_window();
-    void show(const std::uint32_t *picture);
+    void reveal();
+    void put(const std::uint32_t *picture);
     void handle(const SDL_Event &e);
+    void hand_over(const session::ui_event &e);
+    void grab(bool on);
     bool handle_window(const SDL_Event &e);
     void point_at(int wx, int wy);
-    void key(int usage, int keycode, bool down, bool repeat, bool alt);
+    void key(int usage, int keycode, bool down, bool repeat, int mods);
     void focus(bool gained);
     void toggle_full_screen();
     bool kept_key(const SDL_Event &e);
@@ -101,6 +120,13 @@ private:
     bool first_flip = true;
     bool feeding = true;
     bool close_seen = false;
+    bool keeping_open = false;
+    bool in_battle = false;
+    // A frame of the front end's is on the screen (not a pass): its input is
+    // taken from the window, none of it into the game.
+    bool front_frame = false;
+    session::settings chosen;
+    std::vector<session::ui_event> handed;   // kept from the game during the flips
     SDL_Window *window = nullptr;
     SDL_Renderer *renderer = nullptr;
     SDL_Texture *texture = nullptr;

@@ -178,3 +178,16 @@ void SoundOut::stop_all()
 }
 
 }
+
+namespace win {
+
+Sound::Sound(SdlHost &window, const session::vorn_options &o, int volume)
+{
+    bank.load([](const std::string &line) { std::fprintf(stderr, "vorn: %s\n", line.c_str()); });
+    out.open(bank);
+    out.set_volume(volume);
+    out.set_muted(o.mute);
+    window.keep_key(MUTE_KEY, [this] { out.toggle_muted(); });
+}
+
+}

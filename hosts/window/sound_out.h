@@ -4,8 +4,12 @@
 // on silently, having said so in one line.
 #pragma once
 
+#include "events.h"
+#include "options.h"
+#include "sdl_host.h"
 #include "sound_cues.h"
 #include "sound_files.h"
+#include "stats.h"
 
 struct Mix_Chunk;
 
@@ -56,6 +60,34 @@ private:
     bool muted_ = false, hushed = false;
     bool looping = false;
     session::sound_cue loop{};
+};
+
+}
+
+namespace win {
+
+// The battle's sounds in the window: the files checked, the mixer opened,
+// the player's volume, and F8 to switch the sound off and on.
+struct Sound {
+    session::SoundBank bank;
+    SoundOut out;
+    Sound(SdlHost &window, const session::vorn_options &o, int volume);
+};
+
+// What reads every battle in the window besides the front end: its events,
+// the statistics counted from them and the sounds they make. Added to the
+// driver in that order.
+struct BattleWatchers {
+    session::BattleEvents events;
+    session::BattleStats stats;
+    session::SoundCues cues;
+    explicit BattleWatchers(Sound &sound) : stats(events), cues(events, sound.bank, &sound.out) {}
+    void watch_with(session::Driver &driver)
+    {
+        driver.watch(&events);
+        driver.watch(&stats);
+        driver.watch(&cues);
+    }
 };
 
 }

@@ -8,9 +8,11 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/vorn-e2e-XXXXXX")
 log=$work/test.log
 xvfb_pid=
 vorn_pid=
-# The game records every battle into the user's data folder: here, the
-# test's own.
+# The game records every battle into the user's data folder, and keeps its
+# settings and progress in the user's folders: here, the test's own.
 export XDG_DATA_HOME=$work/xdg
+export XDG_CONFIG_HOME=$work/config
+export XDG_STATE_HOME=$work/state
 # The sound goes nowhere, wherever the tests run; a test that listens
 # names another driver.
 export SDL_AUDIODRIVER=dummy

@@ -1,12 +1,13 @@
 // The window test's helper: writes the battle the test plays and reads the
 // screenshots it takes.
 //
-//   vorn-e2e data DIR [duel]
+//   vorn-e2e data DIR [duel | won]
 //       Writes the data files: the standard sets, one player swordsman on
 //       square (1, 5), one computer swordsman far off on (90, 90), grass
 //       (tile 0) in the first view and the other tile (1) east of it. With
 //       duel, the computer's swordsman stands on (4, 5) instead, and the
-//       battle is over in a few seconds.
+//       battle is over in a few seconds; with won there is none, and the
+//       battle is won after its first pass.
 //   vorn-e2e look SHOT.ppm WX WY WW WH STATE
 //       Reads a screenshot of the whole screen with the game's window at
 //       (WX, WY), WW x WH, and tells whether the game shows STATE; exit 0
@@ -27,6 +28,10 @@
 //   vorn-e2e banner-line TITLE HINT LINE...
 //       Prints the game pixel "X Y" in the middle of the last LINE of the
 //       banner with that title, hint and lines.
+//   vorn-e2e same SHOT.ppm WX WY WW WH FRAME.ppm [X Y W H]
+//       Exit 0 when the game's picture in the screenshot is FRAME (a 320 x
+//       240 picture) pixel for pixel, or within the rectangle given; 1 if
+//       not, saying where they differ.
 //   vorn-e2e close WINDOW
 //       Asks the window to close, as a window manager's close button does
 //       (WM_DELETE_WINDOW); exit 3 where this helper was built without X.
@@ -60,16 +65,18 @@ constexpr int SWORDSMAN = 30;                    // colour of unit type 0
 constexpr int MARKER = 101;                      // selection marker, misc bitmap 1
 constexpr int BACKGROUND = 5;
 
-int write_data(const std::string &dir, bool duel)
+enum class battle { far, duel, won };
+
+int write_data(const std::string &dir, battle kind)
 {
     fixture::map_file map;
     for (int y = 0; y < 100; y++)
         for (int x = 11; x < 100; x++)
             map.tile(x, y, 1);
     map.unit(UNIT_X, UNIT_Y, 1);
-    if (duel)
+    if (kind == battle::duel)
         map.unit(UNIT_X + 3, UNIT_Y, 2);
-    else
+    else if (kind == battle::far)
         map.unit(90, 90, 2);
     fixture::write_data_dir(dir, map);
     return 0;
@@ -279,6 +286,26 @@ int banner_line(const std::vector<std::string> &args)
     return 0;
 }
 
+// Whether the game's picture is the frame within (x0, y0, w, h).
+int same_picture(const screen &s, const image &frame, int x0, int y0, int w, int h)
+{
+    if (frame.w != 320 || frame.h != 240) {
+        std::cerr << "vorn-e2e: the frame is not 320 x 240\n";
+        return 2;
+    }
+    bounds b;
+    for (int y = std::max(y0, 0); y < std::min(y0 + h, 240); y++)
+        for (int x = std::max(x0, 0); x < std::min(x0 + w, 320); x++)
+            if (!(s.pixel(x, y) == frame.at(x, y))) {
+                b.left = std::min(b.left, x);
+                b.right = std::max(b.right, x);
+                b.top = std::min(b.top, y);
+                b.bottom = std::max(b.bottom, y);
+            }
+    std::cout << "differs from the frame: " << describe(b) << "\n";
+    return b.empty() ? 0 : 1;
+}
+
 int close_window(const std::string &id)
 {
 #ifdef VORN_E2E_X11
@@ -338,9 +365,10 @@ int window_title(const std::string &id)
 }
 
 constexpr const char *USAGE =
-    "usage: vorn-e2e data DIR [duel] | look SHOT.ppm WX WY WW WH ready|selected|walking|scrolled"
+    "usage: vorn-e2e data DIR [duel|won] | look SHOT.ppm WX WY WW WH ready|selected|walking|scrolled"
     " | banner SHOT.ppm WX WY WW WH FRAME.ppm | stats SHOT.ppm WX WY WW WH [noted]"
-    " | banner-line TITLE HINT LINE... | close WINDOW | title WINDOW\n";
+    " | banner-line TITLE HINT LINE... | same SHOT.ppm WX WY WW WH FRAME.ppm [X Y W H]"
+    " | close WINDOW | title WINDOW\n";
 
 int main(int argc, char **argv)
 {
@@ -350,9 +378,22 @@ int main(int argc, char **argv)
         return 0;
     }
     if (args.size() == 2 && args[0] == "data")
-        return write_data(args[1], false);
-    if (args.size() == 3 && args[0] == "data" && args[2] == "duel")
-        return write_data(args[1], true);
+        return write_data(args[1], battle::far);
+    if (args.size() == 3 && args[0] == "data" && (args[2] == "duel" || args[2] == "won"))
+        return write_data(args[1], args[2] == "duel" ? battle::duel : battle::won);
+    if ((args.size() == 7 || args.size() == 11) && args[0] == "same") {
+        image shot, frame;
+        if (!read_ppm(args[1], shot) || !read_ppm(args[6], frame)) {
+            std::cerr << "vorn-e2e: cannot read " << args[1] << " or " << args[6] << "\n";
+            return 2;
+        }
+        screen s{shot, std::atoi(args[2].c_str()), std::atoi(args[3].c_str()),
+                 session::fit_picture(std::atoi(args[4].c_str()), std::atoi(args[5].c_str()))};
+        if (args.size() == 7)
+            return same_picture(s, frame, 0, 0, 320, 240);
+        return same_picture(s, frame, std::atoi(args[7].c_str()), std::atoi(args[8].c_str()),
+                            std::atoi(args[9].c_str()), std::atoi(args[10].c_str()));
+    }
     if (args.size() == 7 && args[0] == "look") {
         image shot;
         if (!read_ppm(args[1], shot)) {

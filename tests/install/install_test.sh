@@ -54,7 +54,7 @@ for s in 16 22 24 32 48 64 128 256; do
     [ -f "$icon" ] || fail "no ${s}x${s} icon"
     file "$icon" | grep -q "PNG image data, $s x $s" || fail "the ${s}x${s} icon is not a $s x $s PNG"
 done
-grep -q "^Exec=vorn$" "$prefix/share/applications/vorn.desktop" || fail "the entry does not start vorn without arguments"
+grep -q "^Exec=vorn --menu$" "$prefix/share/applications/vorn.desktop" || fail "the entry does not open the title screen"
 
 # From an empty folder the runner finds its data by itself: through
 # XDG_DATA_DIRS (the build's runner), and beside its own bin folder (the

@@ -4,7 +4,7 @@
 // shipped battles' figures as recorded, a clean stop on Ctrl+C, and
 // refusals of what it cannot use.
 #include "fixtures.h"
-#include "ladder.h"
+#include "ladder_fixture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,7 +1,7 @@
 // The battles of the ladder in the data folder's battles/: each runs in the
 // runner, each is lost by a player who does nothing, and each is won by a
 // player who gathers the army in the right place.
-#include "ladder.h"
+#include "ladder_fixture.h"
 #include "sim_support.h"
 
 #include <gtest/gtest.h>

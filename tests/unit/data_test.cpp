@@ -3,7 +3,7 @@
 // way to every enemy.
 #include "battle.h"
 #include "fixtures.h"
-#include "ladder.h"
+#include "ladder_fixture.h"
 #include "vorn.h"
 
 #include <gtest/gtest.h>

@@ -48,6 +48,11 @@ TEST(Options, EachAsksForItsOwn)
     ASSERT_TRUE(parse({"--volume", "0", "--mute"}, o, problem)) << problem;
     EXPECT_EQ(o.volume, 0);
     EXPECT_TRUE(o.mute);
+    ASSERT_TRUE(parse({"--menu", "--seed", "3", "--no-record"}, o, problem)) << problem;
+    EXPECT_TRUE(o.menu && o.seed_given && o.no_record);
+    ASSERT_TRUE(parse({"--battle", "siege-2_b"}, o, problem)) << problem;
+    EXPECT_EQ(o.battle, "siege-2_b");
+    EXPECT_FALSE(o.menu);
 
     ASSERT_TRUE(parse({"--seed", "0", "--bogus", "--help"}, o, problem) == false);
     ASSERT_TRUE(parse({"--seed", "0", "--help", "--bogus"}, o, problem));
@@ -81,6 +86,15 @@ TEST(Options, MistakesAreNamed)
         {{"--volume", "101"}, "bad --volume 101 (want 0..100)"},
         {{"--volume", "-1"}, "bad --volume -1 (want 0..100)"},
         {{"--volume", "50%"}, "bad --volume 50% (want 0..100)"},
+        {{"--battle", "../vornmap"}, "no battle named ../vornmap (a battle's name has letters, digits, - and _ alone)"},
+        {{"--battle", "a b"}, "no battle named a b (a battle's name has letters, digits, - and _ alone)"},
+        {{"--battle", "x", "--map", "m.map"}, "--map and --battle both name the battle: give one"},
+        {{"--menu", "--map", "m.map"},
+         "--menu chooses the battle itself: it goes with neither --map, --battle nor --replay"},
+        {{"--menu", "--battle", "x"},
+         "--menu chooses the battle itself: it goes with neither --map, --battle nor --replay"},
+        {{"--menu", "--record", "r"}, "--record names the file of one battle: it does not go with --menu"},
+        {{"--replay", "x", "--battle", "y"}, "a replay brings its own battle: --battle does not go with --replay"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.said);

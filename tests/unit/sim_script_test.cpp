@@ -81,8 +81,8 @@ TEST_F(SimScript, BadLinesAreNamedByFileAndLine)
         {"3 type ab", "type wants a printable character, esc or #NN"},
         {"3 type #256", "type wants a printable character, esc or #NN"},
         {"3 type #x", "type wants a printable character, esc or #NN"},
-        {"3 press ctrl", "unknown key (up down left right lshift rshift)"},
-        {"3 release Up", "unknown key (up down left right lshift rshift)"},
+        {"3 press alt", "unknown key (up down left right lshift rshift f1 pause ctrl enter esc space tab backspace)"},
+        {"3 release Up", "unknown key (up down left right lshift rshift f1 pause ctrl enter esc space tab backspace)"},
         {"3 jump 1", "unknown event"},
     };
     for (const auto &c : cases) {
@@ -170,6 +170,8 @@ TEST_F(SimScript, EveryKindOfGoodLineIsTaken)
                               "1 type a\n1 type #0\n1 type #255\n1 type esc\n1 type ~\n"
                               "1 press up\n1 release down\n1 press left\n1 release right\n"
                               "1 press lshift\n1 release rshift\n"
+                              "1 press f1\n1 release f1\n1 press pause\n1 release pause\n1 press ctrl\n"
+                              "1 press enter\n1 press esc\n1 press space\n1 press tab\n1 release backspace\n"
                               "2147483647 type q\n");
     auto r = sim("--data " + dir + " --seed 4294967295 --passes 2147483647 --input " + path);
     EXPECT_EQ(r.status, 0) << r.out;

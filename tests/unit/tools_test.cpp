@@ -29,10 +29,12 @@ struct split_result {
 split_result headless(const std::string &command, const std::string &where = ".")
 {
     std::string dir = fixture::temp_dir();
+    // The player's settings and progress are the run's own.
     auto r =
         fixture::run("(cd " + where +
                      " && env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER " +
-                     command + " >" + dir + "/out 2>" + dir + "/err)");
+                     "XDG_CONFIG_HOME=" + dir + "/config XDG_STATE_HOME=" + dir + "/state " + command + " >" + dir +
+                     "/out 2>" + dir + "/err)");
     auto text = [&](const char *name) {
         fixture::bytes b = fixture::read_file(dir + "/" + name);
         return std::string(b.begin(), b.end());

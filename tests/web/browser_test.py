@@ -11,11 +11,15 @@ CASE is one of
               square; checked by the picture (the selection marker on the unit,
               then on its new square), then Esc ends the battle
   pacing      600 passes take 10 s by the page's own clock
-  parameters  wrong page parameters are refused with a message, and nothing
-              is fetched from another site or opened outside the packed battles
+  parameters  wrong page parameters are refused with a message and the title
+              screen, and nothing is fetched from another site or opened
+              outside the packed battles
   sounds      the sounds the page starts for a scripted battle, against the
               native host's list (vorn-cues); the packed sound files decoded;
               sound once the player clicks, and F8 switching it off and on
+  title       the title screen pixel for pixel as vorn-sim --menu draws it;
+              Enter plays the first battle, Esc leaves it for the banner, Esc
+              there goes back to the title screen, and Esc there ends the game
 
 Exit status 0 when all went well, 1 on a fault, 77 (skipped) when the browser
 version is not built or no Chromium with its driver, Selenium and PIL is here.
@@ -84,6 +88,17 @@ class Runner:
     def __init__(self, sim, data, work):
         self.sim, self.data, self.work = sim, data, work
         self.runs = 0
+
+    def menu_picture(self):
+        """The front end's first frame, as vorn-sim --menu draws it with
+        nothing remembered."""
+        self.runs += 1
+        base = os.path.join(self.work, "menu%d" % self.runs)
+        env = dict(os.environ, XDG_CONFIG_HOME=base + "-config", XDG_STATE_HOME=base + "-state")
+        r = subprocess.run([self.sim, "--data", self.data, "--menu", "--shot", "0:%s.png" % base],
+                           capture_output=True, text=True, env=env)
+        check(r.returncode == 0, "vorn-sim --menu failed (%d): %s %s" % (r.returncode, r.stdout, r.stderr))
+        return Image.open(base + ".png").convert("RGB")
 
     def run(self, script, passes, shots=(), trace=False, seed=1):
         self.runs += 1
@@ -487,10 +502,15 @@ def case_pacing(ctx):
              % (took, late))
 
 
+def on_screen(d, name, secs=30):
+    wait_for(d, "return window.vornScreen === %r" % name, secs, "the %s screen" % name)
+
+
 def case_parameters(ctx):
     ctx.site.add("bad.script", "1 mouse 10\n")
     # Blank lines and comments past the page's limit of 16 MB.
     ctx.site.add("huge.script", "#\n" * (8 * 1024 * 1024 + 1))
+    title = ctx.runner.menu_picture()
     cases = [
         ("battle=..%2Fvornmap", "no battle called ../vornmap"),
         ("battle=vornmap", "no battle called vornmap"),
@@ -510,14 +530,22 @@ def case_parameters(ctx):
         QuietHandler.redirects = {"/moved.script": elsewhere + "battle.script"}
         other_port = int(elsewhere.rstrip("/").rsplit(":", 1)[1])
         for query, message in cases:
-            d.get(url + "index.html?" + query)
-            s = stopped(d, 30)
+            d.get(url + "index.html?bare=1&" + query)
+            # Not a black page: the message, and the title screen instead of
+            # a battle.
+            on_screen(d, "title")
+            s = d.execute_script("return {problem: window.vornProblem, pass: window.vornPass,"
+                                 " stopped: window.vornStopped}")
             check(s["problem"] is not None and message in s["problem"],
                   "?%s: the page says %r, not %r" % (query, s["problem"], message))
-            check(s["state"] == "failed" and s["pass"] == -1,
-                  "?%s: the game went on (state %s, pass %s)" % (query, s["state"], s["pass"]))
+            check(s["pass"] == -1 and not s["stopped"],
+                  "?%s: a battle began (pass %s) or the game stopped" % (query, s["pass"]))
+            d.execute_script("document.body.classList.remove('bare')")
             shown = d.find_element("id", "status").text
             check(message in shown, "?%s: the page shows %r" % (query, shown))
+            d.execute_script("document.body.classList.add('bare')")
+            time.sleep(0.2)
+            same_picture(canvas_picture(d), title, "?%s: the title screen" % query)
             say("?%s: %s" % (query, s["problem"]))
         asked_elsewhere = [p for port, p in QuietHandler.asked if port == other_port]
         check(not asked_elsewhere, "the other site was asked for %s" % asked_elsewhere)
@@ -580,8 +608,46 @@ def case_sounds(ctx):
         say("the sound started with the first click; F8 muted it and brought it back")
 
 
+def case_title(ctx):
+    want = ctx.runner.menu_picture()
+    with serve(ctx.site.dir) as url, browser(ctx.work) as d:
+        d.get(url + "index.html?bare=1&seed=3")
+        on_screen(d, "title")
+        time.sleep(0.3)
+        same_picture(canvas_picture(d), want, "the title screen")
+        say("the title screen is vorn-sim --menu's picture")
+        # Enter: the first battle, with the seed given.
+        ActionChains(d).send_keys("\ue007").perform()
+        on_screen(d, "battle")
+        wait_for(d, "return window.vornPass >= 30", 20, "30 passes of the battle")
+        ActionChains(d).send_keys(ESC).perform()
+        on_screen(d, "banner")
+        result = d.execute_script("return window.vornResult")
+        check(result is not None and result["winner"] == 0 and result["passes"] >= 30,
+              "after Esc the page tells %s" % result)
+        say("Esc left the battle after %d passes: the banner" % result["passes"])
+        # The banner waits half a second before it takes a key.
+        time.sleep(0.8)
+        ActionChains(d).send_keys(ESC).perform()
+        on_screen(d, "title")
+        # The settings, kept in the page's storage: End goes to Quit, Up to
+        # Settings; Right turns the sound up.
+        ActionChains(d).send_keys("\ue010\ue013\ue007").perform()
+        on_screen(d, "settings")
+        ActionChains(d).send_keys("\ue014").perform()
+        wait_for(d, "var t = localStorage.getItem('vorn.settings.toml'); return t && t.indexOf('volume = 90') >= 0",
+                 5, "the settings in the page's storage")
+        say("the settings are kept in the page's storage")
+        ActionChains(d).send_keys(ESC).perform()
+        on_screen(d, "title")
+        ActionChains(d).send_keys(ESC).perform()
+        on_screen(d, "quit")
+        check(d.execute_script("return window.vornStopped"), "the game did not end after Esc on the title screen")
+        say("Esc on the title screen ends the game")
+
+
 CASES = {"pictures": case_pictures, "input": case_input, "pacing": case_pacing, "parameters": case_parameters,
-         "sounds": case_sounds}
+         "sounds": case_sounds, "title": case_title}
 
 
 class Context:

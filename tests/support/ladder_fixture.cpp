@@ -1,4 +1,4 @@
-#include "ladder.h"
+#include "ladder_fixture.h"
 
 #include "fixtures.h"
 

@@ -1,0 +1,233 @@
+#include "menu.h"
+
+#include "battle_front.h"
+#include "frontend.h"
+#include "screenshot.h"
+#include "settings.h"
+#include "store.h"
+
+#include "host.h"
+#include "xkit.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace sim {
+
+using session::ui_event;
+using session::ui_key;
+
+MenuDevice::MenuDevice(std::vector<session::event> evs, long last, std::vector<menu_shot> &s)
+    : events(std::move(evs)), last_frame(last), shots(s)
+{
+    std::stable_sort(events.begin(), events.end(),
+                     [](const session::event &a, const session::event &b) { return a.pass < b.pass; });
+}
+
+void MenuDevice::shoot(const std::uint32_t *picture)
+{
+    for (menu_shot &s : shots) {
+        if (s.frame != frame_)
+            continue;
+        if (!session::save_picture_png(s.file.c_str(), picture)) {
+            std::fprintf(stderr, "vorn-sim: cannot write %s\n", s.file.c_str());
+            std::exit(2);
+        }
+        s.written = true;
+    }
+}
+
+void MenuDevice::show(const std::uint32_t *picture) { shoot(picture); }
+
+void MenuDevice::flip(long)
+{
+    if (std::any_of(shots.begin(), shots.end(), [&](const menu_shot &s) { return s.frame == frame_; })) {
+        std::vector<std::uint32_t> picture(XKIT_SCREEN_W * XKIT_SCREEN_H);
+        kit::visible_picture(picture.data(), kit::pixel_order::argb);
+        if (overlay)
+            overlay->draw_over(picture.data());
+        shoot(picture.data());
+    }
+    last_was_wait = false;
+    next_frame(true);
+}
+
+void MenuDevice::wait_frame()
+{
+    last_was_wait = true;
+    next_frame(false);
+}
+
+void MenuDevice::next_frame(bool in_battle)
+{
+    frame_++;
+    if (last_frame >= 0 && frame_ > last_frame && !closed_) {
+        // As the window's close button: the battle ends after this pass,
+        // the front end quits.
+        closed_ = true;
+        queue.push_back(ui_event::at(ui_event::close, x, y));
+        if (in_battle && driver)
+            driver->stop();
+    }
+    while (at < events.size() && events[at].pass <= frame_)
+        route(events[at++], in_battle);
+}
+
+std::vector<ui_event> MenuDevice::take_ui_events()
+{
+    // The script is over and the front end waits, a frame without an
+    // event: nothing more will come.
+    if (last_was_wait && !more_events() && queue.empty() && !close_told) {
+        closed_ = true;
+        queue.push_back(ui_event::at(ui_event::close, x, y));
+    }
+    for (const ui_event &e : queue)
+        if (e.kind == ui_event::close)
+            close_told = true;
+    std::vector<ui_event> out;
+    out.swap(queue);
+    return out;
+}
+
+void MenuDevice::release_input()
+{
+    for (int i = 0; i < 6; i++)
+        if (trap_held[i]) {
+            trap_held[i] = false;
+            session::apply({0, session::event_kind::release, session::named_keys[i].brk, 0, 0});
+        }
+    MouseButtonStatus = 0;
+}
+
+void MenuDevice::buttons_to(int to, bool to_game)
+{
+    if (to_game)
+        MouseButtonStatus = to;
+    for (int bit : {1, 2})
+        if ((bits & bit) != (to & bit))
+            queue.push_back(ui_event::at(to & bit ? ui_event::button_down : ui_event::button_up, x, y, bit));
+    bits = to;
+}
+
+void MenuDevice::route(const session::event &e, bool in_battle)
+{
+    using session::event_kind;
+    const bool keeps = in_battle && kept.active;
+    switch (e.kind) {
+    case event_kind::mouse:
+        x = e.a;
+        y = e.b;
+        MouseX = x;
+        MouseY = y;
+        queue.push_back(ui_event::at(ui_event::pointer, x, y));
+        return;
+    case event_kind::buttons: buttons_to(e.a, in_battle); return;
+    case event_kind::type: {
+        int c = e.a;
+        if (keeps) {
+            bool pause = c == 'p' || c == 'P';
+            bool group = kept.assist && c >= '1' && c <= '9';
+            if (!pause && !group) {
+                session::apply(e);
+                return;
+            }
+            ui_event k = ui_event::key_of(ui_key::character, pause ? 'p' : c);
+            k.keep_group = group && ctrl;
+            key(k);
+            return;
+        }
+        if (in_battle) {
+            session::apply(e);
+            return;
+        }
+        ui_key what = c == 13   ? ui_key::enter
+                      : c == 27 ? ui_key::esc
+                      : c == 8  ? ui_key::backspace
+                      : c == 9  ? ui_key::tab
+                      : c == 32 ? ui_key::space
+                                : ui_key::character;
+        key(ui_event::key_of(what, what == ui_key::character ? (c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) : 0));
+        return;
+    }
+    case event_kind::press:
+    case event_kind::release: {
+        bool down = e.kind == event_kind::press;
+        if (e.b == 0) {
+            // The trap's keys.
+            int i = 0;
+            while (i < 6 && e.a != session::named_keys[i].make && e.a != session::named_keys[i].brk)
+                i++;
+            if (in_battle) {
+                if (i < 6)
+                    trap_held[i] = down;
+                session::apply(e);
+            } else if (down && i < 4) {
+                const ui_key arrows[4] = {ui_key::up, ui_key::down, ui_key::left, ui_key::right};
+                key(ui_event::key_of(arrows[i]));
+            }
+            return;
+        }
+        const std::string name = session::host_keys[e.b - 1].name;
+        if (name == "ctrl") {
+            ctrl = down;
+            if (in_battle && !(keeps && kept.assist))
+                session::apply(e);
+            return;
+        }
+        if (name == "f1" || name == "pause") {
+            if (keeps || !in_battle) {
+                if (down)
+                    key(ui_event::key_of(name == "f1" ? ui_key::help : ui_key::pause));
+            } else {
+                session::apply(e);
+            }
+            return;
+        }
+        if (in_battle) {
+            session::apply(e);
+            return;
+        }
+        if (down)
+            key(ui_event::key_of(name == "enter"   ? ui_key::enter
+                                 : name == "esc"   ? ui_key::esc
+                                 : name == "space" ? ui_key::space
+                                 : name == "tab"   ? ui_key::tab
+                                                   : ui_key::backspace));
+        return;
+    }
+    }
+}
+
+namespace {
+
+// The front end's host here: it tells on stderr which battle begins with
+// which seed, so that a run can be played again with --map and --seed.
+class MenuHost : public session::FrontHost {
+public:
+    void before_battle(const session::battle_entry &b, unsigned int seed) override
+    {
+        std::fprintf(stderr, "vorn-sim: %s (%s) with seed %u\n", b.name.c_str(), b.file.c_str(), seed);
+    }
+};
+
+}
+
+int run_menu(session::Driver &driver, std::vector<session::event> events, long last_frame,
+             std::vector<menu_shot> &shots, long long seed)
+{
+    MenuDevice device(std::move(events), last_frame, shots);
+    device.set_driver(&driver);
+    driver.set_device(&device);
+    session::FolderStore settings_store(session::config_folder()), progress_store(session::state_folder());
+    session::settings chosen = session::load_settings(settings_store);
+    session::BattleFront front(device, chosen);
+    driver.watch(&front);
+    MenuHost host;
+    session::FrontEnd menu(driver, device, host, front, chosen, settings_store, progress_store);
+    if (seed >= 0)
+        menu.first_seed(static_cast<unsigned int>(seed));
+    return menu.run();
+}
+
+}

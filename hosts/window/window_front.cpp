@@ -1,0 +1,127 @@
+#include "window_front.h"
+
+#include "battle_front.h"
+#include "replay.h"
+#include "replay_dir.h"
+#include "replay_host.h"
+#include "replay_list.h"
+
+#include "vorn.h"
+
+namespace win {
+
+namespace {
+// The replays listed, the newest first.
+constexpr int REPLAYS_LISTED = 40;
+}
+
+session::Recording::to recording_for(const session::vorn_options &o, const session::settings &s)
+{
+    if (o.no_record)
+        return session::Recording::to::nothing;
+    if (!o.record_file.empty())
+        return session::Recording::to::file;
+    return s.record_replays ? session::Recording::to::replay_folder : session::Recording::to::nothing;
+}
+
+void WindowFront::before_battle(const session::battle_entry &, unsigned int seed)
+{
+    recording.record(recording_for(options, chosen), options.record_file, seed);
+}
+
+void WindowFront::after_battle(const session::battle_entry &, const session::Driver &driver)
+{
+    std::fflush(stdout);
+    if (driver.how_it_ended() != session::ending::none)
+        std::fprintf(stderr, "%s\n", session::summary_line(driver.outcome(), driver.how_it_ended()).c_str());
+    if (!recording.replay_file().empty())
+        std::fprintf(stderr, "vorn: replay saved in %s\n", recording.replay_file().c_str());
+}
+
+void WindowFront::settings_changed(const session::settings &s)
+{
+    chosen = s;
+    window.apply(s);
+    if (!options.volume_given)
+        sound.out.set_volume(s.volume);
+}
+
+std::vector<session::replay_item> WindowFront::replays(const std::vector<session::battle_entry> &battles)
+{
+    std::string folder, why;
+    if (!session::replay_folder(folder, why))
+        return {};
+    return session::newest_replays(folder, REPLAYS_LISTED, battles);
+}
+
+bool WindowFront::watch(const session::replay_item &item, const std::vector<session::battle_entry> &battles,
+                        std::string &why)
+{
+    session::replay r;
+    if (!session::read_replay(item.file, r, why))
+        return false;
+    // The replay's battle is the one whose map it was recorded on; one of
+    // none of them is tried on the default battle, which refuses it.
+    map_file = session::replay_battle(item.file, battles);
+    if (map_file.empty())
+        map_file = vorn::format::MAP_FILE;
+    vorn::mapfilename = map_file.c_str();
+    why = session::differing_data_message(r.header, item.file);
+    if (!why.empty())
+        return false;
+
+    window.feed_game(false);
+    session::Driver driver;
+    ReplayHost device(window, driver, r, item.file);
+    BattleWatchers watchers(sound);
+    device.stats = &watchers.stats;
+    device.sound = &sound.out;
+    driver.set_device(&device);
+    watchers.watch_with(driver);
+    driver.play(r);
+    kit::set_host(&driver);
+    for (;;) {
+        driver.begin_run();
+        device.begin_run();
+        vorn::vorn_main(r.header.seed);
+        std::fputc('\n', stdout);
+        if (!device.restart_requested())
+            break;
+    }
+    kit::set_host(nullptr);
+    window.feed_game(true);
+    window.set_title("vorn");
+    if (driver.out_of_step()) {
+        why = "The replay went out of step: its battle did not end after pass " + std::to_string(r.last_pass) + ".";
+        return false;
+    }
+    return true;
+}
+
+int play_menu(SdlHost &window, Sound &sound, const session::vorn_options &o, session::settings &s,
+              session::Store &settings_store, session::Store &progress_store, std::FILE *trace)
+{
+    window.keep_open(true);
+    session::Driver driver;
+    driver.set_device(&window);
+    driver.trace_to(trace);
+    session::Recording recording;
+    // The front end's keys and the assist come before the recorder, which
+    // then records what the game reads.
+    session::BattleFront front(window, s);
+    driver.watch(&front);
+    driver.watch(&recording);
+    BattleWatchers watchers(sound);
+    watchers.watch_with(driver);
+    WindowFront host(window, sound, recording, o, s);
+    session::FrontEnd menu(driver, window, host, front, s, settings_store, progress_store);
+    if (o.seed_given)
+        menu.first_seed(o.seed);
+    int status = menu.run();
+    window.keep_open(false);
+    window.close();
+    std::fflush(stdout);
+    return status;
+}
+
+}

@@ -1,0 +1,51 @@
+// The front end in the window: the battles are recorded as the settings ask,
+// their lines told on stderr as a battle of `vorn` tells them, the replays
+// of the player's folder watched in the window's viewer, and the window
+// follows the settings.
+#pragma once
+
+#include "driver.h"
+#include "frontend.h"
+#include "options.h"
+#include "recording.h"
+#include "sdl_host.h"
+#include "sound_out.h"
+
+#include <cstdio>
+#include <string>
+
+namespace win {
+
+class WindowFront : public session::FrontHost {
+public:
+    WindowFront(SdlHost &window, Sound &sound, session::Recording &recording, const session::vorn_options &o,
+                const session::settings &s)
+        : window(window), sound(sound), recording(recording), options(o), chosen(s)
+    {
+    }
+
+    void before_battle(const session::battle_entry &b, unsigned int seed) override;
+    void after_battle(const session::battle_entry &b, const session::Driver &driver) override;
+    void settings_changed(const session::settings &s) override;
+    bool has_replays() const override { return true; }
+    std::vector<session::replay_item> replays(const std::vector<session::battle_entry> &battles) override;
+    bool watch(const session::replay_item &r, const std::vector<session::battle_entry> &battles,
+               std::string &why) override;
+
+private:
+    SdlHost &window;
+    Sound &sound;
+    session::Recording &recording;
+    const session::vorn_options &options;
+    session::settings chosen;
+    std::string map_file;
+};
+
+// Plays the front end in the window: the status to exit with.
+int play_menu(SdlHost &window, Sound &sound, const session::vorn_options &o, session::settings &s,
+              session::Store &settings_store, session::Store &progress_store, std::FILE *trace);
+
+// Where a battle is recorded: nowhere, the file given, or the replay folder.
+session::Recording::to recording_for(const session::vorn_options &o, const session::settings &s);
+
+}

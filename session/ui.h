@@ -1,0 +1,77 @@
+// What the player does, as the front end hears it from a host's device:
+// keys by what they mean, the pointer in game pixels, the buttons, and the
+// window's close button. The front end's screens read these between
+// battles; during a battle the device keeps the front end's own keys from
+// the game and hands them over, with a copy of the pointer and the buttons
+// for the assist.
+#pragma once
+
+namespace session {
+
+enum class ui_key {
+    none,
+    up,
+    down,
+    left,
+    right,
+    enter,
+    esc,
+    space,
+    tab,
+    backspace,
+    home,
+    end,
+    page_up,
+    page_down,
+    pause,       // the Pause key
+    help,        // F1 in the window; F1 or H in the page
+    character,   // a letter ('a'..'z', as the layout has it), a digit, + or -
+};
+
+struct ui_event {
+    enum kind_t { key, pointer, button_down, button_up, close } kind = key;
+    ui_key what = ui_key::none;   // key: which
+    int ch = 0;                   // key: the character, lower case
+    bool repeat = false;          // key: its automatic repeat
+    // key, a digit 1..9: keep the selection as that group rather than pick
+    // it (Ctrl held in the window, Shift in the page)
+    bool keep_group = false;
+    int x = 0, y = 0;   // pointer, buttons: the game pixel under the pointer
+    int button = 0;     // buttons: 1 the main, 2 the secondary
+
+    static ui_event key_of(ui_key k, int c = 0)
+    {
+        ui_event e;
+        e.kind = key;
+        e.what = k;
+        e.ch = c;
+        return e;
+    }
+    static ui_event at(kind_t kind, int x, int y, int button = 0)
+    {
+        ui_event e;
+        e.kind = kind;
+        e.x = x;
+        e.y = y;
+        e.button = button;
+        return e;
+    }
+    bool is_char(int c) const { return kind == key && what == ui_key::character && ch == c; }
+};
+
+// Which keys a device keeps from the game during a battle, for the front
+// end: none while `active` is off (the runner, the replay viewer). While on:
+// P, the Pause key and the help key; with `assist`, the digits 1..9 and the
+// key that keeps a group with them (Ctrl in the window).
+struct front_keys {
+    bool active = false;
+    bool assist = false;
+};
+
+// A digit 1..9 as a group's number; 0 for anything else.
+inline int group_digit(const ui_event &e)
+{
+    return e.kind == ui_event::key && e.what == ui_key::character && e.ch >= '1' && e.ch <= '9' ? e.ch - '0' : 0;
+}
+
+}

@@ -1,0 +1,374 @@
+// The front end driven headless (vorn-sim --menu): a battle begun from the
+// title screen plays as it does with --map, the same seed and the input
+// shifted by the menu's frames; play again and the next battle; a pause
+// and the help take no pass; the assist's box, groups and double-click
+// select what they should; and the settings and progress it meets damaged.
+#include "ladder.h"
+#include "sim_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string text_of(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream o;
+    o << in.rdbuf();
+    return o.str();
+}
+
+void put(const std::string &path, const std::string &text) { std::ofstream(path, std::ios::binary) << text; }
+
+// A script in --map's passes, moved to begin at frame `at`.
+std::string shifted(const std::string &script, long at)
+{
+    std::istringstream in(script);
+    std::ostringstream out;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream w(line);
+        long pass;
+        std::string rest;
+        w >> pass;
+        std::getline(w, rest);
+        out << pass + at << rest << "\n";
+    }
+    return out.str();
+}
+
+struct run_out {
+    int status;
+    std::string out;
+    std::string trace;
+};
+
+// Runs vorn-sim on `data` with the script and options; the settings and the
+// progress in folders of the run's own (or those given).
+run_out sim(const std::string &data, const std::string &script, const std::string &options,
+            const std::string &home = "")
+{
+    std::string dir = fixture::temp_dir(), h = home.empty() ? dir : home;
+    put(dir + "/input.txt", script);
+    auto r = fixture::run("XDG_CONFIG_HOME=" + h + "/config XDG_STATE_HOME=" + h + "/state timeout 60 " +
+                          fixture::sim_path() + " --data " + data + " --input " + dir + "/input.txt --trace " + dir +
+                          "/trace.txt " + options);
+    return {r.status, r.out, text_of(dir + "/trace.txt")};
+}
+
+// The traces of the battles of a run, each from its pass 0.
+std::vector<std::string> battles_of(const std::string &trace)
+{
+    std::vector<std::string> out;
+    size_t at = 0;
+    while (at < trace.size()) {
+        size_t next = trace.find("\npass 0 ", at + 1);
+        size_t end = next == std::string::npos ? trace.size() : next + 1;
+        out.push_back(trace.substr(at, end - at));
+        at = end;
+    }
+    return out;
+}
+
+// The battles of the title screen, in its order: the data folder's ladder.
+std::vector<std::string> ladder_files(const std::string &data)
+{
+    fs::path back = fs::current_path();
+    fs::current_path(data);
+    std::vector<std::string> warnings, files;
+    for (const session::battle_entry &b : session::battle_ladder(warnings))
+        files.push_back(b.file);
+    fs::current_path(back);
+    return files;
+}
+
+// The battles begun, as vorn-sim --menu tells them: file and seed.
+std::vector<std::pair<std::string, std::string>> begun(const std::string &out)
+{
+    std::vector<std::pair<std::string, std::string>> b;
+    std::regex line("vorn-sim: [^\\n]* \\(([^)]*)\\) with seed ([0-9]+)");
+    for (auto it = std::sregex_iterator(out.begin(), out.end(), line); it != std::sregex_iterator(); ++it)
+        b.push_back({(*it)[1], (*it)[2]});
+    return b;
+}
+
+// A short battle played by hand: a selection, an order, an attack and the
+// view scrolled, then Esc.
+const std::string PLAYED = "20 mouse 134 136\n20 buttons 1\n21 buttons 0\n"
+                           "30 press lshift\n31 mouse 154 116\n31 buttons 1\n32 buttons 0\n33 release lshift\n"
+                           "40 type m\n45 mouse 94 136\n45 buttons 1\n46 buttons 0\n"
+                           "60 type a\n70 mouse 234 176\n70 buttons 1\n71 buttons 0\n"
+                           "90 press right\n110 release right\n130 mouse 200 239\n150 mouse 160 120\n"
+                           "200 type esc\n";
+
+TEST(Menu, EachBattleBegunFromTheMenuPlaysAsWithMap)
+{
+    const std::string data = fixture::build_data_dir();
+    // The order of the title screen: the ladder's.
+    std::vector<std::string> files = ladder_files(data);
+    ASSERT_GE(files.size(), 2u);
+    for (size_t k = 0; k < files.size(); k++) {
+        SCOPED_TRACE(files[k]);
+        // Down k times, a frame each, then Enter: the battle's first frame
+        // is the frame of the Enter.
+        std::string menu;
+        for (size_t i = 1; i <= k; i++)
+            menu += std::to_string(i) + " press down\n";
+        long at = static_cast<long>(k) + 3;
+        menu += std::to_string(at) + " type #13\n";
+        run_out m = sim(data, menu + shifted(PLAYED, at), "--menu --seed 7");
+        run_out plain = sim(data, PLAYED, "--map " + data + "/" + files[k] + " --seed 7");
+        ASSERT_EQ(m.status, 0) << m.out;
+        ASSERT_EQ(plain.status, 0) << plain.out;
+        auto b = begun(m.out);
+        ASSERT_EQ(b.size(), 1u) << m.out;
+        EXPECT_EQ(b[0], std::make_pair(files[k], std::string("7")));
+        EXPECT_GT(plain.trace.size(), 1000u);
+        EXPECT_TRUE(m.trace == plain.trace) << "the traces differ";
+    }
+}
+
+TEST(Menu, PlayAgainAndTheNextBattle)
+{
+    const std::string data = fixture::build_data_dir();
+    std::vector<std::string> files = ladder_files(data);
+    ASSERT_GE(files.size(), 2u);
+    const std::string battle = "5 mouse 134 136\n5 buttons 1\n6 buttons 0\n30 type esc\n";
+    // Enter; Esc after 30 passes; the banner takes no key in its first 30
+    // frames; R plays again, N the next battle, Esc goes back to the title
+    // screen and Esc there quits.
+    std::string script = "1 type #13\n" + shifted(battle, 1) + "70 type r\n" + shifted(battle, 70) + "141 type n\n" +
+                         shifted(battle, 141) + "210 type esc\n215 type esc\n";
+    run_out m = sim(data, script, "--menu --seed 9");
+    ASSERT_EQ(m.status, 0) << m.out;
+    auto b = begun(m.out);
+    ASSERT_EQ(b.size(), 3u) << m.out;
+    EXPECT_EQ(b[0], std::make_pair(files[0], std::string("9")));
+    EXPECT_EQ(b[1].first, files[0]);
+    EXPECT_EQ(b[2].first, files[1]);
+    EXPECT_NE(b[1].second, b[2].second) << "each battle gets a seed of its own";
+    auto counts = [](const std::string &out) {
+        std::string c;
+        std::istringstream lines(out);
+        for (std::string l; std::getline(lines, l);)
+            if (l.compare(0, 15, "Number of guys ") == 0)
+                c += l + "\n";
+        return c;
+    };
+    std::vector<std::string> traces = battles_of(m.trace);
+    ASSERT_EQ(traces.size(), 3u);
+    std::string plain_counts;
+    for (size_t i = 0; i < 3; i++) {
+        SCOPED_TRACE(b[i].first);
+        run_out plain = sim(data, battle, "--map " + data + "/" + b[i].first + " --seed " + b[i].second);
+        EXPECT_TRUE(traces[i] == plain.trace) << "battle " << i + 1 << " differs from its --map run";
+        plain_counts += counts(plain.out);
+    }
+    // Each battle's count line, as the battle alone prints it.
+    EXPECT_EQ(counts(m.out), plain_counts) << m.out;
+}
+
+TEST(Menu, APauseAndTheHelpTakeNoPass)
+{
+    const std::string data = fixture::build_data_dir();
+    // Paused with P after pass 99, the help shown and closed, the pointer
+    // moved about and a button pressed meanwhile, on again after 40 frames;
+    // then the Pause key for 25 frames, and F1 alone for 12.
+    const std::string paused = "1 type #13\n21 mouse 134 136\n21 buttons 1\n22 buttons 0\n"
+                               "101 type p\n110 press f1\n111 release f1\n115 mouse 20 20\n116 buttons 1\n"
+                               "117 buttons 0\n118 press f1\n125 mouse 134 136\n141 type p\n"
+                               "161 type m\n166 mouse 200 136\n166 buttons 1\n167 buttons 0\n"
+                               "201 press pause\n226 press pause\n"
+                               "251 press f1\n252 release f1\n263 press f1\n"
+                               "300 type a\n";
+    // The pauses took 40, 25 and 12 frames: pass P is at frame 78 + P.
+    const std::string plain = "20 mouse 134 136\n20 buttons 1\n21 buttons 0\n"
+                              "120 type m\n125 mouse 200 136\n125 buttons 1\n126 buttons 0\n"
+                              "222 type a\n";
+    run_out m = sim(data, paused + "400 type esc\n", "--menu --seed 5 --shot 105:" + fixture::temp_dir() + "/p.png");
+    run_out p = sim(data, plain + "322 type esc\n", "--seed 5 --map " + data + "/" + ladder_files(data)[0]);
+    ASSERT_EQ(m.status, 0) << m.out;
+    EXPECT_GT(p.trace.size(), 1000u);
+    EXPECT_TRUE(m.trace == p.trace) << "the paused battle differs";
+}
+
+// ---- The assist, on a small battle ----------------------------------------------
+
+// Swordsmen of the player on (1, 1), (2, 1), (1, 2) and (3, 8), archers on
+// (4, 1) and (10, 1), a computer swordsman on (9, 6) among them, too far
+// from all of them to be fought, and another far away. The computer waits
+// (I).
+fixture::map_file assist_map()
+{
+    fixture::map_file map;
+    for (auto [x, y] : {std::pair{1, 1}, {2, 1}, {1, 2}, {3, 8}})
+        map.unit(x, y, 1);
+    map.unit(4, 1, 3).unit(10, 1, 3);
+    map.unit(9, 6, 2).unit(90, 90, 2);
+    return map;
+}
+
+struct assisted {
+    int status;
+    std::string out;
+    std::vector<scenario::pass_state> passes;
+    std::set<int> selected(long pass) const
+    {
+        for (const auto &p : passes)
+            if (p.pass == pass)
+                return {p.selected.begin(), p.selected.end()};
+        return {};
+    }
+};
+
+// The battle begun at frame 2 (Enter at frame 2): the events' frames are
+// its passes plus 2.
+assisted play_assisted(const std::string &battle, const std::string &settings = "")
+{
+    std::string dir = fixture::temp_dir();
+    fixture::write_data_dir(dir, assist_map());
+    if (!settings.empty()) {
+        fs::create_directories(dir + "/home/config/vorn");
+        put(dir + "/home/config/vorn/settings.toml", settings);
+    }
+    run_out r = sim(dir, "2 type #13\n" + shifted("1 type i\n" + battle + "400 type esc\n", 2), "--menu --seed 1",
+                    dir + "/home");
+    assisted a{r.status, r.out, {}};
+    std::istringstream in(r.trace);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream w(line);
+        std::string kind, word;
+        w >> kind;
+        if (kind != "pass")
+            continue;
+        scenario::pass_state p;
+        int n;
+        w >> p.pass >> word >> p.usercommand >> word >> p.aitog >> word >> n;
+        for (int i = 0, id; i < n && w >> id; i++)
+            p.selected.push_back(id);
+        a.passes.push_back(p);
+    }
+    return a;
+}
+
+// The pointer whose hot spot is at pixel (px, py) of view square (col, row).
+std::string at(int col, int row, int px = 10, int py = 10)
+{
+    return std::to_string(88 + col * 20 + px - 4) + " " + std::to_string(10 + row * 20 + py - 4);
+}
+
+const std::set<int> BOXED = {101, 102, 201, 104};
+
+// A box from the middle of (0, 0) to that of (9, 7): the three swordsmen and
+// an archer of the player's, and the computer's swordsman; not the
+// swordsman on (3, 8) nor the archer on (10, 1).
+const std::string DRAG = "10 mouse " + at(0, 0) + "\n10 buttons 1\n12 mouse " + at(4, 3) + "\n14 mouse " + at(9, 7) +
+                         "\n16 buttons 0\n17 mouse 40 180\n";
+
+TEST(Assist, ABoxSelectsThePlayersUnitsInIt)
+{
+    const std::string &drag = DRAG;
+    assisted a = play_assisted(drag);
+    ASSERT_EQ(a.status, 0) << a.out;
+    EXPECT_EQ(a.selected(16), std::set<int>{}) << "the press on (0, 0) selected nothing";
+    // A press a unit takes two passes: all four by pass 24.
+    EXPECT_EQ(a.selected(30), BOXED);
+    EXPECT_EQ(a.selected(300), BOXED);
+
+    // With Left Shift held at the release the box adds to the selection.
+    const std::string add =
+        "5 mouse " + at(3, 8) + "\n5 buttons 1\n6 buttons 0\n9 press lshift\n" + drag + "18 release lshift\n";
+    a = play_assisted(add);
+    EXPECT_EQ(a.selected(60), (std::set<int>{101, 102, 201, 104, 803}));
+
+    // An order waiting: the press gives it, and no box follows.
+    a = play_assisted("3 mouse " + at(1, 1) + "\n3 buttons 1\n4 buttons 0\n8 type m\n" + drag);
+    EXPECT_EQ(a.selected(60), std::set<int>{101});
+    EXPECT_EQ(a.passes.at(20).usercommand, 0);
+
+    // Without the assist the drag is the press alone.
+    a = play_assisted(drag, "assist = false\n");
+    EXPECT_EQ(a.selected(60), std::set<int>{});
+}
+
+TEST(Assist, AGroupIsKeptAndPickedAgainWhereverTheViewIs)
+{
+    const std::string box = "10 mouse " + at(1, 1) + "\n10 buttons 1\n12 mouse " + at(3, 2) + "\n14 mouse " + at(5, 3) +
+                            "\n16 buttons 0\n17 mouse 40 180\n";
+    // Ctrl+1 keeps the three; a press on an empty square empties the
+    // selection; a press on the mini-map's far corner moves the view away;
+    // 1 brings them back.
+    const std::string groups = box + "40 press ctrl\n41 type 1\n42 release ctrl\n" + "50 mouse " + at(6, 9) +
+                               "\n50 buttons 1\n51 buttons 0\n" + "60 mouse 72 70\n60 buttons 1\n61 buttons 0\n" +
+                               "62 mouse 40 180\n" + "80 type 2\n" + "100 type 1\n";
+    assisted a = play_assisted(groups);
+    ASSERT_EQ(a.status, 0) << a.out;
+    EXPECT_EQ(a.selected(45), BOXED);
+    EXPECT_EQ(a.selected(70), std::set<int>{});
+    EXPECT_EQ(a.selected(95), std::set<int>{}) << "group 2 is empty";
+    EXPECT_EQ(a.selected(130), BOXED);
+    // Without the assist the digits are only typed.
+    a = play_assisted(groups, "assist = false\n");
+    EXPECT_EQ(a.selected(130), std::set<int>{});
+}
+
+TEST(Assist, ADoubleClickSelectsTheUnitsOfItsTypeInView)
+{
+    // Twice on the swordsman on (3, 8), a few passes apart: the four
+    // swordsmen of the player's, not the archers.
+    const std::string twice = "10 mouse " + at(3, 8) + "\n10 buttons 1\n11 buttons 0\n" + "16 mouse " +
+                              at(3, 8, 12, 9) + "\n16 buttons 1\n17 buttons 0\n18 mouse 40 180\n";
+    assisted a = play_assisted(twice);
+    ASSERT_EQ(a.status, 0) << a.out;
+    EXPECT_EQ(a.selected(14), std::set<int>{803});
+    EXPECT_EQ(a.selected(40), (std::set<int>{101, 102, 201, 803}));
+    // Too slow for a double-click: two clicks.
+    const std::string slow = "10 mouse " + at(3, 8) + "\n10 buttons 1\n11 buttons 0\n" + "60 buttons 1\n61 buttons 0\n";
+    a = play_assisted(slow);
+    EXPECT_EQ(a.selected(90), std::set<int>{803});
+    // On an archer: both archers.
+    const std::string archer =
+        "10 mouse " + at(4, 1) + "\n10 buttons 1\n11 buttons 0\n" + "14 buttons 1\n15 buttons 0\n16 mouse 40 180\n";
+    a = play_assisted(archer);
+    EXPECT_EQ(a.selected(40), (std::set<int>{104, 110}));
+}
+
+// ---- What the front end meets damaged ---------------------------------------------
+
+TEST(Menu, DamagedSettingsAndProgressGiveAWarningEachAndTheGameGoesOn)
+{
+    std::string dir = fixture::temp_dir();
+    fixture::map_file map;
+    map.unit(3, 3, 1);   // no computer units: won after its first pass
+    fixture::write_data_dir(dir, map);
+    fs::create_directories(dir + "/home/config/vorn");
+    fs::create_directories(dir + "/home/state/vorn");
+    put(dir + "/home/config/vorn/settings.toml", "volume = [\n");
+    put(dir + "/home/state/vorn/progress", "[battle.\"vornmap.map\"]\nplayed = \"many\"\n");
+    run_out r = sim(dir, "2 type #13\n", "--menu --seed 1", dir + "/home");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("vorn: " + dir + "/home/config/vorn/settings.toml: not TOML"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("progress.bad"), std::string::npos) << r.out;
+    // The settings are left as they were; the damaged record is beside the
+    // new one, which holds the battle just won.
+    EXPECT_EQ(text_of(dir + "/home/config/vorn/settings.toml"), "volume = [\n");
+    EXPECT_EQ(text_of(dir + "/home/state/vorn/progress.bad"), "[battle.\"vornmap.map\"]\nplayed = \"many\"\n");
+    std::string progress = text_of(dir + "/home/state/vorn/progress");
+    EXPECT_NE(progress.find("[battle.'vornmap.map']"), std::string::npos) << progress;
+    EXPECT_NE(progress.find("wins = 1"), std::string::npos) << progress;
+    EXPECT_NE(progress.find("fastest_win = 1"), std::string::npos) << progress;
+    EXPECT_NE(progress.find("most_left = 1"), std::string::npos) << progress;
+    // A second run reads it back without a word.
+    r = sim(dir, "2 type #13\n", "--menu --seed 1", dir + "/home");
+    EXPECT_EQ(r.out.find("progress"), std::string::npos) << r.out;
+    EXPECT_NE(text_of(dir + "/home/state/vorn/progress").find("wins = 2"), std::string::npos);
+}
+
+}

@@ -1,0 +1,436 @@
+// What the front end keeps and reads: the settings and the progress in their
+// folders, written whole through a new file, damaged ones met with one
+// warning; the battles' ladder; and what a battle's map shows on the title
+// screen.
+#include "artwork.h"
+#include "fixtures.h"
+#include "ladder.h"
+#include "progress.h"
+#include "replay.h"
+#include "replay_list.h"
+#include "script.h"
+#include "settings.h"
+#include "store.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "vorn.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string text_of(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream o;
+    o << in.rdbuf();
+    return o.str();
+}
+
+void put(const std::string &path, const std::string &text) { std::ofstream(path, std::ios::binary) << text; }
+
+// What a call printed on stderr.
+template <class F>
+std::string stderr_of(F f)
+{
+    testing::internal::CaptureStderr();
+    f();
+    return testing::internal::GetCapturedStderr();
+}
+
+// ---- Settings ------------------------------------------------------------------
+
+TEST(Settings, WrittenAndReadBack)
+{
+    session::settings s;
+    s.scale = 4;
+    s.full_screen = true;
+    s.keep_pointer = false;
+    s.volume = 35;
+    s.assist = false;
+    s.record_replays = false;
+    session::settings back;
+    std::string warning;
+    ASSERT_TRUE(session::settings_from_text(session::settings_text(s), back, warning)) << warning;
+    EXPECT_EQ(back, s);
+    // A missing key is its default, an unknown one is left alone.
+    ASSERT_TRUE(session::settings_from_text("volume = 10\ncolour = \"red\"\n", back, warning));
+    session::settings want;
+    want.volume = 10;
+    EXPECT_EQ(back, want);
+}
+
+TEST(Settings, AWrongSettingTakesItsDefaultAndTheRestStay)
+{
+    struct {
+        const char *text, *names;
+    } cases[] = {
+        {"volume = 150\nassist = false\n", "volume"},
+        {"volume = -1\nassist = false\n", "volume"},
+        {"volume = 5.5\nassist = false\n", "volume"},
+        {"scale = 9\nassist = false\n", "scale"},
+        {"assist = false\nfull_screen = \"yes\"\n", "full_screen"},
+        {"assist = false\nrecord_replays = 1\nkeep_pointer = []\n", "keep_pointer wants true or false, record_replays"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        session::settings s;
+        std::string warning;
+        EXPECT_FALSE(session::settings_from_text(c.text, s, warning));
+        EXPECT_NE(warning.find(c.names), std::string::npos) << warning;
+        EXPECT_FALSE(s.assist);
+        EXPECT_EQ(s.volume, 80);
+        EXPECT_EQ(s.scale, 0);
+    }
+}
+
+TEST(Settings, ADamagedFileGivesOneWarningAndIsLeftAlone)
+{
+    std::string dir = fixture::temp_dir();
+    session::FolderStore store(dir);
+    for (const char *damaged : {"volume = \n", "[[[", "\xff\xfe", "assist = true\nassist = false\n"}) {
+        SCOPED_TRACE(damaged);
+        put(dir + "/settings.toml", damaged);
+        session::settings s;
+        std::string said = stderr_of([&] { s = session::load_settings(store); });
+        EXPECT_EQ(s, session::settings{});
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find("vorn: " + dir + "/settings.toml: "), std::string::npos) << said;
+        EXPECT_EQ(text_of(dir + "/settings.toml"), damaged);
+    }
+    // A folder where the file should be: one warning, the defaults.
+    fs::remove(dir + "/settings.toml");
+    fs::create_directory(dir + "/settings.toml");
+    std::string said = stderr_of([&] { EXPECT_EQ(session::load_settings(store), session::settings{}); });
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    // None at all: the defaults, without a word.
+    session::FolderStore empty(fixture::temp_dir() + "/not-yet");
+    said = stderr_of([&] { EXPECT_EQ(session::load_settings(empty), session::settings{}); });
+    EXPECT_EQ(said, "");
+}
+
+// The folder is made for the user alone; the text goes into a new file that
+// replaces the old one, and never through a link that stands in the way.
+TEST(Store, WritesWholeThroughANewFileAndNeverThroughALink)
+{
+    std::string base = fixture::temp_dir(), dir = base + "/config/vorn";
+    session::FolderStore store(dir);
+    std::string why;
+    ASSERT_TRUE(store.write("settings.toml", "one\n", why)) << why;
+    EXPECT_EQ(text_of(dir + "/settings.toml"), "one\n");
+    EXPECT_EQ(fs::status(dir).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(fs::status(dir + "/settings.toml").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+
+    // A link where the new file is made, and the file itself a link: what
+    // they point at stays as it was.
+    put(base + "/elsewhere", "not yours\n");
+    fs::create_symlink(base + "/elsewhere", dir + "/settings.toml.new");
+    ASSERT_TRUE(store.write("settings.toml", "two\n", why)) << why;
+    EXPECT_EQ(text_of(dir + "/settings.toml"), "two\n");
+    fs::remove(dir + "/settings.toml");
+    fs::create_symlink(base + "/elsewhere", dir + "/settings.toml");
+    ASSERT_TRUE(store.write("settings.toml", "three\n", why)) << why;
+    EXPECT_FALSE(fs::is_symlink(dir + "/settings.toml"));
+    EXPECT_EQ(text_of(dir + "/settings.toml"), "three\n");
+    EXPECT_EQ(text_of(base + "/elsewhere"), "not yours\n");
+    EXPECT_FALSE(fs::exists(dir + "/settings.toml.new"));
+
+    session::settings s;
+    s.volume = 20;
+    ASSERT_TRUE(session::save_settings(store, s));
+    EXPECT_EQ(session::load_settings(store), s);
+
+    // A folder that cannot be made: false, with why, and nothing else.
+    put(base + "/file", "");
+    session::FolderStore blocked(base + "/file/vorn");
+    EXPECT_FALSE(blocked.write("settings.toml", "x", why));
+    EXPECT_FALSE(why.empty());
+}
+
+TEST(Store, TheFoldersFollowTheDesktopsVariables)
+{
+    setenv("HOME", "/h", 1);
+    setenv("XDG_CONFIG_HOME", "/c", 1);
+    setenv("XDG_STATE_HOME", "relative", 1);
+    EXPECT_EQ(session::config_folder(), "/c/vorn");
+    EXPECT_EQ(session::state_folder(), "/h/.local/state/vorn");
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_STATE_HOME");
+    EXPECT_EQ(session::config_folder(), "/h/.config/vorn");
+    unsetenv("HOME");
+    EXPECT_EQ(session::config_folder(), "");
+}
+
+// ---- Progress ------------------------------------------------------------------
+
+session::battle_outcome outcome(int winner, int left, long passes)
+{
+    session::battle_outcome o;
+    o.winner = winner;
+    o.start = {20, 25};
+    o.left = {winner > 0 ? left : 0, winner > 0 ? 0 : left};
+    o.passes = passes;
+    return o;
+}
+
+TEST(Progress, KeepsEachBattlesBestResult)
+{
+    session::Progress p;
+    struct {
+        int winner, left;
+        long passes;
+        bool better;
+        session::battle_best after;
+    } steps[] = {
+        {0, 20, 100, false, {0, 0, 0, 0}},       // left with Esc: no battle fought
+        {-1, 17, 1463, false, {1, 0, 0, 0}},     // lost
+        {1, 5, 3000, true, {2, 1, 3000, 5}},     // the first win
+        {1, 3, 3600, false, {3, 2, 3000, 5}},    // slower, fewer left
+        {1, 9, 4000, true, {4, 3, 3000, 9}},     // more left
+        {1, 2, 2000, true, {5, 4, 2000, 9}},     // faster
+        {-1, 25, 600, false, {6, 4, 2000, 9}},   // lost again
+    };
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.passes);
+        EXPECT_EQ(p.record("battles/siege.map", outcome(s.winner, s.left, s.passes)), s.better);
+        EXPECT_EQ(p.of("battles/siege.map"), s.after);
+    }
+    EXPECT_EQ(p.of("vornmap.map"), session::battle_best{});
+
+    session::Progress back;
+    std::string why;
+    p.record("vornmap.map", outcome(1, 20, 60));
+    ASSERT_TRUE(back.from_text(p.text(), why)) << why << "\n" << p.text();
+    EXPECT_EQ(back.all(), p.all());
+}
+
+TEST(Progress, ADamagedRecordIsKeptBesideAndStartsAfresh)
+{
+    const char *damaged[] = {
+        "[battle.\"a.map\"\nplayed = 1\n",                               // not TOML
+        "battle = 3\n",                                                  // no table of battles
+        "[battle.\"a.map\"]\nplayed = -1\n",                             // not a count
+        "[battle.\"a.map\"]\nplayed = \"one\"\n",                        //
+        "[battle.\"a.map\"]\nplayed = 1\nwins = 2\nfastest_win = 9\n",   // more wins than battles
+        "[battle.\"a.map\"]\nplayed = 1\nwins = 1\n",                    // a win without its time
+    };
+    for (const char *text : damaged) {
+        SCOPED_TRACE(text);
+        std::string dir = fixture::temp_dir();
+        put(dir + "/progress", text);
+        session::FolderStore store(dir);
+        session::Progress p;
+        std::string said = stderr_of([&] { p = session::load_progress(store); });
+        EXPECT_TRUE(p.all().empty());
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find("progress.bad"), std::string::npos) << said;
+        EXPECT_EQ(text_of(dir + "/progress.bad"), text);
+        EXPECT_FALSE(fs::exists(dir + "/progress"));
+        // The next battle's record is written afresh.
+        p.record("vornmap.map", outcome(1, 3, 90));
+        ASSERT_TRUE(session::save_progress(store, p));
+        session::Progress back = session::load_progress(store);
+        EXPECT_EQ(back.of("vornmap.map"), (session::battle_best{1, 1, 90, 3}));
+    }
+}
+
+// ---- The battles' ladder -----------------------------------------------------------
+
+bool all_there(const std::string &) { return true; }
+bool none_there(const std::string &f) { return f == "battles/siege.map"; }
+
+TEST(Ladder, TheLaddersOrderNamesAndBriefs)
+{
+    std::vector<std::string> warnings;
+    auto l = session::ladder_from_text("# made by the generator\n"
+                                       "[[battle]]\nfile = \"battles/siege.map\"\nname = \"The Siege\"\n"
+                                       "brief = \"Twelve hold a fort.\"\nplace = 1\n"
+                                       "[[battle]]\nfile = \"vornmap.map\"\nname = \"First blood\"\n"
+                                       "[[battle]]\nfile = \"battles/field.map\"\n",
+                                       all_there, warnings);
+    EXPECT_TRUE(warnings.empty());
+    ASSERT_EQ(l.size(), 3u);
+    EXPECT_EQ(l[0], (session::battle_entry{"battles/siege.map", "The Siege", "Twelve hold a fort."}));
+    EXPECT_EQ(l[1], (session::battle_entry{"vornmap.map", "First blood", ""}));
+    EXPECT_EQ(l[2], (session::battle_entry{"battles/field.map", "field", ""}));
+}
+
+TEST(Ladder, BattlesThatCannotBePlayedAreLeftOutWithAWord)
+{
+    struct {
+        const char *entry, *said;
+    } cases[] = {
+        {"file = \"../vornmap.map\"", "not a battle's file"},
+        {"file = \"/etc/passwd\"", "not a battle's file"},
+        {"file = \"battles/../vornmap.map\"", "not a battle's file"},
+        {"file = \"battles/sub/x.map\"", "not a battle's file"},
+        {"file = \"battles/x.txt\"", "not a battle's file"},
+        {"file = 3", "no file"},
+        {"name = \"no file\"", "no file"},
+        {"file = \"battles/gone.map\"", "battles/gone.map is not there"},
+        {"file = \"battles/siege.map\"", "battles/siege.map is named twice"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.entry);
+        std::vector<std::string> warnings;
+        auto l = session::ladder_from_text(std::string("[[battle]]\nfile = \"battles/siege.map\"\n[[battle]]\n") +
+                                               c.entry + "\n",
+                                           none_there, warnings);
+        ASSERT_EQ(l.size(), 1u);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("battles/ladder.toml: battle 2: "), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find(c.said), std::string::npos) << warnings[0];
+    }
+    std::vector<std::string> warnings;
+    EXPECT_TRUE(session::ladder_from_text("[[battle]\n", all_there, warnings).empty());
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("not TOML"), std::string::npos);
+    warnings.clear();
+    EXPECT_TRUE(session::ladder_from_text("battle = \"x\"\n", all_there, warnings).empty());
+    EXPECT_EQ(warnings.size(), 1u);
+}
+
+// Without a ladder: the default battle, then battles/ by name.
+TEST(Ladder, WithoutALadderTheFoldersBattles)
+{
+    std::string dir = fixture::temp_dir();
+    fs::create_directory(dir + "/battles");
+    for (const char *f :
+         {"vornmap.map", "battles/zeta.map", "battles/alpha.map", "battles/notes.txt", "battles/bad name.map"})
+        put(dir + "/" + f, "");
+    fs::create_directory(dir + "/battles/folder.map");
+    std::string here = fs::current_path();
+    fs::current_path(dir);
+    std::vector<std::string> warnings;
+    auto l = session::battle_ladder(warnings);
+    // A ladder naming nothing that is there is no ladder.
+    put("battles/ladder.toml", "[[battle]]\nfile = \"battles/gone.map\"\n");
+    std::vector<std::string> more;
+    auto again = session::battle_ladder(more);
+    fs::current_path(here);
+    EXPECT_TRUE(warnings.empty());
+    ASSERT_EQ(l.size(), 3u);
+    EXPECT_EQ(l[0], (session::battle_entry{"vornmap.map", "vornmap", ""}));
+    EXPECT_EQ(l[1], (session::battle_entry{"battles/alpha.map", "alpha", ""}));
+    EXPECT_EQ(l[2], (session::battle_entry{"battles/zeta.map", "zeta", ""}));
+    EXPECT_EQ(again, l);
+    EXPECT_EQ(more.size(), 1u);
+}
+
+// ---- A battle's map on the title screen ---------------------------------------------
+
+TEST(MapSummary, TheArmiesAndAPictureAsTheMiniMapDrawsIt)
+{
+    std::string dir = fixture::temp_dir();
+    fixture::map_file map;
+    map.unit(1, 1, 1).unit(2, 1, 3).unit(3, 1, 5).unit(50, 50, 2).unit(51, 50, 4);
+    for (int y = 8; y <= 12; y++)
+        for (int x = 8; x <= 12; x++)
+            map.tile(x, y, 1);
+    for (int y = 18; y <= 21; y++)
+        for (int x = 18; x <= 21; x++)
+            map.object(x, y, 1);
+    fixture::write_data_dir(dir, map);
+    std::string here = fs::current_path();
+    fs::current_path(dir);
+    session::artwork art;
+    art.load();
+    session::map_summary m = session::summarise_map("vornmap.map", art);
+    session::map_summary none = session::summarise_map("nosuch.map", art);
+    fs::current_path(here);
+    ASSERT_TRUE(art.have_palette);
+    EXPECT_FALSE(none.readable);
+    ASSERT_TRUE(m.readable);
+    EXPECT_EQ(m.player, 3);
+    EXPECT_EQ(m.computer, 2);
+    EXPECT_EQ(m.player_types, (std::vector<int>{0, 2, 4}));
+    ASSERT_EQ(m.thumbnail.size(), 70u * 70u);
+    // Tile 0 is colour 16, tile 1 colour 17, object 1 colour 18: pixel i
+    // samples square i * 99 / 70.
+    auto at = [&](int x, int y) { return m.thumbnail[y * 70 + x]; };
+    EXPECT_EQ(at(30, 30), art.colours[16]);
+    EXPECT_EQ(at(7, 7), art.colours[17]);     // square 9
+    EXPECT_EQ(at(10, 10), art.colours[16]);   // square 14
+    EXPECT_EQ(at(13, 13), art.colours[18]);   // square 18
+    EXPECT_NE(at(35, 35), at(30, 30));        // the computer's unit on (50, 50)
+    EXPECT_NE(at(0, 0), at(35, 35));          // and the player's on (1, 1)
+}
+
+// ---- The replays the front end lists -----------------------------------------------
+
+TEST(ReplayList, TheNewestFirstWithTheirBattleAndHowTheyEnded)
+{
+    std::string dir = fixture::temp_dir();
+    fixture::map_file first, second;
+    first.unit(1, 1, 1).unit(9, 9, 2);
+    second.unit(2, 2, 1).unit(8, 8, 2);
+    fixture::write_data_dir(dir, first);
+    fs::create_directories(dir + "/battles");
+    fixture::write_file(dir + "/battles/second.map", second.contents());
+    std::string here = fs::current_path();
+    fs::current_path(dir);
+    auto header = [](const char *map) {
+        vorn::mapfilename = map;
+        session::replay_header h = session::header_for(1);
+        h.program = "vorn test";
+        vorn::mapfilename = "vornmap.map";
+        return session::header_text(h);
+    };
+    fs::create_directories("replays");
+    put("replays/2026-01-01_10-00-00.vreplay",
+        header("vornmap.map") + "1 type a\n# last pass 3000\n# ended player won\n");
+    put("replays/2026-01-02_10-00-00.vreplay", header("battles/second.map") + "# last pass 600\n# ended esc\n");
+    put("replays/2026-01-02_10-00-00-2.vreplay", "not a replay\n");
+    put("replays/2026-01-03_09-30-00.vreplay", header("battles/second.map") + "5 type m\n# pass 120\n");
+    put("replays/notes.txt", "");
+    std::vector<session::battle_entry> ladder = {{"vornmap.map", "First", ""}, {"battles/second.map", "Second", ""}};
+    auto items = session::newest_replays("replays", 10, ladder);
+    auto two = session::newest_replays("replays", 2, ladder);
+    std::string of_second = session::replay_battle("replays/2026-01-02_10-00-00.vreplay", ladder);
+    fs::current_path(here);
+
+    ASSERT_EQ(items.size(), 4u);
+    struct {
+        const char *when, *battle, *outcome, *length;
+    } want[] = {
+        {"2026-01-03 09:30", "Second", "cut off", "0:02"},
+        {"2026-01-02 10:00", "", "broken", ""},
+        {"2026-01-02 10:00", "Second", "left", "0:10"},
+        {"2026-01-01 10:00", "First", "won", "0:50"},
+    };
+    for (size_t i = 0; i < 4; i++) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(items[i].when, want[i].when);
+        EXPECT_EQ(items[i].battle, want[i].battle);
+        EXPECT_EQ(items[i].outcome, want[i].outcome);
+        EXPECT_EQ(items[i].length, want[i].length);
+    }
+    EXPECT_EQ(items[3].file, "replays/2026-01-01_10-00-00.vreplay");
+    EXPECT_EQ(two.size(), 2u);
+    EXPECT_EQ(of_second, "battles/second.map");
+}
+
+// ---- The script's host keys ---------------------------------------------------------
+
+TEST(ScriptHostKeys, ReadAndWrittenBackByTheirNames)
+{
+    for (const char *line :
+         {"4 press f1", "4 release f1", "4 press pause", "4 press ctrl", "4 release ctrl", "4 press enter",
+          "4 press esc", "4 press space", "4 press tab", "4 release backspace", "4 press up", "4 release lshift"}) {
+        session::event e;
+        std::string why;
+        ASSERT_TRUE(session::parse_event(line, e, why)) << line << ": " << why;
+        EXPECT_EQ(session::event_line(e), line);
+    }
+}
+
+}
