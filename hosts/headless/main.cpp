@@ -9,7 +9,9 @@
 #include "datadir.h"
 #include "driver.h"
 #include "numbers.h"
+#include "outcome.h"
 #include "replay.h"
+#include "replay_map.h"
 #include "screenshot.h"
 #include "script.h"
 #include "start.h"
@@ -36,7 +38,9 @@ constexpr const char *HELP =
     "                      holds them, else the folders an installed game keeps them in)\n"
     "  --map FILE          play the map in FILE instead of the data folder's vornmap.map\n"
     "  --seed N            seed the game's random generator (default: the clock)\n"
-    "  --replay FILE       play a recorded battle: its seed and input, checked against the data\n"
+    "  --replay FILE       play a recorded battle: its seed and input, checked against the data;\n"
+    "                      a battle on another map finds it in the data folder by the name the\n"
+    "                      replay gives, or plays the one --map names\n"
     "  --timedemo          with --replay: say how many passes a second the battle ran at\n"
     "  --passes N          end the battle after pass N as if Esc had been typed (0: the first\n"
     "                      frame alone)\n"
@@ -46,7 +50,8 @@ constexpr const char *HELP =
     "  --version           show the version and the data folder in use, and exit\n"
     "  -h, --help          show this and exit\n"
     "\n"
-    "Files are named from where vorn-sim was started, also with --data.\n"
+    "Files are named from where vorn-sim was started, also with --data. On stderr it says how\n"
+    "the battle went: who won, the units left on each side and the pass it ended at.\n"
     "Exit status: the game's (0, or 255 after a fatal error), 2 for a bad argument, script or\n"
     "replay, 3 when a replay's battle did not end where it was recorded to.\n";
 
@@ -179,11 +184,18 @@ int main(int argc, char **argv)
     session::place_log(folders);
     if (!session::enter_data_folder(folders, problem))
         session::usage_error(SIM, problem);
+    // Nothing is run for a replay of another map or of other data.
+    bool map_given = !map_file.empty();
+    if (!replay_file.empty()) {
+        std::string map;
+        if (!session::map_for_replay(rp.header, replay_file, map_file, map, problem))
+            session::refuse(SIM, problem);
+        map_file = map;
+    }
     if (!map_file.empty())
         vorn::mapfilename = map_file.c_str();
-    // Nothing is run for a replay of other data.
     if (!replay_file.empty()) {
-        std::string differ = session::differing_data_message(rp.header, replay_file);
+        std::string differ = session::differing_data_message(rp.header, replay_file, map_given);
         if (!differ.empty())
             session::refuse(SIM, differ);
     }
@@ -197,6 +209,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "\nvorn-sim: cannot write trace %s: %s\n", trace_file.c_str(), problem.c_str());
         return 2;
     }
+    if (driver.how_it_ended() != session::ending::none)
+        std::fprintf(stderr, "\n%s\n",
+                     session::summary_line(driver.outcome(), driver.how_it_ended(), "vorn-sim", true).c_str());
     if (timedemo) {
         double secs = driver.seconds();
         long played = driver.last_pass();

@@ -8,6 +8,7 @@
 #include "recording.h"
 #include "replay.h"
 #include "replay_host.h"
+#include "replay_map.h"
 #include "sdl_host.h"
 #include "start.h"
 #include "vorn.h"
@@ -134,10 +135,19 @@ int main(int argc, char **argv)
     session::place_log(folders);
     if (!session::enter_data_folder(folders, problem))
         session::refuse(VORN, problem);
+    // A replay of another map finds it in the data folder, or plays the
+    // one given.
+    bool map_given = !o.map_file.empty();
+    if (!o.replay_file.empty()) {
+        std::string map;
+        if (!session::map_for_replay(r.header, o.replay_file, o.map_file, map, problem))
+            session::refuse(VORN, problem);
+        o.map_file = map;
+    }
     if (!o.map_file.empty())
         vorn::mapfilename = o.map_file.c_str();
     if (!o.replay_file.empty()) {
-        std::string differ = session::differing_data_message(r.header, o.replay_file);
+        std::string differ = session::differing_data_message(r.header, o.replay_file, map_given);
         if (!differ.empty())
             session::refuse(VORN, differ);
     }
