@@ -268,8 +268,7 @@ bool read_replay(const std::string &path, replay &r, std::string &problem)
             }
             if (at == in_header) {
                 std::string key, rest;
-                if (comment(l.text, key, rest) &&
-                    (key == "seed" || key == "data" || key == "program" || key == "map"))
+                if (comment(l.text, key, rest) && (key == "seed" || key == "data" || key == "program" || key == "map"))
                     return header_line(l, key, rest, why);
                 if (!header_done(why))
                     return false;

@@ -209,9 +209,15 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "\nvorn-sim: cannot write trace %s: %s\n", trace_file.c_str(), problem.c_str());
         return 2;
     }
-    if (driver.how_it_ended() != session::ending::none)
+    // How it went; a run of the first frame alone ends there too, by the
+    // Esc of a pass that is not its own.
+    if (driver.last_pass() >= 0) {
+        session::ending how = driver.how_it_ended();
         std::fprintf(stderr, "\n%s\n",
-                     session::summary_line(driver.outcome(), driver.how_it_ended(), "vorn-sim", true).c_str());
+                     session::summary_line(driver.outcome(), how == session::ending::none ? session::ending::esc : how,
+                                           "vorn-sim", true)
+                         .c_str());
+    }
     if (timedemo) {
         double secs = driver.seconds();
         long played = driver.last_pass();
