@@ -9,6 +9,7 @@
 #include "replay.h"
 #include "replay_host.h"
 #include "replay_map.h"
+#include "replay_view.h"
 #include "sdl_host.h"
 #include "start.h"
 #include "vorn.h"
@@ -63,18 +64,19 @@ int watch(win::SdlHost &window, const session::vorn_options &o, const session::r
 {
     window.feed_game(false);
     session::Driver driver;
-    win::ReplayHost device(window, driver, r, o.replay_file);
-    device.timedemo = o.timedemo;
-    driver.set_device(&device);
-    driver.trace_to(trace);
+    win::ReplayHost screen(window);
+    session::ReplayViewer viewer(screen, driver, r, o.replay_file);
+    viewer.timedemo = o.timedemo;
+    viewer.trace_to(trace);
+    driver.set_device(&viewer);
     driver.play(r);
     kit::set_host(&driver);
     int status;
     for (;;) {
         driver.begin_run();
-        device.begin_run();
+        viewer.begin_run();
         status = vorn::vorn_main(r.header.seed);
-        if (!device.restart_requested())
+        if (!viewer.restart_requested())
             break;
         // Each run of the battle prints its count on a line of its own.
         std::fputc('\n', stdout);

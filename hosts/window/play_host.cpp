@@ -1,5 +1,7 @@
 #include "play_host.h"
 
+#include "result_banner.h"
+
 namespace win {
 
 void PlayHost::text_mode()
@@ -13,19 +15,6 @@ void PlayHost::text_mode()
     window.text_mode();
 }
 
-session::banner end_banner(const session::battle_outcome &o)
-{
-    session::banner b;
-    bool won = o.winner > 0;
-    b.title = won ? "Victory" : "Defeat";
-    b.title_colour = won ? 0xFFD040u : 0xE8403Cu;
-    b.lines = {
-        "Your units: " + std::to_string(o.left.player) + " of " + std::to_string(o.start.player) + " left",
-        "The computer's: " + std::to_string(o.left.computer) + " of " + std::to_string(o.start.computer) + " left",
-        "The battle lasted " + session::battle_length(o.passes),
-    };
-    b.hint = "press a key";
-    return b;
-}
+session::banner end_banner(const session::battle_outcome &o) { return session::result_banner(o, "press a key"); }
 
 }

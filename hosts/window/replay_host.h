@@ -1,45 +1,35 @@
-// Watching a replay in the window: the pass driver plays the battle again
-// from the replay's seed and events, and the player's keys drive the viewer
-// (session/viewer.h) instead of the game. With timedemo, the battle runs as
-// fast as the machine can, every pass shown.
+// Watching a replay in the window: the viewer (session/replay_view.h) on
+// the window's screen, clock and hand. The player's keys and clicks drive
+// the viewer instead of the game, and the system's pointer shows, to click
+// the time bar with.
 #pragma once
 
-#include "driver.h"
-#include "replay.h"
+#include "replay_view.h"
 #include "sdl_host.h"
-#include "viewer.h"
 
-#include <string>
+#include <vector>
 
 namespace win {
 
-class ReplayHost : public session::Device {
+class ReplayHost : public session::ViewerScreen {
 public:
-    ReplayHost(SdlHost &window, session::Driver &driver, const session::replay &r, const std::string &file);
-
-    bool timedemo = false;
-
-    // Before each run of the battle.
-    void begin_run();
-    // The run ended because the player asked to start again.
-    bool restart_requested() const { return viewer.wants_restart(); }
+    explicit ReplayHost(SdlHost &window) : window(window) {}
 
     void graphics_mode() override { window.graphics_mode(); }
-    void text_mode() override;
-    void flip(long pass) override;
+    void text_mode() override { window.text_mode(); }
+    bool closed() const override { return window.closed(); }
+    void show(const std::uint32_t *picture, long pass) override;
+    void start_tick() override { window.start_tick(); }
+    void wait_tick() override { window.wait_tick(); }
+    std::vector<session::viewer_input> take_input() override;
+    void breathe() override {}
+    void title(const std::string &t) override { window.set_title(t); }
 
 private:
-    void take_keys();
-    void show(long pass);
-    void title(long pass);
-
     SdlHost &window;
-    session::Driver &driver;
-    const session::replay &rp;
-    std::string file;
-    session::Viewer viewer;
-    long shown = -1;
-    std::string title_now;
 };
+
+// What a key does in the viewer.
+session::viewer_key viewer_key_for(const press &p);
 
 }
