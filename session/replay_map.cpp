@@ -59,8 +59,11 @@ std::string map_name_now()
     if (!here.empty() && there == here) {
         if (base == vorn::format::MAP_FILE)
             return "";
-    } else if (!here.empty() && there.compare(0, here.size() + 1, here + "/") == 0) {
-        name = there.substr(here.size() + 1) + "/" + base;
+    } else if (!here.empty()) {
+        // Below the data folder (which may be the root, in the page).
+        std::string below = here == "/" ? here : here + "/";
+        if (there.size() > below.size() && there.compare(0, below.size(), below) == 0)
+            name = there.substr(below.size()) + "/" + base;
     }
     if (!plain_map_name(name))
         name = base;
@@ -68,7 +71,7 @@ std::string map_name_now()
 }
 
 bool map_for_replay(const replay_header &h, const std::string &file, const std::string &given, std::string &map,
-                    std::string &problem)
+                    std::string &problem, bool map_option)
 {
     map = given;
     if (h.map_name.empty())
@@ -88,7 +91,8 @@ bool map_for_replay(const replay_header &h, const std::string &file, const std::
     }
     struct stat st;
     if (::stat(h.map_name.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
-        problem = played + ", which the data folder does not hold: give it with --map FILE";
+        problem = played + (map_option ? ", which the data folder does not hold: give it with --map FILE"
+                                       : ", which is not among the battles here");
         return false;
     }
     std::string why;
@@ -100,7 +104,8 @@ bool map_for_replay(const replay_header &h, const std::string &file, const std::
     ::close(fd);
     if (sha256_file(h.map_name) != h.map_hash) {
         problem = file + " was played on another " + h.map_name +
-                  " than the data folder's: give the one it was played on with --map FILE";
+                  (map_option ? " than the data folder's: give the one it was played on with --map FILE"
+                              : " than the one here");
         return false;
     }
     map = h.map_name;

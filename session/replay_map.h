@@ -31,8 +31,10 @@ std::string map_name_now();
 // vornmap.map (a replay that names no map, with no --map), else the file to
 // open, which is `given` (--map) or the name the replay gives, in the data
 // folder (the working folder). False, with the refusal, when the map named
-// is not there or is not the one the battle was played on.
+// is not there or is not the one the battle was played on; the refusal says
+// how to give the map with --map, where the program has that option
+// (`map_option`; the page has not: its data folder is its packed battles).
 bool map_for_replay(const replay_header &h, const std::string &file, const std::string &given, std::string &map,
-                    std::string &problem);
+                    std::string &problem, bool map_option = true);
 
 }

@@ -1,6 +1,10 @@
 // The page around the game compiled to WebAssembly (vorn.js): reads the
 // page's parameters, starts the game with them, lays the canvas out, hands
-// the game the pointer and the keys, and shows how the battle ended.
+// the game the pointer and the keys, and shows how the battle ended; offers
+// the battle's replay as a download, and hands the game replays to watch (a
+// file chosen or dropped onto the page), which it reads as replays and
+// nothing else. The data files' SHA-256, which replays name, is the
+// browser's own (Web Crypto).
 //
 // Parameters: ?seed=N, ?battle=NAME, ?passes=N (stop after pass N and keep
 // it on the canvas), ?input=URL (a runner script or replay from this site),
@@ -10,7 +14,9 @@
 // (true once the game has stopped, for whatever reason), window.vornPass
 // (the last pass on the canvas), window.vornFlipTimes (when each pass's tick
 // came, by the page's clock, in ms), window.vornResult and window.vornProblem;
-// the element #status carries the same in data-state and data-pass.
+// the element #status carries the same in data-state and data-pass. While a
+// replay is watched, #status shows the viewer's title (the pass, the last
+// pass, the speed) and window.vornWatching is true.
 "use strict";
 
 (function () {
@@ -22,13 +28,16 @@
   const resultLine = document.getElementById("result");
   const againButton = document.getElementById("again");
   const fullButton = document.getElementById("fullscreen");
+  const saveLink = document.getElementById("save");
+  const watchButton = document.getElementById("watch");
+  const replayInput = document.getElementById("replay-file");
   const context = canvas.getContext("2d", { alpha: false });
   const picture = context.createImageData(320, 240);
 
   // What the game takes from the page at each flip, in order; the kinds are
   // those of display/web_host.cpp.
   const POINTER_AT = 1, POINTER_BY = 2, BUTTON_DOWN = 3, BUTTON_UP = 4;
-  const KEY_DOWN = 5, KEY_UP = 6, FOCUS_LOST = 7;
+  const KEY_DOWN = 5, KEY_UP = 6, FOCUS_LOST = 7, POINTER_OUT = 8;
   const events = [];
   const MAX_EVENTS = 4096;
   let running = false;
@@ -40,6 +49,7 @@
   window.vornFlipTimes = [];
   window.vornResult = null;
   window.vornProblem = null;
+  window.vornWatching = false;
 
   if (bare)
     document.body.classList.add("bare");
@@ -92,7 +102,8 @@
   window.vornPage = {
     graphicsMode() {
       running = true;
-      say(bare ? "" : "Click the picture to play.", "running");
+      if (!watching)
+        say(bare ? "" : "Click the picture to play.", "running");
     },
     show(pixels) {
       picture.data.set(pixels);
@@ -113,6 +124,8 @@
     },
     ended(result) {
       window.vornResult = result;
+      if (result.replay)
+        offerReplay(result.replay);
       const title = result.winner > 0 ? "Victory" : result.winner < 0 ? "Defeat" : "Battle ended";
       resultLine.textContent = title + ": your side has " + result.player.left + " of " +
         result.player.start + " units left, the computer's " + result.computer.left + " of " +
@@ -122,7 +135,119 @@
       say("", "stopped");
       stop();
     },
+    // The SHA-256 of a file's bytes, as 64 hexadecimal digits; "" where the
+    // browser offers none (a page not served from this machine or over
+    // https).
+    async sha256(bytes) {
+      if (!window.crypto || !crypto.subtle)
+        return "";
+      const digest = new Uint8Array(await crypto.subtle.digest("SHA-256", bytes));
+      return Array.from(digest, function (b) { return b.toString(16).padStart(2, "0"); }).join("");
+    },
+    // A replay was chosen during the battle: the battle ends first.
+    leaving() {
+      return toWatch !== null;
+    },
+    replayToWatch() {
+      const r = toWatch;
+      toWatch = null;
+      return r;
+    },
+    watching(name) {
+      watching = true;
+      document.body.classList.add("watching");
+      stopped = false;
+      window.vornStopped = false;
+      window.vornWatching = true;
+      window.vornProblem = null;
+      events.length = 0;
+      resultLine.hidden = true;
+      say("Replay " + name, "watching");
+    },
+    viewerTitle(text) {
+      say(text.replace(/^vorn \u2014 /, ""));
+    },
+    watched(refused, text) {
+      watching = false;
+      window.vornWatching = false;
+      document.body.classList.remove("watching");
+      if (refused) {
+        window.vornProblem = text;
+        say("The replay cannot be watched: " + text + ".", "refused");
+      } else {
+        say("", "stopped");
+      }
+      stopped = true;
+      running = false;
+      statusLine.dataset.pass = String(window.vornPass);
+      window.vornStopped = true;
+    },
   };
+
+  // ---- Replays ----------------------------------------------------------------
+
+  // The replay handed to the game next, once read: {path, name}.
+  let toWatch = null;
+  let watching = false;
+  const WATCH_FILE = "/tmp/watch.vreplay";
+  let savedURL = null;
+
+  // The battle's replay, as a download named by when the battle began.
+  function offerReplay(replay) {
+    let bytes;
+    try {
+      bytes = Module.FS.readFile(replay.path);
+    } catch (e) {
+      return;
+    }
+    if (savedURL)
+      URL.revokeObjectURL(savedURL);
+    savedURL = URL.createObjectURL(new Blob([bytes], { type: "text/plain" }));
+    saveLink.href = savedURL;
+    saveLink.download = replay.name;
+    saveLink.hidden = false;
+  }
+
+  // A file the player chose or dropped: read as bytes, at most INPUT_LIMIT,
+  // and handed to the game's replay reader, which checks it as the native
+  // programs do.
+  function watchFile(file) {
+    if (!file)
+      return;
+    if (file.size > INPUT_LIMIT) {
+      say("The replay cannot be watched: " + file.name + " is larger than " + (INPUT_LIMIT >> 20) + " MB.",
+          "refused");
+      return;
+    }
+    if (!window.Module || !Module.FS) {
+      say("The replay cannot be watched yet: the game is still loading.");
+      return;
+    }
+    file.arrayBuffer().then(function (buffer) {
+      Module.FS.writeFile(WATCH_FILE, new Uint8Array(buffer));
+      toWatch = { path: WATCH_FILE, name: file.name };
+      if (!running)
+        say("Opening the replay " + file.name + "…");
+    }).catch(function (e) {
+      say("The replay cannot be watched: " + file.name + ": " + e.message + ".", "refused");
+    });
+  }
+
+  watchButton.addEventListener("click", function () {
+    replayInput.click();
+  });
+  replayInput.addEventListener("change", function () {
+    watchFile(replayInput.files[0]);
+    replayInput.value = "";
+  });
+  document.addEventListener("dragover", function (e) {
+    e.preventDefault();
+  });
+  document.addEventListener("drop", function (e) {
+    e.preventDefault();
+    if (e.dataTransfer && e.dataTransfer.files.length)
+      watchFile(e.dataTransfer.files[0]);
+  });
 
   // A fatal error of the game ends the run with the game's message, which it
   // printed just before.
@@ -295,8 +420,9 @@
     if (!locked()) {
       queue(POINTER_AT, [e.clientX, e.clientY].concat(box()));
       // The pointer is the game's from the first click on: edge scrolling
-      // needs it kept inside the picture.
-      if (canvas.requestPointerLock) {
+      // needs it kept inside the picture. The viewer's player keeps it, to
+      // click the time bar with.
+      if (canvas.requestPointerLock && !watching) {
         const p = canvas.requestPointerLock();
         if (p && p.catch)
           p.catch(function () {});
@@ -313,6 +439,10 @@
       queue(POINTER_AT, [e.clientX, e.clientY].concat(box()));
     queue(BUTTON_UP, [e.button]);
   });
+  canvas.addEventListener("mouseleave", function () {
+    if (!locked())
+      queue(POINTER_OUT);
+  });
   canvas.addEventListener("contextmenu", function (e) {
     e.preventDefault();
   });
@@ -323,7 +453,7 @@
   document.addEventListener("pointerlockchange", function () {
     if (!locked())
       letGo = performance.now();
-    if (running && !bare)
+    if (running && !bare && !watching)
       say(locked() ? "Esc lets the pointer go." : "Click the picture to play.");
   });
   document.addEventListener("fullscreenchange", function () {
@@ -356,7 +486,7 @@
     }
     if (!browsersKey(e))
       e.preventDefault();
-    queue(KEY_DOWN, [], e.code, e.key);
+    queue(KEY_DOWN, [e.repeat ? 1 : 0], e.code, e.key);
   });
   window.addEventListener("keyup", function (e) {
     if (swallowed.delete(e.code))

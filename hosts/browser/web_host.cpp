@@ -1,6 +1,7 @@
 // The browser host, on emscripten.
 #include "web_host.h"
 
+#include "console.h"
 #include "xkit.h"
 
 #include <emscripten.h>
@@ -50,6 +51,9 @@ EM_JS(int, page_take_event, (double *num, char *code, char *key, int text_size),
 // clock.
 EM_JS(void, page_flipped_at, (int pass, double now), { vornPage.flipped(pass, now); });
 
+// The player chose a replay to watch: the battle ends, as with Esc.
+EM_JS(int, page_leaving, (), { return vornPage.leaving() ? 1 : 0; });
+
 // ---- The host -------------------------------------------------------------
 
 void WebHost::graphics_mode()
@@ -88,6 +92,8 @@ void WebHost::flip(long pass)
     } while (now < tick);
     page_flipped_at(static_cast<int>(pass), now);
     take_events();
+    if (page_leaving())
+        kit::console_request_quit();
 }
 
 void WebHost::take_events()

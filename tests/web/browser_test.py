@@ -13,6 +13,12 @@ CASE is one of
   pacing      600 passes take 10 s by the page's own clock
   parameters  wrong page parameters are refused with a message, and nothing
               is fetched from another site or opened outside the packed battles
+  replays     a scripted battle played in the page is offered as a replay that
+              the runner plays to the same trace, also on a packed battle; a
+              replay written as the native programs write it, chosen or dropped
+              onto the page, plays with the viewer's keys and time bar to the
+              runner's pictures; replays that do not fit are refused with the
+              native reader's messages
 
 Exit status 0 when all went well, 1 on a fault, 77 (skipped) when the browser
 version is not built or no Chromium with its driver, Selenium and PIL is here.
@@ -21,9 +27,11 @@ version is not built or no Chromium with its driver, Selenium and PIL is here.
 import argparse
 import contextlib
 import functools
+import hashlib
 import http.server
 import io
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -519,7 +527,192 @@ def case_parameters(ctx):
         check(not asked_elsewhere, "the other site was asked for %s" % asked_elsewhere)
 
 
-CASES = {"pictures": case_pictures, "input": case_input, "pacing": case_pacing, "parameters": case_parameters}
+DATA_FILES = ["glorm.pal", "vorntil.dat", "vornobj.dat", "misc.dat", "vornguys.dat", "vornmap.map", "bkgrnd.pcx"]
+HOME, END, LEFT, RIGHT = "\ue011", "\ue010", "\ue012", "\ue014"   # WebDriver's keys
+
+
+def sha256_of(path):
+    with open(path, "rb") as f:
+        return hashlib.sha256(f.read()).hexdigest()
+
+
+def replay_header(data, seed, map_name=None):
+    """A replay's header as the native programs write it."""
+    lines = ["# vorn replay 1", "# seed %d" % seed]
+    for f in DATA_FILES:
+        path = os.path.join(data, map_name if f == "vornmap.map" and map_name else f)
+        lines.append("# data %s %s" % (f, sha256_of(path)))
+    lines.append("# program written by the test")
+    if map_name:
+        lines.append("# map %s %s" % (map_name, sha256_of(os.path.join(data, map_name))))
+    return "\n".join(lines) + "\n"
+
+
+def saved_replay(d):
+    """The replay the page offers when a battle has ended: its name and text."""
+    shown = d.execute_script("var a = document.getElementById('save'); return !a.hidden && a.offsetParent !== null;")
+    check(shown, "the page offers no 'Save the replay'")
+    label = d.find_element("id", "save").text
+    check(label == "Save the replay", "the link says %r" % label)
+    return d.execute_async_script(
+        "var done = arguments[arguments.length - 1], a = document.getElementById('save');"
+        "fetch(a.href).then(function (r) { return r.text(); }).then(function (t) { done([a.download, t]); })"
+        ".catch(function (e) { done([a.download, null]); });")
+
+
+def viewer_title(d):
+    return d.execute_script("return document.getElementById('status').textContent")
+
+
+def watch_file(d, path, drop=False):
+    """Hands the page a replay, through the file chooser or dropped onto it."""
+    if drop:
+        with open(path) as f:
+            text = f.read()
+        d.execute_script(
+            "var t = new DataTransfer(); t.items.add(new File([arguments[0]], arguments[1]));"
+            "document.getElementById('stage').dispatchEvent(new DragEvent('drop', {dataTransfer: t, bubbles: true,"
+            " cancelable: true}));", text, os.path.basename(path))
+    else:
+        d.find_element("id", "replay-file").send_keys(path)
+
+
+def case_replays(ctx):
+    script = open(os.path.join(HERE, "battle.script")).read()
+    ctx.site.add("battle.script", script)
+    sim_trace = os.path.join(ctx.work, "played.trace")
+    with serve(ctx.site.dir) as url, browser(ctx.work) as d:
+        # ---- Recorded in the page, played by the runner -------------------
+        battles = sorted(f[:-4] for f in os.listdir(os.path.join(ctx.data, "battles"))
+                         if f.endswith(".map")) if os.path.isdir(os.path.join(ctx.data, "battles")) else []
+        recorded = {}
+        for battle in [None] + battles[:1]:
+            what = "battle %s" % battle if battle else "the default battle"
+            d.get(url + "index.html?seed=1&passes=600&input=battle.script" + ("&battle=" + battle if battle else ""))
+            s = stopped(d)
+            check(s["problem"] is None and s["pass"] == 600, "%s: the page stopped with %s" % (what, s))
+            name, text = saved_replay(d)
+            check(re.match(r"^\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d\.vreplay$", name),
+                  "the replay is offered as %r, not by when the battle began" % name)
+            check(text is not None, "%s: the replay offered cannot be read" % what)
+            map_name = "battles/%s.map" % battle if battle else None
+            want = replay_header(ctx.data, 1, map_name).replace("# program written by the test", "# program vorn ")
+            got = "\n".join(l if not l.startswith("# program vorn ") else "# program vorn "
+                            for l in text.split("\n")[:len(want.split("\n")) - 1]) + "\n"
+            check(got == want, "%s: the header is\n%s\nnot\n%s" % (what, got, want))
+            path = os.path.join(ctx.work, "page-%s.vreplay" % (battle or "default"))
+            with open(path, "w") as f:
+                f.write(text)
+            recorded[battle] = path
+            # The runner finds the battle's map by the name the replay gives.
+            r = subprocess.run([ctx.runner.sim, "--data", ctx.data, "--replay", path, "--trace",
+                                os.path.join(ctx.work, "watched.trace")], capture_output=True, text=True)
+            check(r.returncode == 0, "%s: vorn-sim --replay failed (%d): %s" % (what, r.returncode, r.stderr))
+            cmd = [ctx.runner.sim, "--data", ctx.data, "--seed", "1", "--passes", "600", "--input",
+                   os.path.join(HERE, "battle.script"), "--trace", sim_trace]
+            if battle:
+                cmd += ["--map", os.path.join(ctx.data, map_name)]
+            subprocess.run(cmd, capture_output=True, check=True)
+            with open(sim_trace) as a, open(os.path.join(ctx.work, "watched.trace")) as b:
+                check(a.read() == b.read(), "%s: the replay recorded in the page plays to another trace" % what)
+            say("%s: recorded in the page as %s, played by the runner to the same trace" % (what, name))
+
+        # ---- A native replay watched in the page ----------------------------
+        last = 1500
+        native = os.path.join(ctx.work, "native.vreplay")
+        with open(native, "w") as f:
+            f.write(replay_header(ctx.data, 1) + script + "%d type esc\n# last pass %d\n# ended esc\n" % (last, last))
+        clicked_x = 200
+        # The pass a click on that column of the bar goes to: the first whose
+        # place on the track (88 to 307) is there.
+        clicked = -(-(clicked_x - 88) * last // (307 - 88))
+        stops = [0, 600, 1200, clicked]
+        sim = ctx.runner.run(script + "%d type esc\n" % last, last, shots=stops)
+        watch_file(d, native)
+        wait_for(d, "return window.vornWatching", 30, "the replay watched")
+        wait_for(d, "return / \u2014 pass [1-9][0-9]* \\/ %d \u2014 1\u00d7$/.test("
+                    "document.getElementById('status').textContent)" % last, 10, "the replay playing")
+        ActionChains(d).send_keys(" ").perform()
+        wait_for(d, "return / \u2014 paused$/.test(document.getElementById('status').textContent)", 10, "the pause")
+
+        def at(p, how):
+            want = "replay native \u2014 pass %d / %d \u2014 1\u00d7 \u2014 paused" % (p, last)
+            wait_for(d, "return document.getElementById('status').textContent === %r" % want, 10,
+                     "%s: %r" % (how, want))
+            got = canvas_picture(d)
+            # The map view and all above the bar is the runner's; the bar is
+            # drawn over the rows below it.
+            same_picture(got.crop((0, 0, W, 230)), sim["pictures"][p].crop((0, 0, W, 230)), "%s, pass %d" % (how, p))
+            check(ImageChops.difference(got.crop((0, 230, W, H)), sim["pictures"][p].crop((0, 230, W, H))).getbbox(),
+                  "%s: no time bar over pass %d" % (how, p))
+            say("%s: pass %d, the runner's picture under the time bar" % (how, p))
+
+        ActionChains(d).send_keys(HOME).perform()
+        at(0, "Home")
+        ActionChains(d).send_keys(RIGHT).perform()
+        at(600, "Right")
+        ActionChains(d).send_keys(RIGHT).perform()
+        at(1200, "Right again")
+        ActionChains(d).send_keys(LEFT).perform()
+        at(600, "Left, back from the start")
+        left, top, width = d.execute_script("var r = document.getElementById('screen').getBoundingClientRect();"
+                                            "return [r.left, r.top, r.width];")
+        scale = width / W
+        a = ActionChains(d)
+        a.w3c_actions.pointer_action.move_to_location(int(left + (clicked_x + 0.5) * scale),
+                                                      int(top + (235 + 0.5) * scale))
+        a.w3c_actions.pointer_action.click()
+        a.perform()
+        at(clicked, "a click on the bar")
+        ActionChains(d).send_keys(END).perform()
+        wait_for(d, "return document.getElementById('status').textContent.indexOf('pass %d / %d') >= 0"
+                 % (last, last), 10, "End")
+        ActionChains(d).send_keys(ESC).perform()
+        s = stopped(d, 10)
+        check(not d.execute_script("return window.vornWatching") and s["problem"] is None,
+              "Esc did not stop the watching: %s" % s)
+        say("End, then Esc: the watching stopped")
+
+        # ---- Dropped: the page's own replay of a packed battle ---------------
+        if battles:
+            watch_file(d, recorded[battles[0]], drop=True)
+            wait_for(d, "return window.vornWatching", 30, "the dropped replay watched")
+            ActionChains(d).send_keys(" ").perform()
+            ActionChains(d).send_keys(END).perform()
+            wait_for(d, "return document.getElementById('status').textContent.indexOf('pass 600 / 600') >= 0",
+                     10, "the end of the dropped replay")
+            ActionChains(d).send_keys(ESC).perform()
+            stopped(d, 10)
+            say("battle %s: its replay dropped onto the page plays" % battles[0])
+
+        # ---- Refused, as the native reader refuses --------------------------
+        good = replay_header(ctx.data, 1)
+        cases = [
+            ("bad.vreplay", good + "3 jump 4\n", "bad.vreplay:11: unknown event: 3 jump 4"),
+            ("outside.vreplay", good + "# map ../vornmap.map " + "a" * 64 + "\n",
+             "outside.vreplay:11: not the name of a map in the data folder: ../vornmap.map"),
+            ("elsewhere.vreplay", good.replace("# program written by the test\n", "# program written by the test\n"
+                                               "# map battles/nosuch.map " + "a" * 64 + "\n"),
+             "elsewhere.vreplay was played on battles/nosuch.map, which is not among the battles here"),
+            ("other.vreplay", good.replace(sha256_of(os.path.join(ctx.data, "misc.dat")), "b" * 64),
+             "other.vreplay was recorded on other data: misc.dat differs from the data folder's"),
+        ]
+        for name, text, message in cases:
+            path = os.path.join(ctx.work, name)
+            with open(path, "w") as f:
+                f.write(text)
+            watch_file(d, path)
+            wait_for(d, "return window.vornProblem", 20, "%s refused" % name)
+            problem = d.execute_script("return window.vornProblem")
+            check(problem == message, "%s: the page says %r, not %r" % (name, problem, message))
+            check(message in d.find_element("id", "status").text, "%s: the page shows %r" % (name,
+                  d.find_element("id", "status").text))
+            d.execute_script("window.vornProblem = null")
+            say("%s: %s" % (name, problem))
+
+
+CASES = {"pictures": case_pictures, "input": case_input, "pacing": case_pacing, "parameters": case_parameters,
+         "replays": case_replays}
 
 
 class Context:
