@@ -55,7 +55,7 @@ int timebar_x(long pass, long last)
     int left = track_left(last);
     if (last <= 0)
         return left;
-    long p = std::clamp(pass, 0L, last);
+    long long p = std::clamp(pass, 0L, last);
     return left + static_cast<int>(p * (TRACK_RIGHT - left) / last);
 }
 
@@ -68,8 +68,8 @@ long timebar_pass_at(int x, int y, long last)
         return 0;
     int along = std::clamp(x, left, TRACK_RIGHT) - left;
     // The pass whose column this is: the first that lies there.
-    long p = (static_cast<long long>(along) * last + (TRACK_RIGHT - left) - 1) / (TRACK_RIGHT - left);
-    return std::clamp(p, 0L, last);
+    long long p = (static_cast<long long>(along) * last + (TRACK_RIGHT - left) - 1) / (TRACK_RIGHT - left);
+    return static_cast<long>(std::clamp<long long>(p, 0, last));
 }
 
 void draw_timebar(std::uint32_t *picture, const timebar &t)
@@ -111,7 +111,7 @@ void draw_sign(std::uint32_t *picture, const std::string &text, long at, long of
     text_with_shadow(picture, x0 + (w - text_width(text, 1)) / 2, y0 + PAD, text, TEXT);
     int bx = x0 + (w - BAR_W) / 2, by = y0 + PAD + GLYPH_H + 4;
     fill(picture, bx, by, bx + BAR_W, by + BAR_H, TO_PLAY);
-    long done = of > 0 ? std::clamp(at, 0L, of) * BAR_W / of : BAR_W;
+    long long done = of > 0 ? static_cast<long long>(std::clamp(at, 0L, of)) * BAR_W / of : BAR_W;
     fill(picture, bx, by, bx + static_cast<int>(done), by + BAR_H, GOING);
 }
 
