@@ -153,7 +153,7 @@ void ReplayViewer::take()
 
 // A pass played unseen, on the way somewhere: now and then the sign, the
 // player's hand and the system's turn.
-void ReplayViewer::unseen()
+void ReplayViewer::on_the_way()
 {
     auto now = std::chrono::steady_clock::now();
     if (now < sign_at_)
@@ -164,12 +164,12 @@ void ReplayViewer::unseen()
     screen_.breathe();
 }
 
-void ReplayViewer::watched(long pass)
+void ReplayViewer::watched(long pass, bool over)
 {
     bool arrived = target_ == pass;
     if (arrived)
         target_ = -1;
-    Viewer::turn t = viewer_.at_pass(pass, rp_.last_pass);
+    Viewer::turn t = viewer_.at_pass(pass, over ? pass : rp_.last_pass);
     if (arrived && !t.show)
         t = {true, viewer_.paused_now() ? 0 : SPEEDS[viewer_.speed_index()].ticks};
     if (t.show) {
@@ -183,7 +183,7 @@ void ReplayViewer::watched(long pass)
         screen_.wait_tick();
         take();
     }
-    while (viewer_.holding() && !moving_on() && pass < rp_.last_pass) {
+    while (viewer_.holding() && !moving_on() && !over) {
         if (shown_ != pass)
             show(pass);
         else
@@ -215,27 +215,34 @@ void ReplayViewer::flip(long pass)
     now_ = pass;
     if (pass == 0)
         start_ = count_units();
+    // The replay's last pass, or the battle's, when a side was wiped out
+    // before it.
+    // (The first frame is not a pass the game asks that of.)
+    bool over = pass >= rp_.last_pass || (pass > 0 && vorn::checkwinner() != 0);
     if (!surveyed_) {
         // The first run: unseen, up to the first blow, then again from the
         // start.
         if (pass == 0)
             kit::visible_picture(game_.data(), kit::pixel_order::argb);
         look_for_blow(pass);
-        if (first_blow_ >= 0 || pass >= rp_.last_pass) {
+        if (first_blow_ >= 0 || over) {
             surveyed_ = true;
             restart_to_ = 0;
         } else {
-            unseen();
+            on_the_way();
         }
     } else if (timedemo) {
         show(pass);
         take();
     } else {
+        // No way goes beyond the battle's end.
+        if (over && target_ > pass)
+            target_ = pass;
         if (target_ > pass)
-            unseen();
+            on_the_way();
         if (!moving_on()) {
-            watched(pass);
-            if (pass >= rp_.last_pass && !moving_on())
+            watched(pass, over);
+            if (over && !moving_on())
                 at_end(pass);
         }
     }

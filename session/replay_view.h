@@ -78,6 +78,10 @@ public:
     bool restart_requested() const { return restart_to_ >= 0; }
     // The pass of the battle's first blow; -1 for none, or not known yet.
     long first_blow() const { return first_blow_; }
+    // The pass just played was played unseen (the first run, or on the way
+    // somewhere): what watches the passes for the player (sounds) keeps
+    // quiet for it.
+    bool unseen() const { return !surveyed_ || restart_to_ >= 0 || target_ > now_; }
 
     void graphics_mode() override { screen_.graphics_mode(); }
     void text_mode() override;
@@ -89,8 +93,8 @@ public:
 
 private:
     void look_for_blow(long pass);
-    void unseen();
-    void watched(long pass);
+    void on_the_way();
+    void watched(long pass, bool over);
     void at_end(long pass);
     void take();
     void go_to(long target);

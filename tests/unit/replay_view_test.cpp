@@ -123,6 +123,71 @@ bool same_above_bar(const picture &a, const picture &b)
     return std::equal(a.begin(), a.begin() + session::TIMEBAR_TOP * XKIT_SCREEN_W, b.begin());
 }
 
+// Watches the replay in this process as the window does, run after run;
+// how many runs it took, and where the viewer found the first blow.
+int watch(const session::replay &r, ScriptedScreen &screen, long &first_blow)
+{
+    session::Driver driver;
+    session::ReplayViewer viewer(screen, driver, r, "test.vreplay");
+    driver.set_device(&viewer);
+    driver.play(r);
+    kit::set_host(&driver);
+    int runs = 0;
+    for (;;) {
+        driver.begin_run();
+        viewer.begin_run();
+        vorn::vorn_main(r.header.seed);
+        runs++;
+        if (!viewer.restart_requested())
+            break;
+    }
+    kit::set_host(nullptr);
+    EXPECT_FALSE(driver.out_of_step());
+    first_blow = viewer.first_blow();
+    return runs;
+}
+
+// A battle won before the replay's last pass (one cut off after it, say)
+// ends where the battle did: no way goes beyond it, and its end holds.
+TEST(ReplayViewer, ABattleOverBeforeTheReplaysEndEndsThere)
+{
+    std::string dir = fixture::temp_dir();
+    fixture::write_data_dir(dir, fixture::map_file().unit(5, 5, 1).unit(8, 5, 2));
+    char home[4096];
+    ASSERT_TRUE(getcwd(home, sizeof home));
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    testing::internal::CaptureStdout();
+    session::replay r;
+    r.header.seed = 1;
+    r.last_pass = 5000;
+    Straight straight;
+    {
+        session::Driver driver;
+        driver.watch(&straight);
+        driver.begin_run();
+        kit::set_host(&driver);
+        vorn::vorn_main(r.header.seed);
+        kit::set_host(nullptr);
+    }
+    long end = straight.pictures.rbegin()->first;
+    ASSERT_LT(end, 1000);
+    auto key = ScriptedScreen::key;
+    ScriptedScreen screen;
+    screen.steps = {{key(viewer_key::pause)},   {key(viewer_key::to_end)},  {key(viewer_key::forward)},
+                    {key(viewer_key::restart)}, {key(viewer_key::forward)}, {key(viewer_key::other)}};
+    long first_blow = -1;
+    int runs = watch(r, screen, first_blow);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(chdir(home), 0);
+    EXPECT_EQ(first_blow, straight.first_blow);
+    ASSERT_EQ(screen.after.size(), 5u);
+    long want[] = {0, end, end, 0, end};
+    for (size_t k = 0; k < 5; k++)
+        EXPECT_EQ(screen.after[k].pass, want[k]) << "step " << k;
+    EXPECT_FALSE(same_above_bar(screen.after[1].shown, straight.pictures[end]));   // the banner
+    EXPECT_EQ(runs, 3);
+}
+
 TEST(ReplayViewer, GoesWhereItsKeysAndClicksSayToThePicturesOfThePasses)
 {
     // Two swordsmen who meet after a walk: the first blow falls early in
@@ -186,25 +251,12 @@ TEST(ReplayViewer, GoesWhereItsKeysAndClicksSayToThePicturesOfThePasses)
     // At the end, any other key leaves.
     screen.steps.push_back({key(viewer_key::other)});
 
-    session::Driver driver;
-    session::ReplayViewer viewer(screen, driver, r, "test.vreplay");
-    driver.set_device(&viewer);
-    driver.play(r);
-    kit::set_host(&driver);
-    int runs = 0;
-    for (;;) {
-        driver.begin_run();
-        viewer.begin_run();
-        vorn::vorn_main(r.header.seed);
-        runs++;
-        if (!viewer.restart_requested())
-            break;
-    }
-    kit::set_host(nullptr);
+    long first_blow = -1;
+    int runs = watch(r, screen, first_blow);
     testing::internal::GetCapturedStdout();
     ASSERT_EQ(chdir(home), 0);
 
-    EXPECT_EQ(viewer.first_blow(), straight.first_blow);
+    EXPECT_EQ(first_blow, straight.first_blow);
     ASSERT_EQ(screen.after.size(), std::size(steps));
     for (size_t k = 0; k < std::size(steps); k++) {
         SCOPED_TRACE("step " + std::to_string(k));
@@ -220,7 +272,6 @@ TEST(ReplayViewer, GoesWhereItsKeysAndClicksSayToThePicturesOfThePasses)
     // The first run unseen, then again after each way back: Left, the two
     // Lefts, the click, Home.
     EXPECT_EQ(runs, 6);
-    EXPECT_FALSE(driver.out_of_step());
 }
 
 }
