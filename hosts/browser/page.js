@@ -162,6 +162,8 @@
       window.vornProblem = null;
       events.length = 0;
       resultLine.hidden = true;
+      // The keys go to the viewer, not to the button that chose the file.
+      canvas.focus();
       say("Replay " + name, "watching");
     },
     viewerTitle(text) {
