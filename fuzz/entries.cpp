@@ -3,6 +3,7 @@
 #include "datafiles.h"
 #include "driver.h"
 #include "replay.h"
+#include "replay_map.h"
 #include "script.h"
 #include "tiled.h"
 
@@ -402,6 +403,9 @@ void feed_replay(const unsigned char *data, std::size_t size)
     for (const auto &d : r.header.data)
         if (d.first.find('/') != std::string::npos || d.second.size() != 64)
             broken("replay", "a data line " + d.first + " " + d.second);
+    // A map is named inside the data folder only.
+    if (!r.header.map_name.empty() && (!session::plain_map_name(r.header.map_name) || r.header.map_hash.size() != 64))
+        broken("replay", "a map line " + r.header.map_name + " " + r.header.map_hash);
     // The data files are looked at by their fixed names, here none.
     if (session::differing_data(r.header).size() != r.header.data.size())
         broken("replay", "data files found in an empty folder");

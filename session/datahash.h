@@ -8,7 +8,9 @@
 namespace session {
 
 // SHA-256 of a file's bytes as 64 lowercase hexadecimal digits; "" when the
-// file cannot be read.
+// file cannot be read. Each build brings its own: the native programs the
+// system's crypto library (sha256.cpp), the browser version the browser's
+// own, which the page computes (hosts/browser/web_hash.cpp).
 std::string sha256_file(const std::string &path);
 
 struct data_file {

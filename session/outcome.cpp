@@ -26,12 +26,13 @@ std::string battle_length(long passes)
     return text;
 }
 
-std::string summary_line(const battle_outcome &o, ending how)
+std::string summary_line(const battle_outcome &o, ending how, const std::string &program, bool at_pass)
 {
     const char *what = how == ending::wiped_out ? (o.winner > 0 ? "victory" : "defeat")
                        : how == ending::closed  ? "window closed"
                                                 : "battle ended";
-    return std::string("vorn: ") + what + " after " + battle_length(o.passes) + " \u2014 " +
+    return program + ": " + what + " after " + battle_length(o.passes) +
+           (at_pass ? ", at pass " + std::to_string(o.passes) : std::string()) + " \u2014 " +
            std::to_string(o.left.player) + " of your " + std::to_string(o.start.player) + " units and " +
            std::to_string(o.left.computer) + " of the computer's " + std::to_string(o.start.computer) + " are left";
 }

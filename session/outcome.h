@@ -34,7 +34,9 @@ enum class ending { none, wiped_out, esc, closed };
 
 // The line that tells the player how it went, for example
 // "vorn: defeat after 0:24 — 0 of your 20 units and 17 of the computer's 25
-// are left".
-std::string summary_line(const battle_outcome &o, ending how);
+// are left". With `at_pass`, it also says at which pass the battle ended,
+// as the runner tells it: "vorn-sim: defeat after 0:24, at pass 1463 — ...".
+std::string summary_line(const battle_outcome &o, ending how, const std::string &program = "vorn",
+                         bool at_pass = false);
 
 }

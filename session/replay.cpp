@@ -3,6 +3,9 @@
 #include "datahash.h"
 #include "lines.h"
 #include "numbers.h"
+#include "replay_map.h"
+
+#include "vorn.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -68,6 +71,12 @@ replay_header header_for(unsigned int seed)
     h.seed = seed;
     for (const data_file &f : battle_files())
         h.data.emplace_back(f.role, sha256_file(f.path));
+    std::string name = map_name_now();
+    for (const auto &d : h.data)
+        if (d.first == vorn::format::MAP_FILE && !name.empty() && !d.second.empty()) {
+            h.map_name = name;
+            h.map_hash = d.second;
+        }
     return h;
 }
 
@@ -78,6 +87,8 @@ std::string header_text(const replay_header &h)
     for (const auto &d : h.data)
         t += "# data " + d.first + " " + (d.second.empty() ? "unreadable" : d.second) + "\n";
     t += "# program " + h.program + "\n";
+    if (!h.map_name.empty())
+        t += "# map " + h.map_name + " " + h.map_hash + "\n";
     return t;
 }
 
@@ -98,7 +109,7 @@ std::vector<std::string> differing_data(const replay_header &h)
     return differ;
 }
 
-std::string differing_data_message(const replay_header &h, const std::string &file)
+std::string differing_data_message(const replay_header &h, const std::string &file, bool map_given)
 {
     std::vector<std::string> differ = differing_data(h);
     if (differ.empty())
@@ -106,8 +117,13 @@ std::string differing_data_message(const replay_header &h, const std::string &fi
     std::string names;
     for (const std::string &d : differ)
         names += (names.empty() ? "" : ", ") + d;
-    return file + " was recorded on other data: " + names + (differ.size() == 1 ? " differs" : " differ") +
-           " from the data folder's";
+    std::string said = file + " was recorded on other data: " + names + (differ.size() == 1 ? " differs" : " differ") +
+                       " from the data folder's";
+    // A replay from before maps were named: the battle may have been played
+    // with --map.
+    if (differ.size() == 1 && differ[0] == vorn::format::MAP_FILE && h.map_name.empty() && !map_given)
+        said += " (a battle played on another map is watched with --map FILE)";
+    return said;
 }
 
 bool read_replay(const std::string &path, replay &r, std::string &problem)
@@ -119,7 +135,7 @@ bool read_replay(const std::string &path, replay &r, std::string &problem)
     std::vector<std::string> roles;
     for (const data_file &f : battle_files())
         roles.push_back(f.role);
-    bool seed_seen = false, program_seen = false;
+    bool seed_seen = false, program_seen = false, map_seen = false;
     long mark = 0, latest = 0;
     bool ended_seen = false, last_seen = false;
     long last_whole = 0;   // the number of the last line read whole
@@ -148,6 +164,23 @@ bool read_replay(const std::string &path, replay &r, std::string &problem)
                 return why = program_seen ? "a second program line" : "a program line without a name", false;
             r.header.program = rest;
             program_seen = true;
+        } else if (key == "map") {
+            size_t space = rest.rfind(' ');
+            std::string name = space == std::string::npos ? "" : rest.substr(0, space);
+            std::string hash = space == std::string::npos ? rest : rest.substr(space + 1);
+            while (!name.empty() && name.back() == ' ')
+                name.pop_back();
+            if (map_seen)
+                return why = "a second map line", false;
+            if (name.empty())
+                return why = "a map line without the map's name and SHA-256: " + shown_line(rest), false;
+            if (!plain_map_name(name))
+                return why = "not the name of a map in the data folder: " + shown_line(name), false;
+            if (!is_sha256(hash))
+                return why = "not a SHA-256 for the map " + shown_line(name) + ": " + shown_line(hash), false;
+            r.header.map_name = name;
+            r.header.map_hash = hash;
+            map_seen = true;
         } else {
             size_t space = rest.find(' ');
             std::string role = rest.substr(0, space), hash = space == std::string::npos ? "" : rest.substr(space + 1);
@@ -179,6 +212,8 @@ bool read_replay(const std::string &path, replay &r, std::string &problem)
                            false;
                 mark = static_cast<long>(v);
                 last_seen = key == "last";
+            } else if (key == "map") {
+                return why = "a map line after the header", false;
             } else if (key == "ended") {
                 if (!last_seen || ended_seen)
                     return why = ended_seen ? "a second end" : "an end without a last pass before it", false;
@@ -233,7 +268,7 @@ bool read_replay(const std::string &path, replay &r, std::string &problem)
             }
             if (at == in_header) {
                 std::string key, rest;
-                if (comment(l.text, key, rest) && (key == "seed" || key == "data" || key == "program"))
+                if (comment(l.text, key, rest) && (key == "seed" || key == "data" || key == "program" || key == "map"))
                     return header_line(l, key, rest, why);
                 if (!header_done(why))
                     return false;

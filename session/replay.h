@@ -5,14 +5,21 @@
 //   # seed 1234
 //   # data glorm.pal <SHA-256>          (one line for each of the seven files)
 //   # program vorn 1.0.0
+//   # map battles/siege.map <SHA-256>   (only for a map other than the data
+//                                       folder's vornmap.map: replay_map.h)
 //   12 mouse 200 130                    (the events, as in any script)
 //   # pass 60                           (written with each flush: complete so far)
 //   # last pass 1463
 //   # ended computer won                (player won, esc, window closed)
 //
-// A replay names no file and runs nothing: the data lines name the game's
-// own files by their fixed names, and the files checked are the data
-// folder's.
+// A replay names no file outside the data folder and runs nothing: the data
+// lines name the game's own files by their fixed names, the map line a file
+// in the data folder, and the files checked are the data folder's.
+//
+// The map line came later than the rest, and after the program line, where
+// a reader that does not know it takes it for a comment: such a reader
+// still plays a replay of another map when that map is given with --map, as
+// it always did, so the format stays 1.
 #pragma once
 
 #include "outcome.h"
@@ -30,6 +37,9 @@ struct replay_header {
     unsigned int seed = 0;
     std::vector<std::pair<std::string, std::string>> data;   // role, SHA-256
     std::string program;
+    // The map played, when it was not the data folder's vornmap.map: its
+    // name in the data folder (replay_map.h) and its SHA-256; "" for none.
+    std::string map_name, map_hash;
 };
 
 struct replay {
@@ -61,7 +71,9 @@ std::string end_text(long last_pass, ending how, int winner);
 // that cannot be read), in the header's order: empty when the data agree.
 std::vector<std::string> differing_data(const replay_header &h);
 // The message that refuses a replay recorded on other data, naming the
-// files that differ; "" when the data agree.
-std::string differing_data_message(const replay_header &h, const std::string &file);
+// files that differ; "" when the data agree. For a replay that names no map
+// and differs only in it, with no map given (`map_given`), the message says
+// how to give the one it was played on.
+std::string differing_data_message(const replay_header &h, const std::string &file, bool map_given = false);
 
 }

@@ -28,7 +28,12 @@ void Viewer::key(viewer_key k)
         break;
     case viewer_key::restart: restart = true; break;
     case viewer_key::leave: leave = true; break;
-    case viewer_key::none: break;
+    case viewer_key::none:
+    case viewer_key::back:
+    case viewer_key::forward:
+    case viewer_key::to_end:
+    case viewer_key::statistics:
+    case viewer_key::other: break;
     }
 }
 

@@ -16,7 +16,10 @@ constexpr int SPEED_COUNT = 7;
 extern const speed SPEEDS[SPEED_COUNT];   // ¼× ½× 1× 2× 4× 8× 16×
 constexpr int NORMAL_SPEED = 2;           // 1×
 
-enum class viewer_key { none, pause, faster, slower, step, restart, leave };
+// restart is Home, to the start; back and forward go 10 seconds, to_end to
+// the last pass (session/replay_view.h); other is any other key, which
+// leaves the end of the replay.
+enum class viewer_key { none, pause, faster, slower, step, restart, leave, back, forward, to_end, statistics, other };
 
 // What the viewer is doing, and what it does at each pass.
 class Viewer {

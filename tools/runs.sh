@@ -13,15 +13,19 @@
 # messages name their files alike wherever OUT is.
 set -euo pipefail
 if [ $# -eq 3 ] && [ "$1" = --compare ]; then
-    # Byte for byte, but for the folders' own names in the messages.
+    # Byte for byte, but for the folders' own names in the messages, and
+    # for the runner's line of how the battle went (and the blank lines
+    # between messages), which tells what the trace shows: runs kept before
+    # the runner said it compare with runs after.
     a=$(cd "$2" && pwd)
     b=$(cd "$3" && pwd)
+    messages() { sed "s|$1|OUT|g" "$2" | grep -Ev '^$|^vorn-sim: (victory|defeat|battle ended) after [0-9]+:[0-9]{2}, at pass [0-9]+ '; }
     report=$(for f in "$a"/* "$b"/*; do
         n=$(basename "$f")
         if [ ! -e "$a/$n" ] || [ ! -e "$b/$n" ]; then
             echo "only in one: $n"
         elif [[ "$n" == *.err || "$n" == *.out ]]; then
-            cmp -s <(sed "s|$a|OUT|g" "$a/$n") <(sed "s|$b|OUT|g" "$b/$n") || echo "differs: $n"
+            cmp -s <(messages "$a" "$a/$n") <(messages "$b" "$b/$n") || echo "differs: $n"
         else
             cmp -s "$a/$n" "$b/$n" || echo "differs: $n"
         fi

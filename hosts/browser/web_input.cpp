@@ -90,6 +90,35 @@ int layout_letter(const char *key)
     return c >= 'a' && c <= 'z' ? c : 0;
 }
 
+session::viewer_key viewer_key_for(const char *code, const char *key, bool repeat)
+{
+    using session::viewer_key;
+    auto is = [](const char *a, const char *b) { return std::strcmp(a, b) == 0; };
+    if (is(code, "Space"))
+        return repeat ? viewer_key::none : viewer_key::pause;
+    if (is(key, "+") || is(key, "=") || is(code, "NumpadAdd"))
+        return viewer_key::faster;
+    if (is(key, "-") || is(code, "NumpadSubtract"))
+        return viewer_key::slower;
+    if (is(key, ".") || is(code, "NumpadDecimal"))
+        return viewer_key::step;
+    // The keypad's keys without Num Lock mean the same as these.
+    if (is(key, "Home"))
+        return repeat ? viewer_key::none : viewer_key::restart;
+    if (is(key, "End"))
+        return repeat ? viewer_key::none : viewer_key::to_end;
+    if (is(key, "ArrowLeft"))
+        return viewer_key::back;
+    if (is(key, "ArrowRight"))
+        return viewer_key::forward;
+    if (is(key, "Escape"))
+        return viewer_key::leave;
+    if (is(key, "Shift") || is(key, "Control") || is(key, "Alt") || is(key, "Meta") || is(key, "AltGraph") ||
+        is(key, "OS"))
+        return viewer_key::none;
+    return repeat ? viewer_key::none : viewer_key::other;
+}
+
 // ---- The pointer -------------------------------------------------------------
 
 namespace {

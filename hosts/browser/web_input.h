@@ -5,6 +5,8 @@
 // natively.
 #pragma once
 
+#include "viewer.h"
+
 namespace web {
 
 // ---- Keys ----------------------------------------------------------------
@@ -18,6 +20,13 @@ int usage_for_code(const char *code);
 // (KeyboardEvent.key): 'a'..'z' for a single letter of either case, so that
 // the letters follow the layout as in the window; 0 for anything else.
 int layout_letter(const char *key);
+
+// What a key does in the replay viewer, by its place (KeyboardEvent.code)
+// and its meaning (KeyboardEvent.key), as the window's keys: Space, + and -,
+// ".", Home, End, the arrows Left and Right, Esc; the keys held with others
+// do nothing, any other key is `other`. A key's automatic repeat pauses,
+// starts and ends nothing.
+session::viewer_key viewer_key_for(const char *code, const char *key, bool repeat);
 
 // ---- The pointer -----------------------------------------------------------
 

@@ -13,8 +13,10 @@
 #include "events.h"
 #include "menu.h"
 #include "numbers.h"
+#include "outcome.h"
 #include "pass_clock.h"
 #include "replay.h"
+#include "replay_map.h"
 #include "report.h"
 #include "screenshot.h"
 #include "script.h"
@@ -48,7 +50,9 @@ constexpr const char *HELP =
     "                      frame counts for the script, --passes and --shot, the front end's, the\n"
     "                      battles' and a pause's; --seed seeds the first battle\n"
     "  --seed N            seed the game's random generator (default: the clock)\n"
-    "  --replay FILE       play a recorded battle: its seed and input, checked against the data\n"
+    "  --replay FILE       play a recorded battle: its seed and input, checked against the data;\n"
+    "                      a battle on another map finds it in the data folder by the name the\n"
+    "                      replay gives, or plays the one --map names\n"
     "  --timedemo          say how fast the battle ran: passes a second, and the mean and the\n"
     "                      slowest pass by the game's own time\n"
     "  --passes N          end the battle after pass N as if Esc had been typed (0: the first\n"
@@ -61,7 +65,8 @@ constexpr const char *HELP =
     "  --version           show the version and the data folder in use, and exit\n"
     "  -h, --help          show this and exit\n"
     "\n"
-    "Files are named from where vorn-sim was started, also with --data.\n"
+    "Files are named from where vorn-sim was started, also with --data. On stderr it says how\n"
+    "the battle went: who won, the units left on each side and the pass it ended at.\n"
     "Exit status: the game's (0, or 255 after a fatal error), 2 for a bad argument, script or\n"
     "replay, 3 when a replay's battle did not end where it was recorded to, 4 when a report\n"
     "could not be written.\n";
@@ -233,11 +238,18 @@ int main(int argc, char **argv)
     session::place_log(folders);
     if (!session::enter_data_folder(folders, problem))
         session::usage_error(SIM, problem);
+    // Nothing is run for a replay of another map or of other data.
+    bool map_given = !map_file.empty();
+    if (!replay_file.empty()) {
+        std::string map;
+        if (!session::map_for_replay(rp.header, replay_file, map_file, map, problem))
+            session::refuse(SIM, problem);
+        map_file = map;
+    }
     if (!map_file.empty())
         vorn::mapfilename = map_file.c_str();
-    // Nothing is run for a replay of other data.
     if (!replay_file.empty()) {
-        std::string differ = session::differing_data_message(rp.header, replay_file);
+        std::string differ = session::differing_data_message(rp.header, replay_file, map_given);
         if (!differ.empty())
             session::refuse(SIM, differ);
     }
@@ -275,6 +287,15 @@ int main(int argc, char **argv)
     if (trace && !session::finish_output(trace, problem)) {
         std::fprintf(stderr, "\nvorn-sim: cannot write trace %s: %s\n", trace_file.c_str(), problem.c_str());
         return 2;
+    }
+    // How it went; a run of the first frame alone ends there too, by the
+    // Esc of a pass that is not its own.
+    if (driver.last_pass() >= 0) {
+        session::ending how = driver.how_it_ended();
+        std::fprintf(stderr, "\n%s\n",
+                     session::summary_line(driver.outcome(), how == session::ending::none ? session::ending::esc : how,
+                                           "vorn-sim", true)
+                         .c_str());
     }
     if (timedemo)
         std::fprintf(stderr, "\n%s\n", clock.timedemo_line(driver.last_pass(), driver.seconds()).c_str());

@@ -12,6 +12,8 @@
 #include "recording.h"
 #include "replay.h"
 #include "replay_host.h"
+#include "replay_map.h"
+#include "replay_view.h"
 #include "sdl_host.h"
 #include "settings.h"
 #include "sound_out.h"
@@ -78,13 +80,14 @@ int watch(win::SdlHost &window, win::Sound &sound, const session::vorn_options &
 {
     window.feed_game(false);
     session::Driver driver;
-    win::ReplayHost device(window, driver, r, o.replay_file);
+    win::ReplayHost screen(window, o.replay_file);
+    session::ReplayViewer viewer(screen, driver, r, o.replay_file);
     win::BattleWatchers watchers(sound);
-    device.timedemo = o.timedemo;
-    device.stats = &watchers.stats;
-    device.sound = &sound.out;
-    driver.set_device(&device);
-    driver.trace_to(trace);
+    viewer.timedemo = o.timedemo;
+    viewer.trace_to(trace);
+    screen.stats = &watchers.stats;
+    screen.sound = &sound.out;
+    driver.set_device(&viewer);
     watchers.watch_with(driver);
     driver.play(r);
     session::PassClock clock;
@@ -94,9 +97,9 @@ int watch(win::SdlHost &window, win::Sound &sound, const session::vorn_options &
     int status;
     for (;;) {
         driver.begin_run();
-        device.begin_run();
+        viewer.begin_run();
         status = vorn::vorn_main(r.header.seed);
-        if (!device.restart_requested())
+        if (!viewer.restart_requested())
             break;
         // Each run of the battle prints its count on a line of its own.
         std::fputc('\n', stdout);
@@ -155,6 +158,15 @@ int main(int argc, char **argv)
     session::place_log(folders);
     if (!session::enter_data_folder(folders, problem))
         session::refuse(VORN, problem);
+    // A replay of another map finds it in the data folder, or plays the
+    // one given.
+    bool map_given = !o.map_file.empty();
+    if (!o.replay_file.empty()) {
+        std::string map;
+        if (!session::map_for_replay(r.header, o.replay_file, o.map_file, map, problem))
+            session::refuse(VORN, problem);
+        o.map_file = map;
+    }
     if (!o.map_file.empty())
         vorn::mapfilename = o.map_file.c_str();
     static std::string battle_map;
@@ -172,7 +184,7 @@ int main(int argc, char **argv)
         vorn::mapfilename = battle_map.c_str();
     }
     if (!o.replay_file.empty()) {
-        std::string differ = session::differing_data_message(r.header, o.replay_file);
+        std::string differ = session::differing_data_message(r.header, o.replay_file, map_given);
         if (!differ.empty())
             session::refuse(VORN, differ);
     }

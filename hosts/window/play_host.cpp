@@ -1,6 +1,7 @@
 #include "play_host.h"
 
 #include "report.h"
+#include "result_banner.h"
 #include "stats_view.h"
 
 #include <SDL.h>
@@ -45,18 +46,9 @@ void PlayHost::text_mode()
 
 session::banner end_banner(const session::battle_outcome &o, bool with_stats)
 {
-    session::banner b;
-    bool won = o.winner > 0;
-    b.title = won ? "Victory" : "Defeat";
-    b.title_colour = won ? 0xFFD040u : 0xE8403Cu;
-    b.lines = {
-        "Your units: " + std::to_string(o.left.player) + " of " + std::to_string(o.start.player) + " left",
-        "The computer's: " + std::to_string(o.left.computer) + " of " + std::to_string(o.start.computer) + " left",
-        "The battle lasted " + session::battle_length(o.passes),
-    };
+    session::banner b = session::result_banner(o, "press a key");
     if (with_stats)
         b.lines.push_back(STATS_LINE);
-    b.hint = "press a key";
     return b;
 }
 

@@ -7,12 +7,7 @@
 
 namespace win {
 
-namespace {
-
-// The fastest speed at which a replay's sounds are heard: 2x.
-constexpr int FASTEST_HEARD = session::NORMAL_SPEED + 1;
-
-session::viewer_key key_for(const press &p)
+session::viewer_key viewer_key_for(const press &p)
 {
     if (p.kind == press::close)
         return session::viewer_key::leave;
@@ -29,104 +24,59 @@ session::viewer_key key_for(const press &p)
     case SDLK_KP_PERIOD: return session::viewer_key::step;
     case SDLK_HOME:
     case SDLK_KP_7: return p.repeat ? session::viewer_key::none : session::viewer_key::restart;
+    case SDLK_END:
+    case SDLK_KP_1: return p.repeat ? session::viewer_key::none : session::viewer_key::to_end;
+    case SDLK_LEFT:
+    case SDLK_KP_4: return session::viewer_key::back;
+    case SDLK_RIGHT:
+    case SDLK_KP_6: return session::viewer_key::forward;
     case SDLK_ESCAPE: return session::viewer_key::leave;
-    default: return session::viewer_key::none;
+    case SDLK_s: return p.repeat ? session::viewer_key::none : session::viewer_key::statistics;
+    // Keys held with others, and repeats, leave nothing.
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+    case SDLK_LALT:
+    case SDLK_RALT:
+    case SDLK_LGUI:
+    case SDLK_RGUI: return session::viewer_key::none;
+    default: return p.repeat ? session::viewer_key::none : session::viewer_key::other;
     }
 }
 
+void ReplayHost::show(const std::uint32_t *picture, long) { window.present(picture); }
+
+bool ReplayHost::statistics(const session::battle_outcome &o, session::ending how)
+{
+    if (!stats)
+        return true;
+    // The battle is over at its last pass, before the game has closed.
+    stats->ended(o, how);
+    return show_stats(window, *stats, session::report_beside(file), session::replay_source(file));
 }
 
-ReplayHost::ReplayHost(SdlHost &window, session::Driver &driver, const session::replay &r, const std::string &file)
-    : window(window), driver(driver), rp(r), file(file)
+std::vector<session::viewer_input> ReplayHost::take_input()
 {
-}
-
-void ReplayHost::begin_run()
-{
-    shown = -1;
-    viewer.restarted();
-}
-
-void ReplayHost::take_keys()
-{
-    for (const press &p : window.take_presses())
-        viewer.key(key_for(p));
-}
-
-void ReplayHost::title(long pass)
-{
-    std::string t = session::viewer_title(file, pass, rp.last_pass, viewer.speed_index(), viewer.paused_now());
-    if (t != title_now) {
-        window.set_title(t);
-        title_now = t;
-    }
-}
-
-void ReplayHost::show(long pass)
-{
-    window.present();
-    shown = pass;
-    title(pass);
-}
-
-void ReplayHost::flip(long pass)
-{
-    if (sound)
-        sound->set_hushed(timedemo || viewer.speed_index() > FASTEST_HEARD);
-    if (timedemo) {
-        show(pass);
-        take_keys();
-    } else {
-        session::Viewer::turn t = viewer.at_pass(pass, rp.last_pass);
-        if (t.show) {
-            window.start_tick();
-            show(pass);
-        }
-        take_keys();
-        for (int k = 0; k < t.ticks && !viewer.wants_leave() && !viewer.wants_restart(); k++) {
-            if (k)
-                window.start_tick();
-            window.wait_tick();
-            take_keys();
-        }
-        while (viewer.holding() && !viewer.wants_leave() && !viewer.wants_restart()) {
-            if (shown != pass)
-                show(pass);
-            title(pass);
-            window.start_tick();
-            window.wait_tick();
-            take_keys();
-        }
-        title(shown);
-    }
-    // The game reads Esc in the next pass and ends; that pass is not part
-    // of the replay and is neither shown nor traced.
-    if (viewer.wants_leave() || viewer.wants_restart())
-        driver.stop();
-}
-
-void ReplayHost::text_mode()
-{
-    if (driver.last_pass() < 0 || viewer.wants_restart())
-        return;
-    if (!viewer.wants_leave() && !timedemo) {
-        // The last picture stays until a key or a click; Home watches the
-        // battle again, S shows its statistics (and back to the picture).
-        for (;;) {
-            press p = window.hold(nullptr, 0);
-            if (stats && p.kind == press::key && p.keycode == SDLK_s) {
-                if (!show_stats(window, *stats, session::report_beside(file), session::replay_source(file)))
-                    break;
+    std::vector<session::viewer_input> in;
+    for (const press &p : window.take_presses()) {
+        session::viewer_input v;
+        switch (p.kind) {
+        case press::pointer: v.kind = session::viewer_input::pointer; break;
+        case press::pointer_gone: v.kind = session::viewer_input::pointer_gone; break;
+        case press::click: v.kind = session::viewer_input::click; break;
+        default:
+            v.kind = session::viewer_input::key;
+            v.what = viewer_key_for(p);
+            if (v.what == session::viewer_key::none)
                 continue;
-            }
-            viewer.key(p.kind == press::key && key_for(p) == session::viewer_key::restart ? session::viewer_key::restart
-                                                                                          : session::viewer_key::none);
             break;
         }
-        if (viewer.wants_restart())
-            return;
+        v.x = p.x;
+        v.y = p.y;
+        in.push_back(v);
     }
-    window.text_mode();
+    return in;
 }
 
 }

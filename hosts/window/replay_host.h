@@ -1,52 +1,49 @@
-// Watching a replay in the window: the pass driver plays the battle again
-// from the replay's seed and events, and the player's keys drive the viewer
-// (session/viewer.h) instead of the game. With timedemo, the battle runs as
-// fast as the machine can, every pass shown.
+// Watching a replay in the window: the viewer (session/replay_view.h) on
+// the window's screen, clock and hand. The player's keys and clicks drive
+// the viewer instead of the game, and the system's pointer shows, to click
+// the time bar with.
 #pragma once
 
-#include "driver.h"
-#include "replay.h"
+#include "replay_view.h"
 #include "sdl_host.h"
-#include "stats.h"
 #include "sound_out.h"
-#include "viewer.h"
+#include "stats.h"
 
-#include <string>
+#include <vector>
 
 namespace win {
 
-class ReplayHost : public session::Device {
+class ReplayHost : public session::ViewerScreen {
 public:
-    ReplayHost(SdlHost &window, session::Driver &driver, const session::replay &r, const std::string &file);
+    explicit ReplayHost(SdlHost &window, const std::string &file = "") : window(window), file(file) {}
 
-    bool timedemo = false;
     // The figures that S shows at the replay's end; none by default.
-    const session::BattleStats *stats = nullptr;
-    // Where the battle's sounds play: heard up to twice the speed, and
-    // hushed above it and in a timedemo.
+    session::BattleStats *stats = nullptr;
+    // Where the battle's sounds play; none by default.
     SoundOut *sound = nullptr;
 
-    // Before each run of the battle.
-    void begin_run();
-    // The run ended because the player asked to start again.
-    bool restart_requested() const { return viewer.wants_restart(); }
-
     void graphics_mode() override { window.graphics_mode(); }
-    void text_mode() override;
-    void flip(long pass) override;
+    void text_mode() override { window.text_mode(); }
+    bool closed() const override { return window.closed(); }
+    void show(const std::uint32_t *picture, long pass) override;
+    void start_tick() override { window.start_tick(); }
+    void wait_tick() override { window.wait_tick(); }
+    std::vector<session::viewer_input> take_input() override;
+    void breathe() override {}
+    void title(const std::string &t) override { window.set_title(t); }
+    void hush(bool on) override
+    {
+        if (sound)
+            sound->set_hushed(on);
+    }
+    bool statistics(const session::battle_outcome &o, session::ending how) override;
 
 private:
-    void take_keys();
-    void show(long pass);
-    void title(long pass);
-
     SdlHost &window;
-    session::Driver &driver;
-    const session::replay &rp;
     std::string file;
-    session::Viewer viewer;
-    long shown = -1;
-    std::string title_now;
 };
+
+// What a key does in the viewer.
+session::viewer_key viewer_key_for(const press &p);
 
 }

@@ -155,8 +155,8 @@ void SdlHost::graphics_mode()
         std::fprintf(stderr, "vorn: cannot open the window: %s\n", why.c_str());
         std::exit(1);
     }
-    // The game draws its own pointer.
-    SDL_ShowCursor(SDL_DISABLE);
+    // The game draws its own pointer; a viewer's player needs the system's.
+    SDL_ShowCursor(feeding ? SDL_DISABLE : SDL_ENABLE);
     first_flip = true;
     in_battle = true;
     handed.clear();
@@ -249,6 +249,14 @@ void SdlHost::reveal()
     SDL_ShowWindow(window);
     SDL_RaiseWindow(window);
     shown = true;
+}
+
+void SdlHost::present(const std::uint32_t *pixels)
+{
+    if (!shown)
+        return;
+    std::memcpy(picture, pixels, sizeof picture);
+    show(picture);
 }
 
 void SdlHost::show(const std::uint32_t *pixels)
@@ -355,7 +363,15 @@ std::vector<press> SdlHost::take_presses()
         } else if (e.type == SDL_KEYDOWN) {
             out.push_back({press::key, e.key.keysym.sym, e.key.repeat != 0});
         } else if (e.type == SDL_MOUSEBUTTONDOWN) {
-            out.push_back({press::click, 0, false});
+            press p{press::click, 0, false};
+            game_pixel_at(e.button.x, e.button.y, p.x, p.y);
+            out.push_back(p);
+        } else if (e.type == SDL_MOUSEMOTION) {
+            press p{press::pointer, 0, false};
+            game_pixel_at(e.motion.x, e.motion.y, p.x, p.y);
+            out.push_back(p);
+        } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_LEAVE) {
+            out.push_back({press::pointer_gone, 0, false});
         }
     }
     return out;
@@ -452,14 +468,20 @@ void SdlHost::handle(const SDL_Event &e)
     }
 }
 
+void SdlHost::game_pixel_at(int wx, int wy, int &gx, int &gy) const
+{
+    int w = 0, h = 0;
+    if (window)
+        SDL_GetWindowSize(window, &w, &h);
+    session::surface_to_game(session::fit_picture(w, h), wx, wy, &gx, &gy);
+}
+
 void SdlHost::point_at(int wx, int wy)
 {
     if (!window)
         return;
-    int w, h;
-    SDL_GetWindowSize(window, &w, &h);
     int gx, gy;
-    session::surface_to_game(session::fit_picture(w, h), wx, wy, &gx, &gy);
+    game_pixel_at(wx, wy, gx, gy);
     MouseX = gx;
     MouseY = gy;
 }

@@ -30,10 +30,10 @@ namespace win {
 // A key or click that the host kept from the game (a viewer's controls, or
 // the end of a battle).
 struct press {
-    enum kind_t { none, key, click, close } kind = none;
+    enum kind_t { none, key, click, close, pointer, pointer_gone } kind = none;
     int keycode = 0;       // the window system's key code (its SDLK_ value)
     bool repeat = false;   // the key's automatic repeat
-    int x = -1, y = -1;    // the game pixel a click of hold() came at
+    int x = -1, y = -1;    // a click or the pointer: the game pixel under it
 };
 
 class SdlHost : public session::Device {
@@ -79,10 +79,12 @@ public:
     void wait_tick() const { std::this_thread::sleep_until(tick); }
     // Shows the visible page and keeps it as the last picture shown.
     void present();
+    // The same with a picture of the host's own (320 x 240, 0xAARRGGBB).
+    void present(const std::uint32_t *pixels);
     // The input that arrived since the last look, into the game.
     void take_events();
-    // The same input kept from the game: keys and clicks are handed back,
-    // the close button as a press of kind close.
+    // The same input kept from the game: keys, clicks and where the pointer
+    // went are handed back, the close button as a press of kind close.
     std::vector<press> take_presses();
     // Shows the last picture, with the banner over it when one is given,
     // until a key, a click or the close button; presses in the first
@@ -92,7 +94,7 @@ public:
     // in place of the last one.
     press hold_picture(const std::uint32_t *shown, double grace);
     // Whether the game is fed the player's input; a viewer says no, and the
-    // pointer is then neither moved nor kept inside the window.
+    // pointer is then neither moved nor kept inside the window, and shows.
     void feed_game(bool on) { feeding = on; }
     void set_title(const std::string &title);
     // A key the window keeps for itself from the game, the viewer and the
@@ -110,6 +112,7 @@ private:
     void grab(bool on);
     bool handle_window(const SDL_Event &e);
     void point_at(int wx, int wy);
+    void game_pixel_at(int wx, int wy, int &gx, int &gy) const;
     void key(int usage, int keycode, bool down, bool repeat, int mods);
     void focus(bool gained);
     void toggle_full_screen();

@@ -5,6 +5,8 @@
 #include "replay_dir.h"
 #include "replay_host.h"
 #include "replay_list.h"
+#include "replay_map.h"
+#include "replay_view.h"
 
 #include "vorn.h"
 
@@ -60,9 +62,14 @@ bool WindowFront::watch(const session::replay_item &item, const std::vector<sess
     session::replay r;
     if (!session::read_replay(item.file, r, why))
         return false;
-    // The replay's battle is the one whose map it was recorded on; one of
-    // none of them is tried on the default battle, which refuses it.
-    map_file = session::replay_battle(item.file, battles);
+    // The replay's battle: the map it names, looked up in the data folder;
+    // one written before replays named their maps is the battle of the
+    // list whose map it was recorded on, or else the default battle, which
+    // refuses it.
+    if (!session::map_for_replay(r.header, item.file, "", map_file, why, false))
+        return false;
+    if (map_file.empty())
+        map_file = session::replay_battle(item.file, battles);
     if (map_file.empty())
         map_file = vorn::format::MAP_FILE;
     vorn::mapfilename = map_file.c_str();
@@ -72,20 +79,21 @@ bool WindowFront::watch(const session::replay_item &item, const std::vector<sess
 
     window.feed_game(false);
     session::Driver driver;
-    ReplayHost device(window, driver, r, item.file);
+    ReplayHost screen(window, item.file);
+    session::ReplayViewer viewer(screen, driver, r, item.file);
     BattleWatchers watchers(sound);
-    device.stats = &watchers.stats;
-    device.sound = &sound.out;
-    driver.set_device(&device);
+    screen.stats = &watchers.stats;
+    screen.sound = &sound.out;
+    driver.set_device(&viewer);
     watchers.watch_with(driver);
     driver.play(r);
     kit::set_host(&driver);
     for (;;) {
         driver.begin_run();
-        device.begin_run();
+        viewer.begin_run();
         vorn::vorn_main(r.header.seed);
         std::fputc('\n', stdout);
-        if (!device.restart_requested())
+        if (!viewer.restart_requested())
             break;
     }
     kit::set_host(nullptr);

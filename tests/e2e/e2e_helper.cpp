@@ -32,6 +32,16 @@
 //       Exit 0 when the game's picture in the screenshot is FRAME (a 320 x
 //       240 picture) pixel for pixel, or within the rectangle given; 1 if
 //       not, saying where they differ.
+//   vorn-e2e viewer SHOT.ppm WX WY WW WH FRAME.ppm PASS LAST BLOW [banner]
+//       Compares the game's picture in the screenshot with FRAME (the
+//       runner's picture of pass PASS) with the replay viewer's time bar
+//       drawn over it, as the viewer draws it for a replay of LAST passes
+//       whose first blow fell in pass BLOW (-1: none): exit 0 when every
+//       pixel is the same, 1 if not. With banner: exit 0 when they differ
+//       over the middle of the map view and nowhere outside it.
+//   vorn-e2e bar-pass X LAST
+//       Prints the pass that a click on game pixel column X of the time bar
+//       goes to, in a replay of LAST passes.
 //   vorn-e2e close WINDOW
 //       Asks the window to close, as a window manager's close button does
 //       (WM_DELETE_WINDOW); exit 3 where this helper was built without X.
@@ -41,6 +51,7 @@
 #include "banner.h"
 #include "fixtures.h"
 #include "input.h"
+#include "timebar.h"
 
 #ifdef VORN_E2E_X11
 #include <X11/Xlib.h>
@@ -306,6 +317,48 @@ int same_picture(const screen &s, const image &frame, int x0, int y0, int w, int
     return b.empty() ? 0 : 1;
 }
 
+// The picture with the time bar over it, pixel for pixel.
+int viewer_shows(const screen &s, const image &frame, long pass, long last, long blow, bool banner)
+{
+    if (frame.w != 320 || frame.h != 240) {
+        std::cerr << "vorn-e2e: the frame is not 320 x 240\n";
+        return 2;
+    }
+    std::vector<std::uint32_t> want(320 * 240);
+    for (int y = 0; y < 240; y++)
+        for (int x = 0; x < 320; x++) {
+            rgb c = frame.at(x, y);
+            want[y * 320 + x] = 0xFF000000u | static_cast<std::uint32_t>(c.r) << 16 |
+                                static_cast<std::uint32_t>(c.g) << 8 | static_cast<std::uint32_t>(c.b);
+        }
+    session::draw_timebar(want.data(), {pass, last, blow, -1});
+    bounds b;
+    int differ = 0;
+    for (int y = 0; y < 240; y++)
+        for (int x = 0; x < 320; x++) {
+            std::uint32_t w = want[y * 320 + x];
+            rgb c{static_cast<int>(w >> 16 & 0xFF), static_cast<int>(w >> 8 & 0xFF), static_cast<int>(w & 0xFF)};
+            if (!(s.pixel(x, y) == c)) {
+                differ++;
+                b.left = std::min(b.left, x);
+                b.right = std::max(b.right, x);
+                b.top = std::min(b.top, y);
+                b.bottom = std::max(b.bottom, y);
+            }
+        }
+    std::cout << differ << " pixels differ from the runner's picture of pass " << pass
+              << " with the bar over it: " << describe(b) << "\n";
+    if (banner) {
+        const int middle_x = VIEW_LEFT + 110, middle_y = VIEW_TOP + 110;
+        bool over_middle =
+            !b.empty() && b.left < middle_x && b.right > middle_x && b.top < middle_y && b.bottom > middle_y;
+        bool in_view = !b.empty() && b.left >= VIEW_LEFT && b.right < VIEW_LEFT + 11 * SQUARE && b.top >= VIEW_TOP &&
+                       b.bottom < VIEW_TOP + 11 * SQUARE;
+        return over_middle && in_view ? 0 : 1;
+    }
+    return differ == 0 ? 0 : 1;
+}
+
 int close_window(const std::string &id)
 {
 #ifdef VORN_E2E_X11
@@ -368,6 +421,7 @@ constexpr const char *USAGE =
     "usage: vorn-e2e data DIR [duel|won] | look SHOT.ppm WX WY WW WH ready|selected|walking|scrolled"
     " | banner SHOT.ppm WX WY WW WH FRAME.ppm | stats SHOT.ppm WX WY WW WH [noted]"
     " | banner-line TITLE HINT LINE... | same SHOT.ppm WX WY WW WH FRAME.ppm [X Y W H]"
+    " | viewer SHOT.ppm WX WY WW WH FRAME.ppm PASS LAST BLOW [banner] | bar-pass X LAST"
     " | close WINDOW | title WINDOW\n";
 
 int main(int argc, char **argv)
@@ -426,6 +480,23 @@ int main(int argc, char **argv)
         screen s{shot, std::atoi(args[2].c_str()), std::atoi(args[3].c_str()),
                  session::fit_picture(std::atoi(args[4].c_str()), std::atoi(args[5].c_str()))};
         return banner_over(s, frame);
+    }
+    if ((args.size() == 10 || (args.size() == 11 && args[10] == "banner")) && args[0] == "viewer") {
+        image shot, frame;
+        if (!read_ppm(args[1], shot) || !read_ppm(args[6], frame)) {
+            std::cerr << "vorn-e2e: cannot read " << args[1] << " or " << args[6] << "\n";
+            return 2;
+        }
+        screen s{shot, std::atoi(args[2].c_str()), std::atoi(args[3].c_str()),
+                 session::fit_picture(std::atoi(args[4].c_str()), std::atoi(args[5].c_str()))};
+        return viewer_shows(s, frame, std::atol(args[7].c_str()), std::atol(args[8].c_str()),
+                            std::atol(args[9].c_str()), args.size() == 11);
+    }
+    if (args.size() == 3 && args[0] == "bar-pass") {
+        std::cout << session::timebar_pass_at(std::atoi(args[1].c_str()), session::TIMEBAR_TOP + 5,
+                                              std::atol(args[2].c_str()))
+                  << "\n";
+        return 0;
     }
     if (args.size() == 2 && args[0] == "close")
         return close_window(args[1]);

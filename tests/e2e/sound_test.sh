@@ -54,14 +54,14 @@ duel_ends "$work/muted.vreplay"
 ! sounds "$work/muted.raw" || fail "with --mute, the duel wrote sound"
 say "with --mute, $(stat -c %s "$work/muted.raw") bytes of silence"
 
-# Watched again at its own speed, the last picture stays until a key.
+# Watched again at its own speed, the last picture stays until Esc.
 last=$(sed -n 's/^# last pass //p' "$work/duel.vreplay")
 heard_into "$work/watched.raw" --replay "$work/duel.vreplay"
 await_window
 wait_for 20 eval 'title | grep -q " — pass $last / $last "' || fail "the replay did not play to its end: $(title)"
 xdotool mousemove $(at 160 120)
 sleep 0.2
-xdotool key space
+xdotool key Escape
 await_end 10
 sounds "$work/watched.raw" || fail "the replay watched at its speed wrote no sound"
 say "the replay is heard"

@@ -96,6 +96,9 @@ replay_header() {
 { replay_header; grep -v '^#' "$out/script/orders.txt"; printf '# pass 60\n# last pass 60\n# ended esc\n'; } \
     >"$out/replay/orders.vreplay"
 { replay_header; printf '2 mouse 294 76\n# pass 2\n3 buttons 1\n4 but'; } >"$out/replay/cut.vreplay"
+# One of a battle on another map, which its header names.
+{ replay_header; echo "# map battles/siege.map $(sha256sum "$data/vornmap.map" | cut -d' ' -f1)"; \
+    printf '# pass 0\n# last pass 0\n# ended esc\n'; } >"$out/replay/map.vreplay"
 
 # Battles: a script, a NUL byte, a map. The default map with the orders,
 # and a small skirmish where every unit type meets an enemy at once.

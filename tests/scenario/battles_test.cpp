@@ -132,7 +132,8 @@ TEST(ShippedBattles, EachRunsSixHundredPasses)
         auto r = fixture::run("cd " + fixture::build_data_dir() + "/battles && timeout 60 " + fixture::sim_path() +
                               " --data .. --map " + name + ".map --seed 1 --passes 600 --trace " + dir + "/t.txt");
         ASSERT_EQ(r.status, 0) << r.out;
-        EXPECT_EQ(r.out, "Number of guys = " + std::to_string(units));
+        EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "Number of guys = " + std::to_string(units));
+        EXPECT_NE(r.out.find("\nvorn-sim: battle ended after 0:10, at pass 600 \u2014 "), std::string::npos) << r.out;
         std::ifstream trace(dir + "/t.txt");
         std::string line, last;
         while (std::getline(trace, line))

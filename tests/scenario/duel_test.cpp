@@ -1,6 +1,8 @@
 // Two units fight it out: blows, shots, the death and the end of the battle.
 #include "sim_support.h"
 
+#include "outcome.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -66,7 +68,18 @@ std::vector<std::pair<int, int>> path_nodes(const std::string &path)
 void expect_fight_to_the_death(const sim_run &r, int killer, int victim, long death_passes)
 {
     ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(r.output, "Number of guys = 2");
+    EXPECT_EQ(r.output.substr(0, r.output.find('\n')), "Number of guys = 2");
+    // The runner tells who won, with its one unit left, at the battle's
+    // last pass.
+    const scenario::guy_line *winner = r.passes[0].guy(killer);
+    ASSERT_TRUE(winner);
+    long end = r.passes.back().pass;
+    EXPECT_EQ(r.output.substr(r.output.find('\n') + 1),
+              std::string("vorn-sim: ") + (winner->control == 1 ? "victory" : "defeat") + " after " +
+                  session::battle_length(end) + ", at pass " + std::to_string(end) + " \u2014 " +
+                  (winner->control == 1 ? "1 of your 1 units and 0 of the computer's 1"
+                                        : "0 of your 1 units and 1 of the computer's 1") +
+                  " are left\n");
 
     auto drops = drops_of(r, victim);
     ASSERT_EQ(drops.size(), 10u);

@@ -17,7 +17,10 @@ TEST(Ending, MapWithoutComputerUnitsEndsAfterOnePass)
     EXPECT_EQ(r.status, 0);
     ASSERT_EQ(r.passes.size(), 2u);   // the first frame and one pass
     EXPECT_EQ(r.passes[1].pass, 1);
-    EXPECT_EQ(r.output, "Number of guys = 2");
+    EXPECT_EQ(r.output,
+              "Number of guys = 2\n"
+              "vorn-sim: victory after 0:00, at pass 1 \u2014 2 of your 2 units and 0 of the computer's 0 are "
+              "left\n");
 }
 
 TEST(Ending, MapWithoutPlayerUnitsEndsAfterOnePass)
@@ -28,7 +31,9 @@ TEST(Ending, MapWithoutPlayerUnitsEndsAfterOnePass)
     EXPECT_EQ(r.status, 0);
     ASSERT_EQ(r.passes.size(), 2u);
     EXPECT_EQ(r.passes[1].pass, 1);
-    EXPECT_EQ(r.output, "Number of guys = 3");
+    EXPECT_EQ(r.output, "Number of guys = 3\n"
+                        "vorn-sim: defeat after 0:00, at pass 1 \u2014 0 of your 0 units and 3 of the computer's 3 are "
+                        "left\n");
 }
 
 // Two swordsmen that close in on each other: something changes every pass.
@@ -61,7 +66,9 @@ TEST(Ending, EscFinishesItsPassThenEnds)
         SCOPED_TRACE(c.what);
         auto r = run_sim(closing_in(), c.script, c.options);
         EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.output, "Number of guys = 2");
+        // The runner says where it ended.
+        EXPECT_EQ(r.output, "Number of guys = 2\nvorn-sim: battle ended after 0:00, at pass " + std::to_string(c.last) +
+                                " \u2014 1 of your 1 units and 1 of the computer's 1 are left\n");
         ASSERT_EQ(r.passes.size(), static_cast<size_t>(c.last + 1));
         // The last pass was played out in full: its units moved on as in
         // the battle that went on.
@@ -81,7 +88,7 @@ TEST(Ending, PassLimitBeyondTheBattleChangesNothing)
     auto whole = run_sim(closing_in(), "");
     auto limited = run_sim(closing_in(), "", "--seed 1 --passes 100000");
     EXPECT_EQ(limited.status, 0);
-    EXPECT_EQ(limited.output, "Number of guys = 2");
+    EXPECT_EQ(limited.output, whole.output);
     EXPECT_EQ(limited.trace, whole.trace);
     EXPECT_LT(whole.passes.size(), 1000u);
 }

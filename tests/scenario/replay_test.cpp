@@ -228,7 +228,10 @@ TEST_F(Replays, ARecordedBattleReplaysExactly)
 
     auto r = sim("--replay " + dir + "/battle.vreplay --trace " + dir + "/replayed.trace");
     EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(r.out, "Number of guys = 5");
+    EXPECT_EQ(r.out,
+              "Number of guys = 5\n"
+              "vorn-sim: battle ended after 0:01, at pass 60 \u2014 3 of your 3 units and 2 of the computer's 2 are "
+              "left\n");
     EXPECT_EQ(text_of(dir + "/replayed.trace"), recorded);
 
     // The runner reads it as a plain input script too.

@@ -175,7 +175,9 @@ TEST_F(SimScript, EveryKindOfGoodLineIsTaken)
                               "2147483647 type q\n");
     auto r = sim("--data " + dir + " --seed 4294967295 --passes 2147483647 --input " + path);
     EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(r.out, "Number of guys = 1");
+    EXPECT_EQ(r.out,
+              "Number of guys = 1\n"
+              "vorn-sim: victory after 0:00, at pass 1 \u2014 1 of your 1 units and 0 of the computer's 0 are left\n");
 }
 
 TEST_F(SimScript, TheGamesOwnFailureKeepsItsStatus)

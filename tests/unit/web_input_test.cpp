@@ -16,6 +16,42 @@ namespace {
 
 using web::CanvasBox;
 
+TEST(PageKeys, TheViewersKeysAreTheWindows)
+{
+    using session::viewer_key;
+    struct {
+        const char *code, *key;
+        bool repeat;
+        viewer_key what;
+    } cases[] = {
+        {"Space", " ", false, viewer_key::pause},
+        {"Space", " ", true, viewer_key::none},
+        {"Equal", "+", false, viewer_key::faster},
+        {"Equal", "=", true, viewer_key::faster},
+        {"NumpadAdd", "+", false, viewer_key::faster},
+        {"BracketRight", "+", false, viewer_key::faster},   // + where a layout has it
+        {"Minus", "-", false, viewer_key::slower},
+        {"NumpadSubtract", "-", false, viewer_key::slower},
+        {"Period", ".", false, viewer_key::step},
+        {"NumpadDecimal", ",", false, viewer_key::step},
+        {"Home", "Home", false, viewer_key::restart},
+        {"Numpad7", "Home", false, viewer_key::restart},   // the keypad without Num Lock
+        {"Home", "Home", true, viewer_key::none},
+        {"End", "End", false, viewer_key::to_end},
+        {"ArrowLeft", "ArrowLeft", false, viewer_key::back},
+        {"ArrowLeft", "ArrowLeft", true, viewer_key::back},   // held, it goes on
+        {"Numpad6", "ArrowRight", false, viewer_key::forward},
+        {"Escape", "Escape", false, viewer_key::leave},
+        {"ShiftLeft", "Shift", false, viewer_key::none},
+        {"AltLeft", "Alt", false, viewer_key::none},
+        {"KeyX", "x", false, viewer_key::other},
+        {"KeyX", "x", true, viewer_key::none},
+        {"Numpad7", "7", false, viewer_key::other},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(web::viewer_key_for(c.code, c.key, c.repeat), c.what) << c.code << " " << c.key << " " << c.repeat;
+}
+
 TEST(PageKeys, NamesGiveTheirUsbUsages)
 {
     struct {

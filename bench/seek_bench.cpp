@@ -1,0 +1,81 @@
+// The replay viewer going about a ten-minute battle: the default battle with
+// the computer's side switched off, 36 000 passes. Each run opens the
+// viewer, which first plays the battle unseen looking for a blow (there is
+// none: all 36 000 passes), shows pass 0, is sent to the end with End (all
+// 36 000 passes again, unseen) and leaves there. Everything is timed; the
+// counter tells the passes played unseen a second, and seconds_to_the_end
+// how long one way to the end takes.
+//
+//   seek_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+#include "driver.h"
+#include "fixtures.h"
+#include "replay_view.h"
+#include "vorn.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+#include <unistd.h>
+
+namespace {
+
+constexpr long LAST = 36000;
+
+// Nothing shown, no clock: End at the first picture, then leave.
+class Screen : public session::ViewerScreen {
+public:
+    void show(const std::uint32_t *, long pass) override { shown = pass; }
+    void start_tick() override {}
+    void wait_tick() override {}
+    std::vector<session::viewer_input> take_input() override
+    {
+        session::viewer_input in;
+        in.what = shown == LAST ? session::viewer_key::leave : session::viewer_key::to_end;
+        return shown < 0 ? std::vector<session::viewer_input>{} : std::vector<session::viewer_input>{in};
+    }
+    long shown = -1;
+};
+
+void BM_ToTheEndOfATenMinuteBattle(benchmark::State &state)
+{
+    char home[4096];
+    std::string data = fixture::default_data_dir();
+    if (data.empty() || !getcwd(home, sizeof home) || chdir(data.c_str()) != 0) {
+        state.SkipWithError("no default data");
+        return;
+    }
+    session::replay r;
+    r.header.seed = 1;
+    r.events = {{1, session::event_kind::type, 'i', 0, 0}};
+    r.last_pass = LAST;
+    long unseen = 0;
+    for (auto _ : state) {
+        Screen screen;
+        session::Driver driver;
+        session::ReplayViewer viewer(screen, driver, r, "bench.vreplay");
+        driver.set_device(&viewer);
+        driver.play(r);
+        kit::set_host(&driver);
+        do {
+            driver.begin_run();
+            viewer.begin_run();
+            vorn::vorn_main(r.header.seed);
+        } while (viewer.restart_requested());
+        kit::set_host(nullptr);
+        if (screen.shown != LAST)
+            state.SkipWithError("the viewer did not get to the end");
+        unseen += 2 * LAST;
+    }
+    std::fflush(stdout);
+    if (chdir(home) != 0)
+        state.SkipWithError("cannot go back");
+    state.counters["unseen_passes_per_s"] =
+        benchmark::Counter(static_cast<double>(unseen), benchmark::Counter::kIsRate);
+    state.counters["seconds_to_the_end"] = benchmark::Counter(
+        static_cast<double>(unseen) / LAST, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ToTheEndOfATenMinuteBattle)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}

@@ -1,0 +1,119 @@
+// The replay viewer in the page, on emscripten.
+#include "web_viewer.h"
+
+#include <emscripten.h>
+
+#include <cmath>
+
+namespace web {
+
+namespace {
+
+// The page's events, as vornPage.takeEvent hands them over (web_host.cpp).
+enum page_event {
+    NO_EVENT = 0,
+    POINTER_AT = 1,
+    POINTER_BY = 2,
+    BUTTON_DOWN = 3,
+    KEY_DOWN = 5,
+    POINTER_OUT = 8,
+};
+
+EM_JS(void, viewer_graphics_mode, (), { vornPage.graphicsMode(); });
+
+EM_JS(void, viewer_show, (const unsigned char *rgba, int w, int h, int pass, double now), {
+    vornPage.show(HEAPU8.subarray(rgba, rgba + w * h * 4), w, h);
+    vornPage.flipped(pass, now);
+});
+
+EM_JS(int, viewer_take_event, (double *num, char *code, char *key, int text_size), {
+    var e = vornPage.takeEvent();
+    if (!e)
+        return 0;
+    for (var i = 0; i < 6; i++)
+        HEAPF64[(num >> 3) + i] = (e.n && e.n[i]) || 0;
+    stringToUTF8(e.code || "", code, text_size);
+    stringToUTF8(e.key || "", key, text_size);
+    return e.kind;
+});
+
+EM_JS(void, viewer_title, (const char *text), { vornPage.viewerTitle(UTF8ToString(text)); });
+
+// Another replay was chosen: this one is left for it.
+EM_JS(int, viewer_leaving, (), { return vornPage.leaving() ? 1 : 0; });
+
+}
+
+void WebViewer::graphics_mode() { viewer_graphics_mode(); }
+
+void WebViewer::show(const std::uint32_t *picture, long pass)
+{
+    // 0xAARRGGBB to the canvas's bytes: red, green, blue, alpha.
+    for (int i = 0; i < XKIT_SCREEN_W * XKIT_SCREEN_H; i++) {
+        std::uint32_t c = picture[i];
+        rgba[i] = (c & 0xFF00FF00u) | (c >> 16 & 0xFF) | (c & 0xFF) << 16;
+    }
+    viewer_show(reinterpret_cast<const unsigned char *>(rgba), XKIT_SCREEN_W, XKIT_SCREEN_H, static_cast<int>(pass),
+                emscripten_get_now());
+}
+
+void WebViewer::start_tick()
+{
+    tick = static_cast<double>(retrace.flip(static_cast<long long>(std::floor(emscripten_get_now() * 1e6)))) / 1e6;
+}
+
+void WebViewer::wait_tick()
+{
+    // As the game's own flips: the browser's turn at least once, whole
+    // milliseconds rounded up.
+    do {
+        double left = tick - emscripten_get_now();
+        emscripten_sleep(left > 0 ? static_cast<unsigned>(std::ceil(left)) : 0);
+    } while (emscripten_get_now() < tick);
+}
+
+void WebViewer::breathe() { emscripten_sleep(0); }
+
+void WebViewer::title(const std::string &t) { viewer_title(t.c_str()); }
+
+std::vector<session::viewer_input> WebViewer::take_input()
+{
+    std::vector<session::viewer_input> in;
+    double n[6];
+    char code[32], key[32];
+    for (;;) {
+        int kind = viewer_take_event(n, code, key, sizeof code);
+        if (kind == NO_EVENT)
+            break;
+        CanvasBox box{n[2], n[3], n[4], n[5]};
+        session::viewer_input v;
+        if (kind == POINTER_AT || kind == POINTER_BY) {
+            if (kind == POINTER_AT)
+                pointer.move_to(box, n[0], n[1]);
+            else
+                pointer.move_by(box, n[0], n[1]);
+            v.kind = session::viewer_input::pointer;
+        } else if (kind == POINTER_OUT) {
+            v.kind = session::viewer_input::pointer_gone;
+        } else if (kind == BUTTON_DOWN) {
+            v.kind = session::viewer_input::click;
+        } else if (kind == KEY_DOWN) {
+            v.what = viewer_key_for(code, key, n[0] != 0);
+            if (v.what == session::viewer_key::none)
+                continue;
+        } else {
+            continue;
+        }
+        v.x = pointer.x();
+        v.y = pointer.y();
+        in.push_back(v);
+    }
+    if (viewer_leaving()) {
+        session::viewer_input v;
+        v.what = session::viewer_key::leave;
+        in.push_back(v);
+    }
+    return in;
+}
+
+}
