@@ -288,6 +288,8 @@ void forget_layout()
     }
 }
 
+long long route_wait_ns() { return 0; }
+
 int distance(int startx, int starty, int endx, int endy)
 {
     int dx = startx - endx;

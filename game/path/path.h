@@ -43,5 +43,8 @@ int weight_path(const path_type *path, int endx, int endy);
 // the next chaser that asks between the same squares; mark_regions and
 // free_maps call this to have it forget them.
 void forget_layout();
+// How long the game's thread has waited, in all, for routes worked out on
+// other threads, in ns; 0 in a build without threads.
+long long route_wait_ns();
 
 }
