@@ -3,6 +3,7 @@
 #include "shell/shell.h"
 
 #include "core/core.h"
+#include "path/path.h"
 #include "screen/layout.h"
 #include "screen/screen.h"
 #include "units/units.h"
@@ -66,6 +67,7 @@ void free_tiles()
 
 void closert()
 {
+    stop_route_workers();
     free_tiles();
     myfree(guy_attributes);
     free_guys(guys);

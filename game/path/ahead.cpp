@@ -1,0 +1,688 @@
+// The routes that chasers are about to ask for, worked out ahead.
+//
+// After every pass the unit list tells what each chaser will ask at its
+// next turn: from its square, which it does not leave before that turn, to
+// the square its foe will stand on then, which the foe's own route tells.
+// A chaser held up behind a friend asks at every pass, and again as soon as
+// its foe has stepped on. Each such question that no kept route answers
+// becomes a task, to be done by the pass it is expected in. Worker threads
+// take the tasks, the soonest first; the game's thread takes its share of
+// them after a pass when more is waiting than the coming passes could do
+// along with their own work, so that a crowd that asks all at once spreads
+// over the passes before. When the question comes, its route is ready, or
+// is waited for while a worker is at it, or is worked out there and then.
+//
+// A chaser's route depends on nothing that a thread or the time could
+// change (path/search.h): whichever way a route comes, it is the route the
+// search finds, and the battle goes the same on one processor or many, busy
+// or idle. A guess that proves wrong only costs the work done for it.
+#include "path/path.h"
+#include "path/search.h"
+
+#include "core/core.h"
+#include "units/units.h"
+#include "world/world.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <vector>
+
+#ifndef VORN_ROUTE_THREADS
+#define VORN_ROUTE_THREADS 0
+#endif
+
+#if VORN_ROUTE_THREADS
+#include <condition_variable>
+#include <mutex>
+#include <new>
+#include <pthread.h>
+#include <sched.h>
+#include <system_error>
+#include <thread>
+#endif
+
+namespace vorn {
+
+route_ahead_counts ahead_counts;
+
+namespace {
+
+constexpr int TASKS = 4096;   // questions that may wait at once
+constexpr int HORIZON = 16;   // how many passes ahead a question is taken
+constexpr int BUCKETS = HORIZON + 1;
+constexpr int MOST_WORKERS = 8;
+constexpr int AUTOMATIC_WORKERS = 3;
+// What the pass that a question is expected in may be left to do of the
+// work ahead, in ns of searching.
+constexpr long long LEFT_TO_THE_PASS_NS = 2'000'000;
+
+enum task_state : unsigned char { FREE, QUEUED, RUNNING, DONE };
+
+// One question to work out: in the bucket of the pass it is expected in
+// while it waits, then in the hands of a thread, then on the list of those
+// done until the game's thread keeps its route.
+struct task_type {
+    int startx, starty, endx, endy;
+    long due;
+    kept_route *entry;      // the kept entry that waits for it
+    unsigned char *route;   // once done: its compact form, or null when memory ran short
+    task_state state;
+    int prev, next;   // in its bucket or on the done list; next also on the free list
+};
+
+// What the game's thread and the workers share, under the lock.
+struct shared_type {
+    task_type tasks[TASKS];
+    int free_list;
+    int first[BUCKETS], last[BUCKETS];
+    int waiting[BUCKETS];   // the tasks in each bucket
+    int done_first, done_last;
+    int running;
+    long played;   // the passes played, for the buckets
+    bool ready;
+    bool stopping;
+    bool game_waits;
+};
+shared_type work;
+
+// How long a search takes, lately, in ns: the pace at which the game's
+// thread helps.
+std::atomic<long long> search_pace{100'000};
+std::atomic<long long> waited_ns{0};
+
+int workers_wanted = -1;
+
+#if VORN_ROUTE_THREADS
+std::mutex lock;
+std::condition_variable work_waits;   // a task waits, or the workers stop
+std::condition_variable task_done;
+
+using guard = std::unique_lock<std::mutex>;
+
+struct worker_type {
+    std::thread thread;
+    search_state state;
+};
+std::vector<worker_type *> workers;
+bool workers_started = false;
+#else
+// Without threads every task is done on the game's thread: the lock locks
+// nothing and nobody waits.
+struct guard {
+    explicit guard(int) {}
+    void lock() {}
+    void unlock() {}
+};
+constexpr int lock = 0;
+#endif
+
+void get_ready()
+{
+    if (work.ready)
+        return;
+    work.free_list = -1;
+    for (int t = TASKS - 1; t >= 0; t--) {
+        work.tasks[t].state = FREE;
+        work.tasks[t].next = work.free_list;
+        work.free_list = t;
+    }
+    for (int b = 0; b < BUCKETS; b++) {
+        work.first[b] = work.last[b] = -1;
+        work.waiting[b] = 0;
+    }
+    work.done_first = work.done_last = -1;
+    work.running = 0;
+    work.ready = true;
+}
+
+inline int bucket_of(long due) { return static_cast<int>(due % BUCKETS); }
+
+// ---- The lists, under the lock ------------------------------------------
+
+void link_last(int t, int &first, int &last)
+{
+    task_type &k = work.tasks[t];
+    k.prev = last;
+    k.next = -1;
+    if (last >= 0)
+        work.tasks[last].next = t;
+    else
+        first = t;
+    last = t;
+}
+
+void unlink(int t, int &first, int &last)
+{
+    task_type &k = work.tasks[t];
+    if (k.prev >= 0)
+        work.tasks[k.prev].next = k.next;
+    else
+        first = k.next;
+    if (k.next >= 0)
+        work.tasks[k.next].prev = k.prev;
+    else
+        last = k.prev;
+}
+
+void queue(int t)
+{
+    int b = bucket_of(work.tasks[t].due);
+    link_last(t, work.first[b], work.last[b]);
+    work.waiting[b]++;
+    work.tasks[t].state = QUEUED;
+}
+
+void unqueue(int t)
+{
+    int b = bucket_of(work.tasks[t].due);
+    unlink(t, work.first[b], work.last[b]);
+    work.waiting[b]--;
+}
+
+void free_task(int t)
+{
+    task_type &k = work.tasks[t];
+    k.state = FREE;
+    k.entry = nullptr;
+    k.route = nullptr;
+    k.next = work.free_list;
+    work.free_list = t;
+}
+
+// The waiting task expected soonest, or -1: the first made of those, which
+// the game's thread will ask for first, or for a worker the last made, so
+// that the two work towards each other through a crowd's questions.
+int soonest(bool first = true)
+{
+    for (long due = work.played + 1; due <= work.played + HORIZON; due++) {
+        int b = bucket_of(due);
+        int t = first ? work.first[b] : work.last[b];
+        if (t >= 0)
+            return t;
+    }
+    return -1;
+}
+
+void finish(int t, unsigned char *route)
+{
+    task_type &k = work.tasks[t];
+    k.route = route;
+    k.state = DONE;
+    work.running--;
+    link_last(t, work.done_first, work.done_last);
+}
+
+// The routes of the tasks done go into their kept entries.
+void keep_done()
+{
+    while (work.done_first >= 0) {
+        int t = work.done_first;
+        unlink(t, work.done_first, work.done_last);
+        kept_fill(work.tasks[t].entry, work.tasks[t].route);
+        free_task(t);
+    }
+}
+
+// ---- The worker threads -------------------------------------------------
+
+#if VORN_ROUTE_THREADS
+
+void serve(worker_type *w)
+{
+    guard g(lock);
+    for (;;) {
+        int t = -1;
+        while (!work.stopping && (t = soonest(false)) < 0)
+            work_waits.wait(g);
+        if (work.stopping)
+            return;
+        unqueue(t);
+        task_type &k = work.tasks[t];
+        k.state = RUNNING;
+        work.running++;
+        int sx = k.startx, sy = k.starty, ex = k.endx, ey = k.endy;
+        g.unlock();
+        auto began = std::chrono::steady_clock::now();
+        unsigned int count = chase_route(w->state, sx, sy, ex, ey, w->state.nodes);
+        unsigned char *route = count ? compact_route(w->state.nodes, count) : nullptr;
+        ahead_searched(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - began).count());
+        g.lock();
+        finish(t, route);
+        if (work.game_waits)
+            task_done.notify_all();
+    }
+}
+
+int processors()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0)
+        return 1;
+    return CPU_COUNT(&set);
+}
+
+// A process forked from one with workers has none of them: it forgets them
+// (they stay reachable, and are never joined) and does its work itself
+// until it starts its own.
+std::vector<worker_type *> *forked_away = nullptr;
+
+void before_fork() { lock.lock(); }
+void after_fork_parent() { lock.unlock(); }
+void after_fork_child()
+{
+    if (!forked_away)
+        forked_away = new std::vector<worker_type *>;
+    forked_away->insert(forked_away->end(), workers.begin(), workers.end());
+    workers.clear();
+    workers_started = false;
+    // What they had in hand is waited for by no one: it waits again.
+    for (int t = 0; t < TASKS; t++) {
+        if (work.tasks[t].state == RUNNING) {
+            work.running--;
+            queue(t);
+        }
+    }
+    lock.unlock();
+}
+
+void start_workers()
+{
+    if (workers_started)
+        return;
+    workers_started = true;
+    static bool fork_handled = false;
+    if (!fork_handled) {
+        fork_handled = pthread_atfork(before_fork, after_fork_parent, after_fork_child) == 0;
+        if (!fork_handled)
+            return;
+    }
+    int count = workers_wanted >= 0 ? std::min(workers_wanted, MOST_WORKERS)
+                                    : std::max(0, std::min(processors() - 1, AUTOMATIC_WORKERS));
+    for (int i = 0; i < count; i++) {
+        worker_type *w = new (std::nothrow) worker_type;
+        if (!w)
+            return;
+        w->state.layout = 0;
+        try {
+            w->thread = std::thread(serve, w);
+        } catch (const std::system_error &) {
+            delete w;
+            return;
+        }
+        workers.push_back(w);
+    }
+}
+
+void end_workers()
+{
+    {
+        guard g(lock);
+        work.stopping = true;
+    }
+    work_waits.notify_all();
+    for (worker_type *w : workers) {
+        w->thread.join();
+        delete w;
+    }
+    workers.clear();
+    guard g(lock);
+    work.stopping = false;
+    workers_started = false;
+}
+
+// At the exit, also the fatal one, the workers finish what they have in
+// hand and end.
+struct workers_at_exit {
+    ~workers_at_exit() { end_workers(); }
+} at_exit;
+
+void wake_workers() { work_waits.notify_all(); }
+
+// Waits until task t is done, and counts the wait.
+void wait_for(guard &g, int t)
+{
+    auto began = std::chrono::steady_clock::now();
+    work.game_waits = true;
+    while (work.tasks[t].state != DONE)
+        task_done.wait(g);
+    work.game_waits = false;
+    waited_ns.fetch_add(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - began).count(),
+        std::memory_order_relaxed);
+    ahead_counts.waited++;
+}
+
+void wait_for_running(guard &g)
+{
+    work.game_waits = true;
+    while (work.running > 0)
+        task_done.wait(g);
+    work.game_waits = false;
+}
+
+#else
+
+void start_workers() {}
+void end_workers() {}
+void wake_workers() {}
+void wait_for(guard &, int) {}
+void wait_for_running(guard &) {}
+
+#endif
+
+// ---- What the chasers will ask ------------------------------------------
+
+struct question {
+    int startx, starty, endx, endy;
+    long due;
+};
+std::vector<question> asked_soon;
+
+// Each living unit's place in the list, by its square: of a chaser and its
+// foe whose turns fall in the same pass, the one first in the list goes
+// first.
+int place_in_list[WORLD_SQUARES];
+
+int place_of(const guy_type *g)
+{
+    int s = g->y * WORLD_SIZE + g->x;
+    return guymap[s] == g ? place_in_list[s] : -1;
+}
+
+// Where foe f stands after its next turn, and what it does then: a walker,
+// or a chaser, steps onto the next square of its route if nobody holds it.
+void after_turn(const guy_type *f, int &x, int &y, int &action)
+{
+    x = f->x;
+    y = f->y;
+    action = f->set;
+    if (action != WALK && action != CHASE)
+        return;
+    bool going = f->path && pathhasnext(f->path, f->dist);
+    if (action == WALK && (!going || (f->x == f->destx && f->y == f->desty))) {
+        action = STAND;
+        return;
+    }
+    if (!going)
+        return;
+    coords next = nextnode(f->path, f->dist);
+    if (next.x < minx || next.x > maxx || next.y < miny || next.y > maxy || guymap[next.y * WORLD_SIZE + next.x])
+        return;
+    x = next.x;
+    y = next.y;
+}
+
+void expect(int startx, int starty, int endx, int endy, int in)
+{
+    if (in > HORIZON || !chase_needs_search(startx, starty, endx, endy))
+        return;
+    asked_soon.push_back({startx, starty, endx, endy, work.played + in});
+}
+
+// What chaser g, the unit at place `at` in the list, will ask.
+void foresee(const guy_type *g, int at)
+{
+    // The pass, from now, of the turn in which g chases: a unit that fights
+    // a foe out of reach first turns to chasing it.
+    int in;
+    if (g->set == CHASE)
+        in = g->frame + 1;
+    else if (g->set == FIGHT)
+        in = g->frame + 2;
+    else
+        return;
+    const guy_type *f = g->foe;
+    if (!f || f->action == DIE || f->set == DIE)
+        return;
+    int foe_at = place_of(f);
+    if (foe_at < 0)
+        return;
+    int range = guy_attributes[g->type].range;
+    int foe_in = f->frame + 1;
+    bool foe_first = foe_in < in || (foe_in == in && foe_at < at);
+    int fx = f->x, fy = f->y, action = f->action;
+    if (foe_first)
+        after_turn(f, fx, fy, action);
+    if (distance(g->x, g->y, fx, fy) > range &&
+        (!g->path || !pathhasnext(g->path, g->dist) || action == WALK || action == CHASE || g->set == FIGHT))
+        expect(g->x, g->y, fx, fy, in);
+    // Held up behind a friend, a chaser turns at every pass: its question
+    // changes when its foe steps on.
+    if (g->set == CHASE && g->frame == 0 && !foe_first) {
+        after_turn(f, fx, fy, action);
+        if ((fx != f->x || fy != f->y) && (action == WALK || action == CHASE) && distance(g->x, g->y, fx, fy) > range)
+            expect(g->x, g->y, fx, fy, foe_at < at ? foe_in : foe_in + 1);
+    }
+}
+
+// A task for each question that no kept route answers, or an earlier pass
+// for the task that has it.
+void take_up(const question &q)
+{
+    std::uint32_t key = route_key(q.startx, q.starty, q.endx, q.endy);
+    kept_route *k = kept_find(key);
+    if (k) {
+        if (k->task >= 0) {
+            guard g(lock);
+            task_type &t = work.tasks[k->task];
+            if (t.state == QUEUED && q.due < t.due) {
+                unqueue(k->task);
+                t.due = q.due;
+                queue(k->task);
+            }
+        }
+        return;
+    }
+    k = kept_make(key);
+    if (!k)
+        return;
+    guard g(lock);
+    int t = work.free_list;
+    if (t < 0) {
+        g.unlock();
+        kept_fill(k, nullptr);
+        return;
+    }
+    work.free_list = work.tasks[t].next;
+    task_type &n = work.tasks[t];
+    n = {q.startx, q.starty, q.endx, q.endy, q.due, k, nullptr, FREE, -1, -1};
+    queue(t);
+    k->task = t;
+    ahead_counts.foreseen++;
+}
+
+// ---- The game's thread's share ------------------------------------------
+
+// After a pass: of the tasks expected within d passes, those that wait
+// beyond what the d passes to come and the passes' own questions can do
+// at an even pace are done now, the soonest first, while the workers go on
+// with theirs. What is small enough is left to the pass that asks.
+void help(guard &g)
+{
+    long long pace = std::max(1000LL, search_pace.load(std::memory_order_relaxed));
+    int left = static_cast<int>(std::max(1LL, LEFT_TO_THE_PASS_NS / pace));
+    int allowed[HORIZON + 1];
+    int sum = 0;
+    for (int d = 1; d <= HORIZON; d++) {
+        sum += work.waiting[bucket_of(work.played + d)];
+        allowed[d] = std::max(left, sum - (sum + d) / (d + 1));
+    }
+    for (;;) {
+        bool behind = false;
+        sum = 0;
+        for (int d = 1; d <= HORIZON && !behind; d++) {
+            sum += work.waiting[bucket_of(work.played + d)];
+            behind = sum > allowed[d];
+        }
+        if (!behind)
+            return;
+        int t = soonest();
+        unqueue(t);
+        task_type &k = work.tasks[t];
+        k.state = RUNNING;
+        work.running++;
+        int sx = k.startx, sy = k.starty, ex = k.endx, ey = k.endy;
+        g.unlock();
+        unsigned char *route = work_out(sx, sy, ex, ey, nullptr);
+        g.lock();
+        work.running--;
+        kept_fill(k.entry, route);
+        free_task(t);
+        ahead_counts.helped++;
+    }
+}
+
+// Drops what waits, waits for what is in hand.
+void drop_all(guard &g)
+{
+    for (int b = 0; b < BUCKETS; b++) {
+        while (work.first[b] >= 0) {
+            int t = work.first[b];
+            unqueue(t);
+            kept_fill(work.tasks[t].entry, nullptr);
+            free_task(t);
+        }
+    }
+    wait_for_running(g);
+    while (work.done_first >= 0) {
+        int t = work.done_first;
+        unlink(t, work.done_first, work.done_last);
+        myfree(work.tasks[t].route);
+        kept_fill(work.tasks[t].entry, nullptr);
+        free_task(t);
+    }
+}
+
+}
+
+void route_ahead()
+{
+    get_ready();
+    guard g(lock);
+    work.played++;
+    keep_done();
+    // The questions expected in the pass just played that were not asked:
+    // the guess was wrong.
+    int b = bucket_of(work.played);
+    while (work.first[b] >= 0) {
+        int t = work.first[b];
+        unqueue(t);
+        kept_fill(work.tasks[t].entry, nullptr);
+        free_task(t);
+        ahead_counts.dropped++;
+    }
+    g.unlock();
+    if (!regionmap)
+        return;
+    lay_layout();
+
+    int at = 0;
+    for (const guy_type *u = guys; u; u = u->next, at++)
+        if (guymap[u->y * WORLD_SIZE + u->x] == u)
+            place_in_list[u->y * WORLD_SIZE + u->x] = at;
+    asked_soon.clear();
+    at = 0;
+    for (const guy_type *u = guys; u; u = u->next, at++)
+        foresee(u, at);
+    for (const question &q : asked_soon)
+        take_up(q);
+    g.lock();
+    if (soonest() < 0)
+        return;
+    start_workers();
+    wake_workers();
+    help(g);
+}
+
+path_type *ahead_settle(kept_route *k, int startx, int starty, int endx, int endy)
+{
+    guard g(lock);
+    int t = k->task;
+    task_type &task = work.tasks[t];
+    unsigned char *route = nullptr;
+    if (task.state == QUEUED) {
+        unqueue(t);
+        free_task(t);
+        k->task = -1;
+        g.unlock();
+        ahead_counts.taken_here++;
+    } else {
+        if (task.state == RUNNING)
+            wait_for(g, t);
+        unlink(t, work.done_first, work.done_last);
+        route = task.route;
+        free_task(t);
+        k->task = -1;
+        g.unlock();
+        ahead_counts.ready++;
+    }
+    path_type *path = nullptr;
+    if (route)
+        path = route_of(route);
+    else
+        route = work_out(startx, starty, endx, endy, &path);
+    kept_fill(k, route);
+    return path;
+}
+
+void ahead_forget()
+{
+    if (!work.ready)
+        return;
+    guard g(lock);
+    drop_all(g);
+}
+
+void ahead_finish()
+{
+    if (!work.ready)
+        return;
+    guard g(lock);
+    for (int t = soonest(); t >= 0; t = soonest()) {
+        unqueue(t);
+        task_type &k = work.tasks[t];
+        k.state = RUNNING;
+        work.running++;
+        int sx = k.startx, sy = k.starty, ex = k.endx, ey = k.endy;
+        g.unlock();
+        unsigned char *route = work_out(sx, sy, ex, ey, nullptr);
+        g.lock();
+        finish(t, route);
+    }
+    wait_for_running(g);
+    keep_done();
+}
+
+void ahead_searched(long long ns)
+{
+    long long pace = search_pace.load(std::memory_order_relaxed);
+    search_pace.store(pace + (ns - pace) / 8, std::memory_order_relaxed);
+}
+
+void stop_route_workers()
+{
+    ahead_forget();
+    end_workers();
+}
+
+void set_route_workers(int count)
+{
+    stop_route_workers();
+    workers_wanted = count;
+}
+
+int route_workers()
+{
+#if VORN_ROUTE_THREADS
+    return static_cast<int>(workers.size());
+#else
+    return 0;
+#endif
+}
+
+long long route_wait_ns() { return waited_ns.load(std::memory_order_relaxed); }
+
+}
