@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <vector>
 
 #ifndef VORN_ROUTE_THREADS
@@ -496,19 +497,22 @@ void take_up(const question &q)
 
 // ---- The game's thread's share ------------------------------------------
 
-// After a pass: of the tasks expected within d passes, those that wait
-// beyond what the d passes to come and the passes' own questions can do
-// at an even pace are done now, the soonest first, while the workers go on
-// with theirs. What is small enough is left to the pass that asks.
-void help(guard &g)
+// After a pass: the tasks expected within d passes, and what this pass
+// has done already, are shared out evenly over this pass and the d to
+// come; of this pass's share, what it has not done yet by its own work is
+// done now, the soonest first, while the workers go on with theirs. What
+// is small enough is left to the pass that asks.
+void help(guard &g, long long pass_ns)
 {
     long long pace = std::max(1000LL, search_pace.load(std::memory_order_relaxed));
     int left = static_cast<int>(std::max(1LL, LEFT_TO_THE_PASS_NS / pace));
+    long long done = pass_ns / pace;
     int allowed[HORIZON + 1];
     int sum = 0;
     for (int d = 1; d <= HORIZON; d++) {
         sum += work.waiting[bucket_of(work.played + d)];
-        allowed[d] = std::max(left, sum - (sum + d) / (d + 1));
+        long long share = std::max(0LL, (sum + done + d) / (d + 1) - done);
+        allowed[d] = static_cast<int>(std::max(static_cast<long long>(left), sum - share));
     }
     for (;;) {
         bool behind = false;
@@ -556,9 +560,26 @@ void drop_all(guard &g)
     }
 }
 
+// The game thread's time, in ns: its processor time where there are
+// threads, with its waits for them.
+long long game_clock()
+{
+#if VORN_ROUTE_THREADS
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<long long>(t.tv_sec) * 1'000'000'000 + t.tv_nsec + waited_ns.load(std::memory_order_relaxed);
+#else
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+#endif
 }
 
-void route_ahead()
+// When the last pass's work ahead ended; -1 before the first pass of a
+// battle, whose own work is not known.
+long long last_pass_ended = -1;
+
+// The work ahead after a pass whose own work took pass_ns.
+void look_ahead(long long pass_ns)
 {
     get_ready();
     guard g(lock);
@@ -594,7 +615,16 @@ void route_ahead()
         return;
     start_workers();
     wake_workers();
-    help(g);
+    help(g, pass_ns);
+}
+
+}
+
+void route_ahead()
+{
+    long long pass_ns = last_pass_ended < 0 ? 0 : game_clock() - last_pass_ended;
+    look_ahead(pass_ns);
+    last_pass_ended = game_clock();
 }
 
 path_type *ahead_settle(kept_route *k, int startx, int starty, int endx, int endy)
@@ -630,6 +660,7 @@ path_type *ahead_settle(kept_route *k, int startx, int starty, int endx, int end
 
 void ahead_forget()
 {
+    last_pass_ended = -1;
     if (!work.ready)
         return;
     guard g(lock);
