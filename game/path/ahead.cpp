@@ -20,6 +20,7 @@
 #include "path/search.h"
 
 #include "core/core.h"
+#include "screen/screen.h"
 #include "units/units.h"
 #include "world/world.h"
 
@@ -52,8 +53,6 @@ namespace {
 constexpr int TASKS = 4096;   // questions that may wait at once
 constexpr int HORIZON = 16;   // how many passes ahead a question is taken
 constexpr int BUCKETS = HORIZON + 1;
-constexpr int MOST_WORKERS = 8;
-constexpr int AUTOMATIC_WORKERS = 3;
 // What the pass that a question is expected in may be left to do of the
 // work ahead, in ns of searching.
 constexpr long long LEFT_TO_THE_PASS_NS = 2'000'000;
@@ -95,6 +94,9 @@ std::atomic<long long> waited_ns{0};
 int workers_wanted = -1;
 
 #if VORN_ROUTE_THREADS
+constexpr int MOST_WORKERS = 8;
+constexpr int AUTOMATIC_WORKERS = 3;
+
 std::mutex lock;
 std::condition_variable work_waits;   // a task waits, or the workers stop
 std::condition_variable task_done;
@@ -384,13 +386,20 @@ std::vector<question> asked_soon;
 
 // Each living unit's place in the list, by its square: of a chaser and its
 // foe whose turns fall in the same pass, the one first in the list goes
-// first.
+// first. Numbered when first asked for after a pass.
 int place_in_list[WORLD_SQUARES];
+bool places_numbered = false;
 
 int place_of(const guy_type *g)
 {
-    int s = g->y * WORLD_SIZE + g->x;
-    return guymap[s] == g ? place_in_list[s] : -1;
+    if (!places_numbered) {
+        int at = 0;
+        for (const guy_type *u = guys; u; u = u->next, at++)
+            if (guymap[u->y * WORLD_SIZE + u->x] == u)
+                place_in_list[u->y * WORLD_SIZE + u->x] = at;
+        places_numbered = true;
+    }
+    return place_in_list[g->y * WORLD_SIZE + g->x];
 }
 
 // Where foe f stands after its next turn, and what it does then: a walker,
@@ -436,14 +445,13 @@ void foresee(const guy_type *g, int at)
     else
         return;
     const guy_type *f = g->foe;
-    if (!f || f->action == DIE || f->set == DIE)
-        return;
-    int foe_at = place_of(f);
-    if (foe_at < 0)
+    if (!f || f->action == DIE || f->set == DIE || guymap[f->y * WORLD_SIZE + f->x] != f)
         return;
     int range = guy_attributes[g->type].range;
     int foe_in = f->frame + 1;
-    bool foe_first = foe_in < in || (foe_in == in && foe_at < at);
+    // A foe that stays where it is and as it is goes first or not alike.
+    bool on_the_move = f->set == WALK || f->set == CHASE;
+    bool foe_first = foe_in < in || (foe_in == in && (on_the_move || f->set != f->action) && place_of(f) < at);
     int fx = f->x, fy = f->y, action = f->action;
     if (foe_first)
         after_turn(f, fx, fy, action);
@@ -455,8 +463,25 @@ void foresee(const guy_type *g, int at)
     if (g->set == CHASE && g->frame == 0 && !foe_first) {
         after_turn(f, fx, fy, action);
         if ((fx != f->x || fy != f->y) && (action == WALK || action == CHASE) && distance(g->x, g->y, fx, fy) > range)
-            expect(g->x, g->y, fx, fy, foe_at < at ? foe_in : foe_in + 1);
+            expect(g->x, g->y, fx, fy, place_of(f) < at ? foe_in : foe_in + 1);
     }
+}
+
+// The computer side's idle units: at its next turn a unit that stands with
+// nothing to fight is sent by ai at the player's first living unit, unless
+// it sees an enemy around it first; it fights it the pass after and, out of
+// reach, chases it the pass after that. So a battle's opening, and the
+// crowd that its foe's death has left standing, are foreseen too.
+void foresee_orders(guy_type *g, const guy_type *target)
+{
+    if (g->control != COMPUTER || g->foe || g->set != STAND || checkcircle(g, ENEMIES))
+        return;
+    int in = g->frame + 3;
+    int tx = target->x, ty = target->y, action = target->action;
+    if (target->frame + 1 < in)
+        after_turn(target, tx, ty, action);
+    if (distance(g->x, g->y, tx, ty) > guy_attributes[g->type].range)
+        expect(g->x, g->y, tx, ty, in);
 }
 
 // A task for each question that no kept route answers, or an earlier pass
@@ -600,14 +625,17 @@ void look_ahead(long long pass_ns)
         return;
     lay_layout();
 
-    int at = 0;
-    for (const guy_type *u = guys; u; u = u->next, at++)
-        if (guymap[u->y * WORLD_SIZE + u->x] == u)
-            place_in_list[u->y * WORLD_SIZE + u->x] = at;
+    places_numbered = false;
     asked_soon.clear();
-    at = 0;
-    for (const guy_type *u = guys; u; u = u->next, at++)
+    const guy_type *target = guys;
+    while (target && (target->control != PLAYER || target->action == DIE))
+        target = target->next;
+    int at = 0;
+    for (guy_type *u = guys; u; u = u->next, at++) {
         foresee(u, at);
+        if (AITOG && target)
+            foresee_orders(u, target);
+    }
     for (const question &q : asked_soon)
         take_up(q);
     g.lock();

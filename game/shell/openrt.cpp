@@ -45,6 +45,9 @@ void openrt()
     loadguys(personfilename);
     init_guyattr();
     load_maps(mapfilename);
+    // The computer side's first orders are known: the routes they will ask
+    // for are worked out ahead while the battle opens.
+    route_ahead();
     firstframe();
 }
 
