@@ -268,8 +268,8 @@ int processors()
 }
 
 // A process forked from one with workers has none of them: it forgets them
-// (they stay reachable, and are never joined) and does its work itself
-// until it starts its own.
+// (they stay reachable, and are never joined) and starts its own when it
+// has work.
 std::vector<worker_type *> *forked_away = nullptr;
 
 void before_fork() { lock.lock(); }
@@ -281,14 +281,18 @@ void after_fork_child()
     forked_away->insert(forked_away->end(), workers.begin(), workers.end());
     workers.clear();
     workers_started = false;
-    // What they had in hand is waited for by no one: it waits again.
+    // What they had in hand is given up: the question is answered here.
     for (int t = 0; t < TASKS; t++) {
         if (work.tasks[t].state == RUNNING) {
             work.running--;
-            queue(t);
+            kept_fill(work.tasks[t].entry, nullptr);
+            free_task(t);
         }
     }
-    lock.unlock();
+    // The lock, and the waits that the workers were in, start afresh.
+    new (&lock) std::mutex;
+    new (&work_waits) std::condition_variable;
+    new (&task_done) std::condition_variable;
 }
 
 void start_workers()

@@ -3,17 +3,23 @@
 // machine or one whose processors are all busy; and vorn-sim's trace is the
 // same on one processor and on all of them. The battles are the bench's
 // (big_maps.h): the maze and the long way round with 400 units, and the
-// open charge of 1000. Heavy, so the sanitizer build leaves them out.
+// open charge of 1000. Heavy, so the sanitizer build leaves them out; not
+// so the fatal exit in the middle of the workers' work.
+#include "battle.h"
 #include "big_maps.h"
 #include "console.h"
 #include "fixtures.h"
 #include "host.h"
 #include "vorn.h"
+#include "written_search.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -150,6 +156,7 @@ std::vector<std::uint64_t> play(const big_battle &b, int workers, bool busy)
     vorn::drive();
     EXPECT_EQ(vorn::route_workers(), workers) << "the workers asked for ran";
     vorn::closert();
+    EXPECT_EQ(vorn::route_workers(), 0) << "closing the battle ends the workers";
     vorn::closegame();
     display::set_host(nullptr);
     display::console_reset();
@@ -233,6 +240,67 @@ TEST(BattleThreads, TheTraceIsTheSameOnOneProcessorAndOnAll)
     EXPECT_EQ(both.out.substr(0, line + 1), both.out.substr(line + 1));
     EXPECT_GT(std::stol(both.out.substr(both.out.find(' ') + 1)), 1000000) << both.out;
     std::filesystem::remove_all(dir);
+}
+
+// A crowd in the maze chasing a walker, with the work ahead set going.
+void maze_crowd()
+{
+    fixture::fresh_battle();
+    fixture::map_file maze = big_maps::maze(400);
+    std::memcpy(vorn::objmap, maze.objects.data(), vorn::WORLD_SQUARES);
+    vorn::mark_regions();
+    vorn::guy_type *foe = fixture::place(big_maps::WALKER_X, big_maps::WALKER_Y, 0);
+    foe->action = foe->set = vorn::WALK;
+    foe->path = vorn::make_path(nullptr, big_maps::WALKER_X + 1, big_maps::WALKER_Y);
+    for (int k = 0; k < 300; k++) {
+        vorn::guy_type *g = fixture::place(10 + k % 20, 80 + k / 20, 1);
+        g->action = g->set = vorn::CHASE;
+        g->foe = foe;
+    }
+    vorn::route_ahead();
+}
+
+// The fatal exit, with workers in the middle of a crowd's questions, ends
+// the program at once with its message, the workers with it: no hang (the
+// alarm would end it otherwise), and under the sanitizers no leak.
+TEST(BattleThreadsDeathTest, TheFatalExitEndsTheWorkersToo)
+{
+    EXPECT_EXIT(
+        {
+            alarm(60);
+            vorn::set_route_workers(2);
+            maze_crowd();
+            if (vorn::route_workers() != 2)
+                std::exit(1);
+            vorn::error("Malloc error in add_guy.");
+        },
+        ::testing::ExitedWithCode(255), "");
+}
+
+// A process forked while workers are at work (as the tests' children are)
+// has none of them: it answers what they had in hand itself, starts
+// workers of its own for new work, and ends them.
+TEST(BattleThreadsDeathTest, AForkedProcessStartsWorkersOfItsOwn)
+{
+    vorn::set_route_workers(2);
+    maze_crowd();
+    ASSERT_EQ(vorn::route_workers(), 2);
+    EXPECT_EXIT(
+        {
+            alarm(60);
+            int had = vorn::route_workers();
+            vorn::guy_type *g = vorn::guys;   // the last chaser placed
+            vorn::path_type *expected = fixture::written_bfsearch(g->x, g->y, g->foe->x + 1, g->foe->y, g);
+            vorn::path_type *got = vorn::bfsearch(g->x, g->y, g->foe->x + 1, g->foe->y, g);
+            bool same = expected && got && std::memcmp(expected, got, 2 + vorn::pathlength(got)) == 0;
+            vorn::route_ahead();
+            int now = vorn::route_workers();
+            vorn::stop_route_workers();
+            std::exit(had == 0 && same && now == 2 && vorn::route_workers() == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    vorn::stop_route_workers();
+    vorn::set_route_workers(-1);
 }
 
 }
