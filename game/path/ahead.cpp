@@ -451,6 +451,9 @@ void foresee(const guy_type *g, int at)
     const guy_type *f = g->foe;
     if (!f || f->action == DIE || f->set == DIE || guymap[f->y * WORLD_SIZE + f->x] != f)
         return;
+    // A foe in another region, wherever it steps, is answered at once.
+    if (regionmap[g->y * WORLD_SIZE + g->x] != regionmap[f->y * WORLD_SIZE + f->x])
+        return;
     int range = guy_attributes[g->type].range;
     int foe_in = f->frame + 1;
     // A foe that stays where it is and as it is goes first or not alike.
@@ -478,7 +481,8 @@ void foresee(const guy_type *g, int at)
 // crowd that its foe's death has left standing, are foreseen too.
 void foresee_orders(guy_type *g, const guy_type *target)
 {
-    if (g->control != COMPUTER || g->foe || g->set != STAND || checkcircle(g, ENEMIES))
+    if (g->control != COMPUTER || g->foe || g->set != STAND ||
+        regionmap[g->y * WORLD_SIZE + g->x] != regionmap[target->y * WORLD_SIZE + target->x] || checkcircle(g, ENEMIES))
         return;
     int in = g->frame + 3;
     int tx = target->x, ty = target->y, action = target->action;
