@@ -364,10 +364,16 @@ void wait_for(guard &g, int t)
 
 void wait_for_running(guard &g)
 {
+    if (work.running == 0)
+        return;
+    auto began = std::chrono::steady_clock::now();
     work.game_waits = true;
     while (work.running > 0)
         task_done.wait(g);
     work.game_waits = false;
+    waited_ns.fetch_add(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - began).count(),
+        std::memory_order_relaxed);
 }
 
 #else
