@@ -108,18 +108,21 @@ path_type *route_of(const unsigned char *compact)
     if (!route)
         error("Malloc error while stripping start node.\n");
     setpathlength(route, 2 * count);
+    // A square as one word, x in the low byte and y in the high: a step
+    // adds its offset to the word, and no coordinate of a route leaves its
+    // byte.
     unsigned char *out = route + 2;
-    int x = compact[4], y = compact[5];
-    *out++ = static_cast<unsigned char>(x);
-    *out++ = static_cast<unsigned char>(y);
+    unsigned int square = compact[4] | compact[5] << 8;
+    *out++ = static_cast<unsigned char>(square);
+    *out++ = static_cast<unsigned char>(square >> 8);
     for (unsigned int r = 0; r < runs; r++) {
         unsigned char run = compact[HEAD + r];
         const int *d = step_of[run >> 5];
+        const unsigned int step = static_cast<unsigned int>(d[0] + 256 * d[1]);
         for (unsigned int n = (run & (RUN - 1)) + 1; n > 0; n--) {
-            x += d[0];
-            y += d[1];
-            *out++ = static_cast<unsigned char>(x);
-            *out++ = static_cast<unsigned char>(y);
+            square += step;
+            *out++ = static_cast<unsigned char>(square);
+            *out++ = static_cast<unsigned char>(square >> 8);
         }
     }
     return route;
