@@ -485,10 +485,22 @@ void foresee(const guy_type *g, int at)
 // it sees an enemy around it first; it fights it the pass after and, out of
 // reach, chases it the pass after that. So a battle's opening, and the
 // crowd that its foe's death has left standing, are foreseen too.
-void foresee_orders(guy_type *g, const guy_type *target)
+// The player's first living unit, which ai sends the idle units at: found
+// when first asked for after a pass.
+const guy_type *first_target = nullptr;
+bool target_found = false;
+
+void foresee_orders(guy_type *g)
 {
-    if (g->control != COMPUTER || g->foe || g->set != STAND ||
-        regionmap[g->y * WORLD_SIZE + g->x] != regionmap[target->y * WORLD_SIZE + target->x] || checkcircle(g, ENEMIES))
+    if (!target_found) {
+        first_target = guys;
+        while (first_target && (first_target->control != PLAYER || first_target->action == DIE))
+            first_target = first_target->next;
+        target_found = true;
+    }
+    const guy_type *target = first_target;
+    if (!target || regionmap[g->y * WORLD_SIZE + g->x] != regionmap[target->y * WORLD_SIZE + target->x] ||
+        checkcircle(g, ENEMIES))
         return;
     int in = g->frame + 3;
     int tx = target->x, ty = target->y, action = target->action;
@@ -500,9 +512,19 @@ void foresee_orders(guy_type *g, const guy_type *target)
 
 // A task for each question that no kept route answers, or an earlier pass
 // for the task that has it.
+// The questions taken up lately, one a slot by a hash of the question: a
+// chaser that waits for its turn, or for its foe's step, foresees the same
+// question pass after pass, and the second time it is passed over here.
+constexpr int LATELY = 1024;
+std::uint32_t taken_lately[LATELY];
+
 void take_up(const question &q)
 {
     std::uint32_t key = route_key(q.startx, q.starty, q.endx, q.endy);
+    std::uint32_t &lately = taken_lately[(key * 2654435761u) >> 22];
+    if (lately == key)
+        return;
+    lately = key;
     kept_route *k = kept_find(key);
     if (k) {
         if (k->task >= 0) {
@@ -536,16 +558,55 @@ void take_up(const question &q)
 
 // ---- The game's thread's share ------------------------------------------
 
+// The game thread's time, in ns: its processor time where there are
+// threads, with its waits for them.
+long long game_clock()
+{
+#if VORN_ROUTE_THREADS
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<long long>(t.tv_sec) * 1'000'000'000 + t.tv_nsec + waited_ns.load(std::memory_order_relaxed);
+#else
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+#endif
+}
+
+// When the last pass's work ahead ended, while a crowd's questions wait;
+// -1 otherwise, and before the first pass of a battle.
+long long last_pass_ended = -1;
+
+// This pass's own work so far, in ns; 0 when it is not known.
+long long pass_time() { return last_pass_ended < 0 ? 0 : game_clock() - last_pass_ended; }
+
+// The number of tasks a pass may be left to do: LEFT_TO_THE_PASS_NS of
+// searching at the pace of late.
+int left_to_a_pass()
+{
+    long long pace = std::max(1000LL, search_pace.load(std::memory_order_relaxed));
+    return static_cast<int>(std::max(1LL, LEFT_TO_THE_PASS_NS / pace));
+}
+
+// The tasks expected within d passes; under the lock.
+int waiting_within(int d)
+{
+    int sum = 0;
+    for (int k = 1; k <= d; k++)
+        sum += work.waiting[bucket_of(work.played + k)];
+    return sum;
+}
+
 // After a pass: the tasks expected within d passes, and what this pass
 // has done already, are shared out evenly over this pass and the d to
 // come; of this pass's share, what it has not done yet by its own work is
 // done now, the soonest first, while the workers go on with theirs. What
 // is small enough is left to the pass that asks.
-void help(guard &g, long long pass_ns)
+void help(guard &g)
 {
-    long long pace = std::max(1000LL, search_pace.load(std::memory_order_relaxed));
-    int left = static_cast<int>(std::max(1LL, LEFT_TO_THE_PASS_NS / pace));
-    long long done = pass_ns / pace;
+    int left = left_to_a_pass();
+    if (waiting_within(HORIZON) <= left)
+        return;
+    long long done = pass_time() / std::max(1000LL, search_pace.load(std::memory_order_relaxed));
     int allowed[HORIZON + 1];
     int sum = 0;
     for (int d = 1; d <= HORIZON; d++) {
@@ -599,26 +660,9 @@ void drop_all(guard &g)
     }
 }
 
-// The game thread's time, in ns: its processor time where there are
-// threads, with its waits for them.
-long long game_clock()
-{
-#if VORN_ROUTE_THREADS
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<long long>(t.tv_sec) * 1'000'000'000 + t.tv_nsec + waited_ns.load(std::memory_order_relaxed);
-#else
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-#endif
-}
-
-// When the last pass's work ahead ended; -1 before the first pass of a
-// battle, whose own work is not known.
-long long last_pass_ended = -1;
-
 // The work ahead after a pass whose own work took pass_ns.
-void look_ahead(long long pass_ns)
+// Returns whether more waits than a pass is left to do.
+bool look_ahead()
 {
     get_ready();
     guard g(lock);
@@ -636,37 +680,38 @@ void look_ahead(long long pass_ns)
     }
     g.unlock();
     if (!regionmap)
-        return;
+        return false;
     lay_layout();
 
     places_numbered = false;
+    target_found = false;
     asked_soon.clear();
-    const guy_type *target = guys;
-    while (target && (target->control != PLAYER || target->action == DIE))
-        target = target->next;
     int at = 0;
     for (guy_type *u = guys; u; u = u->next, at++) {
         foresee(u, at);
-        if (AITOG && target)
-            foresee_orders(u, target);
+        if (AITOG && u->control == COMPUTER && !u->foe && u->set == STAND)
+            foresee_orders(u);
     }
+    long foreseen = ahead_counts.foreseen;
     for (const question &q : asked_soon)
         take_up(q);
     g.lock();
     if (soonest() < 0)
-        return;
+        return false;
     start_workers();
-    wake_workers();
-    help(g, pass_ns);
+    if (ahead_counts.foreseen != foreseen)
+        wake_workers();
+    help(g);
+    return waiting_within(HORIZON) > left_to_a_pass();
 }
 
 }
 
 void route_ahead()
 {
-    long long pass_ns = last_pass_ended < 0 ? 0 : game_clock() - last_pass_ended;
-    look_ahead(pass_ns);
-    last_pass_ended = game_clock();
+    // The next pass's own work is counted from here while a crowd waits.
+    bool crowd = look_ahead();
+    last_pass_ended = crowd ? game_clock() : -1;
 }
 
 path_type *ahead_settle(kept_route *k, int startx, int starty, int endx, int endy)
@@ -703,6 +748,7 @@ path_type *ahead_settle(kept_route *k, int startx, int starty, int endx, int end
 void ahead_forget()
 {
     last_pass_ended = -1;
+    std::fill(std::begin(taken_lately), std::end(taken_lately), 0u);
     if (!work.ready)
         return;
     guard g(lock);
