@@ -252,6 +252,7 @@ void maze_crowd()
     vorn::guy_type *foe = fixture::place(big_maps::WALKER_X, big_maps::WALKER_Y, 0);
     foe->action = foe->set = vorn::WALK;
     foe->path = vorn::make_path(nullptr, big_maps::WALKER_X + 1, big_maps::WALKER_Y);
+    foe->destx = big_maps::WALKER_X + 1;
     for (int k = 0; k < 300; k++) {
         vorn::guy_type *g = fixture::place(10 + k % 20, 80 + k / 20, 1);
         g->action = g->set = vorn::CHASE;
@@ -293,6 +294,12 @@ TEST(BattleThreadsDeathTest, AForkedProcessStartsWorkersOfItsOwn)
             vorn::path_type *expected = fixture::written_bfsearch(g->x, g->y, g->foe->x + 1, g->foe->y, g);
             vorn::path_type *got = vorn::bfsearch(g->x, g->y, g->foe->x + 1, g->foe->y, g);
             bool same = expected && got && std::memcmp(expected, got, 2 + vorn::pathlength(got)) == 0;
+            // The walker turns: new questions, new work.
+            vorn::guy_type *walker = g->foe;
+            vorn::freepath(walker->path);
+            walker->path = vorn::make_path(nullptr, walker->x, walker->y + 1);
+            walker->destx = walker->x;
+            walker->desty = walker->y + 1;
             vorn::route_ahead();
             int now = vorn::route_workers();
             vorn::stop_route_workers();
