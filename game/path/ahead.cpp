@@ -82,6 +82,7 @@ struct shared_type {
     long played;   // the passes played, for the buckets
     bool ready;
     bool stopping;
+    bool pausing;   // a fork is coming: no task is taken up
     bool game_waits;
 };
 shared_type work;
@@ -236,7 +237,7 @@ void serve(worker_type *w)
     guard g(lock);
     for (;;) {
         int t = -1;
-        while (!work.stopping && (t = soonest(false)) < 0)
+        while (!work.stopping && (work.pausing || (t = soonest(false)) < 0))
             work_waits.wait(g);
         if (work.stopping)
             return;
@@ -272,8 +273,26 @@ int processors()
 // has work.
 std::vector<worker_type *> *forked_away = nullptr;
 
-void before_fork() { lock.lock(); }
-void after_fork_parent() { lock.unlock(); }
+// Before a fork the workers finish what they have in hand and take up
+// nothing more, so that no route is half made when the process is copied;
+// the lock is held through the fork.
+void before_fork()
+{
+    guard g(lock);
+    work.pausing = true;
+    work.game_waits = true;
+    while (work.running > 0)
+        task_done.wait(g);
+    work.game_waits = false;
+    g.release();
+}
+
+void after_fork_parent()
+{
+    work.pausing = false;
+    lock.unlock();
+    work_waits.notify_all();
+}
 void after_fork_child()
 {
     if (!forked_away)
@@ -281,14 +300,9 @@ void after_fork_child()
     forked_away->insert(forked_away->end(), workers.begin(), workers.end());
     workers.clear();
     workers_started = false;
-    // What they had in hand is given up: the question is answered here.
-    for (int t = 0; t < TASKS; t++) {
-        if (work.tasks[t].state == RUNNING) {
-            work.running--;
-            kept_fill(work.tasks[t].entry, nullptr);
-            free_task(t);
-        }
-    }
+    // They had nothing in hand (the fork waited for it); what waits is
+    // taken up by the workers this process starts.
+    work.pausing = false;
     // The lock, and the waits that the workers were in, start afresh.
     new (&lock) std::mutex;
     new (&work_waits) std::condition_variable;
