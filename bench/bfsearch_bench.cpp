@@ -10,12 +10,17 @@
 //  - a destination walled in by objects, which the regions of the object
 //    layer answer at once;
 //  - a chaser the long way round a wall across the world: the search fills
-//    most of the world's near half before it finds the gap at the far end.
-//    Chasers' routes are kept between searches, so each run forgets them
-//    first (which costs a few microseconds of its own).
+//    most of the world's near half before it finds the gap at the far end;
+//  - a chaser through the maze of big_maps.h, from the crowd's block to the
+//    walker: the search fills most of the world.
+//    Chasers' routes are kept between searches and worked out ahead, so the
+//    game's search is taken here as a chaser's search afresh, with the
+//    working state of a thread of its own.
 //
 //   bfsearch_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 #include "battle.h"
+#include "big_maps.h"
+#include "path/search.h"
 #include "vorn.h"
 #include "written_search.h"
 
@@ -24,6 +29,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -178,28 +184,61 @@ void BM_WalledInDestination(benchmark::State &state)
 }
 BENCHMARK(BM_WalledInDestination)->ComputeStatistics("min", fastest);
 
+// A chaser's search afresh, as a worker thread makes it: what the game's
+// thread would find the same way unless it had kept the route.
+vorn::path_type *chaser_afresh(int startx, int starty, int endx, int endy, vorn::guy_type *)
+{
+    static std::unique_ptr<vorn::search_state> s(new vorn::search_state());
+    vorn::lay_layout();
+    unsigned int count = vorn::chase_route(*s, startx, starty, endx, endy, s->nodes);
+    if (!count)
+        return nullptr;
+    vorn::path_type *p = static_cast<vorn::path_type *>(vorn::mymalloc(2 + 2 * count));
+    vorn::setpathlength(p, 2 * count);
+    std::memcpy(p + 2, s->nodes, 2 * count);
+    return p;
+}
+
+void chase_through(benchmark::State &state, search_fn search, int sx, int sy, int ex, int ey)
+{
+    vorn::guy_type *me = fixture::place(sx, sy, 1);
+    me->action = vorn::CHASE;
+    for (auto _ : state) {
+        vorn::path_type *p = search(sx, sy, ex, ey, me);
+        benchmark::DoNotOptimize(p);
+        if (!p)
+            state.SkipWithError("the way is open");
+        vorn::freepath(p);
+    }
+}
+
 void BM_ChaserRoundAWall(benchmark::State &state, search_fn search)
 {
     fixture::fresh_battle();
     for (int x = 0; x <= 96; x++)
         vorn::objmap[50 * 100 + x] = 1;
     vorn::mark_regions();
-    vorn::guy_type *me = fixture::place(20, 70, 1);
-    me->action = vorn::CHASE;
-    for (auto _ : state) {
-        // Every time afresh: the game would answer again from the route it kept.
-        vorn::forget_layout();
-        vorn::path_type *p = search(20, 70, 20, 30, me);
-        benchmark::DoNotOptimize(p);
-        if (!p)
-            state.SkipWithError("the way round the wall is open");
-        vorn::freepath(p);
-    }
+    chase_through(state, search, 20, 70, 20, 30);
 }
-BENCHMARK_CAPTURE(BM_ChaserRoundAWall, game, vorn::bfsearch)
+BENCHMARK_CAPTURE(BM_ChaserRoundAWall, game, chaser_afresh)
     ->Unit(benchmark::kMicrosecond)
     ->ComputeStatistics("min", fastest);
 BENCHMARK_CAPTURE(BM_ChaserRoundAWall, written, fixture::written_bfsearch)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", fastest);
+
+void BM_ChaserThroughTheMaze(benchmark::State &state, search_fn search)
+{
+    fixture::fresh_battle();
+    fixture::map_file maze = big_maps::maze(400);
+    std::memcpy(vorn::objmap, maze.objects.data(), vorn::WORLD_SQUARES);
+    vorn::mark_regions();
+    chase_through(state, search, 20, 85, big_maps::WALKER_X + 4, big_maps::WALKER_Y);
+}
+BENCHMARK_CAPTURE(BM_ChaserThroughTheMaze, game, chaser_afresh)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", fastest);
+BENCHMARK_CAPTURE(BM_ChaserThroughTheMaze, written, fixture::written_bfsearch)
     ->Unit(benchmark::kMicrosecond)
     ->ComputeStatistics("min", fastest);
 

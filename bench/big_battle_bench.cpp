@@ -1,18 +1,28 @@
-// Whole passes of the real-time loop, headless, on the two kinds of map of
-// big_maps.h, with 400 and with 1000 of the computer's units: walled in
-// (no chaser has a route) and the long way round (every chaser's foe walks,
-// and every route goes round a wall). Each run opens the battle, lets drive
-// go for a fixed number of passes and closes it; only drive is timed.
-// Counters: ms_per_pass, a pass's time once the crowd is under way (after
-// the first OPENING passes); opening_ms_per_pass, over the first OPENING
-// passes, in which every chaser plans its first routes; worst_pass_ms, the
-// slowest single pass.
+// Whole passes of the real-time loop, headless, on the kinds of map of
+// big_maps.h: walled in (no chaser has a route) and the long way round
+// (every chaser's foe walks, and every route goes round a wall), with 400
+// and with 1000 of the computer's units; the maze, with 400 and 1000 units
+// in all; the open charge of 1000. Each run opens the battle, lets drive go
+// for a fixed number of passes and closes it; only drive is timed.
+//
+// A pass's time is the CPU time of the game's thread in it, and the time
+// that thread waited for routes worked out on other threads: what another
+// program on the machine takes is not counted, and what moved to a thread
+// is not hidden. Counters, from the figures of one battle:
+//   mean_ms       the mean pass
+//   worst_ms      the slowest pass, worst_at its number (the first pass
+//                 after the first frame is 1)
+//   over_frame    the passes slower than a frame of 60 a second (16.7 ms)
+//   ms_per_pass   the mean pass once the crowd is under way, after the
+//                 first OPENING passes, in which every chaser plans its first
+//                 routes; opening_ms_per_pass the mean of those
 //
 //   big_battle_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 //
-// With --write-data DIR it writes the four battles instead, as data folders
-// for vorn-sim (DIR/walled-400, walled-1000, longway-400, longway-1000),
-// each with the input script "input.txt" that keeps the walker walking:
+// With --write-data DIR it writes the battles instead, as data folders for
+// vorn-sim (DIR/walled-400, walled-1000, longway-400, longway-1000,
+// maze-400, maze-1000, charge-1000), each with the input script
+// "input.txt" that keeps the walker walking where there is one:
 //
 //   vorn-sim --data DIR/longway-400 --seed 1 --passes 600 --input DIR/longway-400/input.txt
 #include "big_maps.h"
@@ -23,8 +33,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -33,6 +43,44 @@
 namespace {
 
 constexpr long PASSES = 600, OPENING = 100;
+constexpr long long FRAME_NS = 16'700'000;
+
+// The clock that a pass's time is read from, in ns: the game's thread's
+// CPU time and its waits for other threads' routes, both since the start.
+long long pass_clock()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<long long>(t.tv_sec) * 1'000'000'000 + t.tv_nsec + vorn::route_wait_ns();
+}
+
+// The figures of one battle from the pass clock at each flip: pass p ran
+// between flips p - 1 and p.
+struct pass_figures {
+    double mean_ms = 0, worst_ms = 0, under_way_ms = 0, opening_ms = 0;
+    long worst_at = 0, over = 0;
+};
+
+pass_figures figures_of(const std::vector<long long> &at)
+{
+    pass_figures f;
+    long last = static_cast<long>(at.size()) - 1;
+    long long worst = -1;
+    for (long p = 1; p <= last; p++) {
+        long long t = at[p] - at[p - 1];
+        if (t > worst) {
+            worst = t;
+            f.worst_at = p;
+        }
+        f.over += t > FRAME_NS;
+    }
+    auto ms = [&](long from, long to) { return static_cast<double>(at[to] - at[from]) / 1e6; };
+    f.mean_ms = ms(0, last) / static_cast<double>(last);
+    f.worst_ms = static_cast<double>(worst) / 1e6;
+    f.opening_ms = ms(0, OPENING) / OPENING;
+    f.under_way_ms = ms(OPENING, last) / static_cast<double>(last - OPENING);
+    return f;
+}
 
 // The time of each pass's flip. On the long way round, every ORDER_PASSES
 // passes the unit that the computer side chases is sent on to its next
@@ -40,10 +88,10 @@ constexpr long PASSES = 600, OPENING = 100;
 class Stopwatch : public session::Watcher {
 public:
     bool walking = false;
-    std::vector<std::chrono::steady_clock::time_point> flipped;   // at each pass's flip
+    std::vector<long long> flipped;   // the pass clock at each pass's flip
     void after_flip(long pass, const std::string &) override
     {
-        flipped.push_back(std::chrono::steady_clock::now());
+        flipped.push_back(pass_clock());
         if (walking && pass >= 5 && (pass - 5) % big_maps::ORDER_PASSES == 0)
             order_walk((pass - 5) / big_maps::ORDER_PASSES);
     }
@@ -85,7 +133,7 @@ void run_battle(benchmark::State &state, const fixture::map_file &map, bool walk
     vorn::opengame();
 
     long chasing = 0;
-    double under_way = 0, opening = 0, worst = 0;
+    pass_figures sum, worst;
     int runs = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -101,16 +149,15 @@ void run_battle(benchmark::State &state, const fixture::map_file &map, bool walk
         vorn::drive();
 
         state.PauseTiming();
-        auto ms = [&](long from, long to) {
-            return std::chrono::duration<double, std::milli>(host.flipped[to] - host.flipped[from]).count();
-        };
-        long last = static_cast<long>(host.flipped.size()) - 1;
-        if (last >= PASSES - 1) {
+        if (static_cast<long>(host.flipped.size()) >= PASSES) {
+            pass_figures f = figures_of(host.flipped);
             runs++;
-            opening += ms(0, OPENING) / OPENING;
-            under_way += ms(OPENING, last) / static_cast<double>(last - OPENING);
-            for (long p = 0; p < last; p++)
-                worst = std::max(worst, ms(p, p + 1));
+            sum.mean_ms += f.mean_ms;
+            sum.under_way_ms += f.under_way_ms;
+            sum.opening_ms += f.opening_ms;
+            sum.over += f.over;
+            if (f.worst_ms > worst.worst_ms)
+                worst = f;
         }
         chasing = 0;
         for (vorn::guy_type *g = vorn::guys; g; g = g->next)
@@ -126,9 +173,12 @@ void run_battle(benchmark::State &state, const fixture::map_file &map, bool walk
         state.SkipWithError("the battle ended early");
         return;
     }
-    state.counters["ms_per_pass"] = under_way / runs;
-    state.counters["opening_ms_per_pass"] = opening / runs;
-    state.counters["worst_pass_ms"] = worst;
+    state.counters["mean_ms"] = sum.mean_ms / runs;
+    state.counters["worst_ms"] = worst.worst_ms;
+    state.counters["worst_at"] = static_cast<double>(worst.worst_at);
+    state.counters["over_frame"] = static_cast<double>(sum.over) / runs;
+    state.counters["ms_per_pass"] = sum.under_way_ms / runs;
+    state.counters["opening_ms_per_pass"] = sum.opening_ms / runs;
     state.counters["chasing"] = static_cast<double>(chasing);
 }
 
@@ -144,23 +194,39 @@ void BM_LongWayRound(benchmark::State &state)
 }
 BENCHMARK(BM_LongWayRound)->Arg(400)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void BM_Maze(benchmark::State &state) { run_battle(state, big_maps::maze(static_cast<int>(state.range(0))), true); }
+BENCHMARK(BM_Maze)->Arg(400)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_OpenCharge(benchmark::State &state) { run_battle(state, big_maps::open_charge(), false); }
+BENCHMARK(BM_OpenCharge)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 int write_data(const std::string &root)
 {
-    const int sizes[2] = {400, 1000};
-    for (int units : sizes) {
-        std::string n = std::to_string(units);
-        std::string walled = root + "/walled-" + n, longway = root + "/longway-" + n;
+    std::string walker = big_maps::long_way_script(100000);
+    const fixture::bytes walking(walker.begin(), walker.end()), standing;
+    struct battle {
+        std::string name;
+        fixture::map_file map;
+        const fixture::bytes &input;
+    };
+    const battle battles[] = {
+        {"walled-400", big_maps::walled_in(400), standing},
+        {"walled-1000", big_maps::walled_in(1000), standing},
+        {"longway-400", big_maps::long_way_round(400), walking},
+        {"longway-1000", big_maps::long_way_round(1000), walking},
+        {"maze-400", big_maps::maze(400), walking},
+        {"maze-1000", big_maps::maze(1000), walking},
+        {"charge-1000", big_maps::open_charge(), standing},
+    };
+    for (const battle &b : battles) {
+        std::string dir = root + "/" + b.name;
         std::error_code failed;
-        for (const std::string &d : {walled, longway})
-            if (!std::filesystem::create_directories(d, failed) && failed)
-                return 1;
-        fixture::write_data_dir(walled, big_maps::walled_in(units));
-        fixture::write_file(walled + "/input.txt", {});
-        fixture::write_data_dir(longway, big_maps::long_way_round(units));
-        std::string script = big_maps::long_way_script(100000);
-        fixture::write_file(longway + "/input.txt", fixture::bytes(script.begin(), script.end()));
+        if (!std::filesystem::create_directories(dir, failed) && failed)
+            return 1;
+        fixture::write_data_dir(dir, b.map);
+        fixture::write_file(dir + "/input.txt", b.input);
     }
-    std::printf("wrote %s/{walled,longway}-{400,1000}\n", root.c_str());
+    std::printf("wrote %s/{walled,longway,maze}-{400,1000} and %s/charge-1000\n", root.c_str(), root.c_str());
     return 0;
 }
 

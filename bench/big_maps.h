@@ -7,7 +7,14 @@
 //  - the long way round: the player's units stand behind a wall across the
 //    world whose only gap is at its far end, and the one that the computer
 //    side chases walks to and fro, so that every chaser plans afresh at each
-//    of its turns, the long way round the wall.
+//    of its turns, the long way round the wall;
+//  - the maze: six walls across the world, each with its gap at the other
+//    end from the last, and the same walker behind the first; every route
+//    winds through all of them, hundreds of squares long, and the chasers
+//    queue at the gaps;
+//  - the open charge: two armies of 500 facing each other across open
+//    ground; the computer's charges at the player's, whose units take on
+//    whoever comes near them, so that both sides chase and fight.
 //
 // The computer's units stand in a block, 20 columns wide for 400 units and
 // 40 for more, types 2, 4 and 6 by turns.
@@ -68,10 +75,51 @@ inline fixture::map_file long_way_round(int units)
     return map;
 }
 
+// Walls along rows 12, 24 ... 72: the first as the long way round's, gap
+// (97..99, 12), the next with its gap at the west end (0..2), and so on by
+// turns. `units` counts both sides: the player's four as on the long way
+// round, the computer's in a block south of the last wall.
+constexpr int MAZE_WALLS = 6, MAZE_SPACING = 12, MAZE_GAP = 3;
+
+inline fixture::map_file maze(int units)
+{
+    fixture::map_file map;
+    for (int w = 0; w < MAZE_WALLS; w++) {
+        int row = MAZE_SPACING * (w + 1);
+        bool gap_east = w % 2 == 0;
+        for (int x = 0; x < 100; x++)
+            if (gap_east ? x < 100 - MAZE_GAP : x >= MAZE_GAP)
+                map.object(x, row, 1);
+    }
+    map.unit(1, 2, 1).unit(2, 2, 3).unit(3, 2, 5).unit(WALKER_X, WALKER_Y, 1);
+    int last_wall = MAZE_SPACING * MAZE_WALLS;
+    if (units <= 400)
+        computer_block(map, units - 4, 10, last_wall + 4);
+    else
+        computer_block(map, units - 4, 5, last_wall + 2);
+    return map;
+}
+
+// 500 a side, each a block of 25 columns and 20 rows on rows 40..59, the
+// player's on columns 10..34 (types 1, 3 and 5 by turns) and the
+// computer's on 43..67, eight columns of open ground between them. The
+// computer side's idle rule sends its whole army at the player's unit on
+// the highest square, the block's bottom-right corner, in its front rank.
+inline fixture::map_file open_charge()
+{
+    fixture::map_file map;
+    const unsigned char player[3] = {1, 3, 5}, computer[3] = {2, 4, 6};
+    for (int k = 0; k < 500; k++) {
+        map.unit(10 + k % 25, 40 + k / 25, player[k % 3]);
+        map.unit(43 + k % 25, 40 + k / 25, computer[k % 3]);
+    }
+    return map;
+}
+
 // The walker's destination for its order number k (0, 1, 2 ...).
 inline int walk_target(long k) { return k % 2 == 0 ? WALK_EAST : WALK_WEST; }
 
-// A vorn-sim script for the long way round: select the walker with a
+// A vorn-sim script for the long way round and the maze: select the walker with a
 // click, then every ORDER_PASSES passes "m" and a click on its next
 // destination, for `passes` passes. The first view shows the world's
 // top-left corner.

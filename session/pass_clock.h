@@ -15,7 +15,8 @@ namespace session {
 class PassClock : public Watcher {
 public:
     // `waited_ns`: how long the game's thread has waited for work of other
-    // threads so far, in nanoseconds; null where it never waits.
+    // threads so far, in nanoseconds (vorn::route_wait_ns: the routes worked
+    // out ahead); null where it never waits.
     explicit PassClock(long long (*waited_ns)() = nullptr) : waited(waited_ns) {}
 
     // A pass longer than this has dropped a frame: 1/60 s.

@@ -256,9 +256,14 @@ void ReplayViewer::flip(long pass)
         if (target_ > pass)
             on_the_way();
         if (!moving_on()) {
+            // The last pass is the end as soon as it is on the screen: what
+            // leaves the end leaves it also while it is still shown at its
+            // speed.
+            ending_ = over;
             watched(pass, over);
             if (over && !moving_on())
                 at_end(pass);
+            ending_ = false;
         }
     }
     // What is heard of this pass (the sounds start once it is flipped).

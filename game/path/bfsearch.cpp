@@ -3,165 +3,193 @@
 // extended next. On open ground it runs straight at the destination.
 //
 // A candidate is one square and a link to the candidate it extends, kept in
-// a flat table that every search reuses; its route is read back along the
-// links only for the candidate that reaches the destination. The waiting
-// candidates stand in one stack per weight, newest on top, with a bitmap of
-// the weights that have any: the lightest weight's newest candidate comes
-// out first, as in the sorted queue.
+// a flat table that every search of a thread reuses; its route is read back
+// along the links only for the candidate that reaches the destination. The
+// waiting candidates stand in one stack per weight, newest on top, with a
+// bitmap of the weights that have any: the lightest weight's newest
+// candidate comes out first, as in the sorted queue.
 //
 // Objects never move in a battle, so what the object layer decides is
 // decided once: a destination in another region than the squares beside the
 // start has no route, and a chaser, whom no unit stops, gets the same route
-// between the same two squares every time it asks. Both answers hold while
-// the regions are marked (world.h); marking them again, or freeing them,
-// makes the search forget what it keeps of the object layer.
+// between the same two squares every time it asks. Those routes are kept
+// (path/kept.cpp), and the ones that chasers are about to ask for are worked
+// out ahead (path/ahead.cpp). All of it holds while the regions are marked
+// (world.h); marking them again, or freeing them, makes the search forget
+// what it keeps of the object layer.
 #include "path/path.h"
+#include "path/search.h"
 
 #include "core/core.h"
 #include "units/units.h"
 #include "world/world.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 
 namespace vorn {
 
+layout_type layout;
+
 namespace {
 
 // Nothing is visited when the destination is tested: the squares that a
-// search queues are marked in `marks` below.
+// search queues are marked in the state's `marks`.
 const unsigned char visited_nodes[WORLD_SQUARES] = {};
+
+// The game thread's own working state.
+search_state game_state;
+// The numbers given to layouts so far.
+unsigned int layouts = 0;
 
 // ---- The candidates and their queue -------------------------------------
 
-// Every weight a queued square can have: the squared distances on the grid.
-constexpr int WEIGHTS = (maxx - minx) * (maxx - minx) + (maxy - miny) * (maxy - miny) + 1;
-constexpr int WEIGHT_WORDS = (WEIGHTS + 63) / 64;
-constexpr int SUMMARY_WORDS = (WEIGHT_WORDS + 63) / 64;
-
 constexpr unsigned short NONE = 0xFFFF;
-
-struct candidate {
-    unsigned short parent;   // the candidate this one extends; NONE for the start
-    unsigned short older;    // the next candidate down in its weight's stack, or NONE
-    unsigned char x, y;      // its square, as a path string holds it
-    unsigned short steps;    // squares after the start
-};
-
 // The start, and at most one candidate per square: a square is queued once.
 static_assert(WORLD_SQUARES + 1 < NONE, "a candidate's number fits its links");
-candidate found[WORLD_SQUARES + 1];
-unsigned short newest[WEIGHTS];            // top of each stack, while its bit is set
-std::uint64_t held[WEIGHT_WORDS];          // bit w: weight w has candidates
-std::uint64_t held_words[SUMMARY_WORDS];   // bit i: held[i] is not 0
 
-inline void push(unsigned short c, int weight)
+inline void push(search_state &s, unsigned short c, int weight)
 {
     int word = weight >> 6;
     std::uint64_t bit = std::uint64_t{1} << (weight & 63);
-    std::uint64_t had = held[word];
-    found[c].older = (had & bit) ? newest[weight] : NONE;
-    held[word] = had | bit;
-    held_words[word >> 6] |= std::uint64_t{1} << (word & 63);
-    newest[weight] = c;
+    std::uint64_t had = s.held[word];
+    s.found[c].older = (had & bit) ? s.newest[weight] : NONE;
+    s.held[word] = had | bit;
+    s.held_words[word >> 6] |= std::uint64_t{1} << (word & 63);
+    s.newest[weight] = c;
 }
 
 // The newest candidate of the lightest weight, taken off its stack; -1 when
 // none waits.
-inline int pop()
+inline int pop(search_state &s)
 {
-    int s = 0;
-    while (!held_words[s])
-        if (++s == SUMMARY_WORDS)
+    int w = 0;
+    while (!s.held_words[w])
+        if (++w == SUMMARY_WORDS)
             return -1;
-    int word = s * 64 + __builtin_ctzll(held_words[s]);
-    std::uint64_t had = held[word];
+    int word = w * 64 + __builtin_ctzll(s.held_words[w]);
+    std::uint64_t had = s.held[word];
     int weight = word * 64 + __builtin_ctzll(had);
-    int c = newest[weight];
-    unsigned short older = found[c].older;
-    newest[weight] = older;
+    int c = s.newest[weight];
+    unsigned short older = s.found[c].older;
+    s.newest[weight] = older;
     // The last of its weight: the weight's bit goes, and the word's with it
     // when that was the word's last.
     std::uint64_t left = older == NONE ? had & (had - 1) : had;
-    held[word] = left;
-    held_words[s] &= ~(std::uint64_t{left == 0} << (word & 63));
+    s.held[word] = left;
+    s.held_words[w] &= ~(std::uint64_t{left == 0} << (word & 63));
     return c;
 }
 
 // ---- Where a search may step --------------------------------------------
 
-// What a search may no longer step onto, in a world with a border of one
-// square all round: the border and the objects, marked WALL, and the
-// squares queued so far, marked with the number of the search. A square
-// marked by an earlier search is open again, so a search begins by taking
-// the next number and clears nothing. A step is allowed onto a square that
-// is open here and whose unit, if any, lets the searcher pass: for a chaser
-// every unit does, for anyone else only a unit of its own side that has a
-// route of its own. These are oknode's rules, the bounds kept by the border.
-constexpr int ROW = WORLD_SIZE + 2;
+// What a search may no longer step onto, in the world with its border: the
+// border and the objects, marked WALL, and the squares queued so far,
+// marked with the number of the search. A square marked by an earlier
+// search is open again, so a search begins by taking the next number and
+// clears nothing. A step is allowed onto a square that is open here and
+// whose unit, if any, lets the searcher pass: for a chaser every unit does,
+// for anyone else only a unit of its own side that has a route of its own.
+// These are oknode's rules, the bounds kept by the border.
 constexpr unsigned short WALL = 0xFFFF;
-unsigned short marks[ROW * ROW];
-unsigned short this_search = 0;
-
-// While the regions are marked the objects hold still, and the walls are
-// laid once after each marking; otherwise every search lays them afresh.
-bool walls_laid = false;
 
 inline int padded(int x, int y) { return (y + 1) * ROW + x + 1; }
 
-inline bool closed(int p) { return marks[p] >= this_search; }
+inline bool closed(const search_state &s, int p) { return s.marks[p] >= s.this_search; }
 
-void lay_walls()
+// The border and the objects as they stand in objmap, one byte a square.
+void wall_in(unsigned char *wall)
+{
+    std::memset(wall, 1, ROW * ROW);
+    for (int y = 0; y < WORLD_SIZE; y++) {
+        unsigned char *row = wall + padded(0, y);
+        const unsigned char *objects = objmap + y * WORLD_SIZE;
+        for (int x = 0; x < WORLD_SIZE; x++)
+            row[x] = objects[x] ? 1 : 0;
+    }
+}
+
+}
+
+void lay_layout()
+{
+    if (layout.number || !regionmap)
+        return;
+    wall_in(layout.wall);
+    layout.number = ++layouts;
+    if (!layout.number)   // after four billion markings
+        layout.number = ++layouts;
+}
+
+namespace {
+
+void lay_walls(search_state &s, const unsigned char *wall, unsigned int number)
 {
     for (int p = 0; p < ROW * ROW; p++)
-        marks[p] = WALL;
+        s.marks[p] = wall[p] ? WALL : 0;
+    s.this_search = 0;
+    s.layout = number;
+}
+
+void lay_walls_from_objects(search_state &s)
+{
+    for (int p = 0; p < ROW * ROW; p++)
+        s.marks[p] = WALL;
     for (int y = 0; y < WORLD_SIZE; y++) {
-        unsigned short *row = marks + padded(0, y);
+        unsigned short *row = s.marks + padded(0, y);
         const unsigned char *objects = objmap + y * WORLD_SIZE;
         for (int x = 0; x < WORLD_SIZE; x++)
             row[x] = objects[x] ? WALL : 0;
     }
-    this_search = 0;
-    walls_laid = regionmap != nullptr;
+    s.this_search = 0;
+    s.layout = 0;
 }
 
-// Takes the next search's number; when the numbers run out the walls are
-// laid again, which opens every square.
-void close_off()
+// Takes the next search's number, with the walls of the layout or, with
+// `from_objects`, of objmap; when the numbers run out the walls are laid
+// again, which opens every square.
+void close_off(search_state &s, bool from_objects)
 {
-    if (!walls_laid || this_search == WALL - 1)
-        lay_walls();
-    this_search++;
+    if (from_objects)
+        lay_walls_from_objects(s);
+    else if (s.layout != layout.number || s.this_search == WALL - 1)
+        lay_walls(s, layout.wall, layout.number);
+    s.this_search++;
 }
 
-// The route of candidate c, which has the destination beside it, without the
-// start square: its squares back along the links, then the destination.
-path_type *route_to(int c, int endx, int endy)
+// The squares of the route of candidate c, which has the destination beside
+// it, without the start: back along the links, then the destination.
+unsigned int route_nodes(const search_state &s, int c, int endx, int endy, unsigned char *nodes)
 {
-    unsigned int nodes = found[c].steps + 1u;
-    path_type *route = static_cast<path_type *>(mymalloc(2 + 2 * static_cast<long>(nodes)));
+    unsigned int count = s.found[c].steps + 1u;
+    nodes[2 * count - 2] = static_cast<unsigned char>(endx);
+    nodes[2 * count - 1] = static_cast<unsigned char>(endy);
+    for (; s.found[c].parent != NONE; c = s.found[c].parent) {
+        unsigned int k = s.found[c].steps - 1u;
+        nodes[2 * k] = s.found[c].x;
+        nodes[2 * k + 1] = s.found[c].y;
+    }
+    return count;
+}
+
+path_type *path_of(const unsigned char *nodes, unsigned int count)
+{
+    path_type *route = static_cast<path_type *>(mymalloc(2 + 2 * static_cast<long>(count)));
     if (!route)
         error("Malloc error while stripping start node.\n");
-    setpathlength(route, 2 * nodes);
-    route[2 * nodes] = static_cast<path_type>(endx);
-    route[2 * nodes + 1] = static_cast<path_type>(endy);
-    for (; found[c].parent != NONE; c = found[c].parent) {
-        unsigned int k = found[c].steps - 1u;
-        route[2 + 2 * k] = found[c].x;
-        route[3 + 2 * k] = found[c].y;
-    }
+    setpathlength(route, 2 * count);
+    std::memcpy(route + 2, nodes, 2 * count);
     return route;
 }
 
-// The search proper, once the destination has passed: the start is
-// candidate 0.
+// The search proper, once the destination has passed, from the start in
+// candidate 0: the candidate beside the destination, or -1.
 template <bool chaser>
-path_type *search(const guy_type *guyptr, int endx, int endy)
+int search(search_state &s, int side, int endx, int endy)
 {
-    std::memset(held, 0, sizeof held);
-    std::memset(held_words, 0, sizeof held_words);
-    close_off();
-    const int side = guyptr->control;
+    std::memset(s.held, 0, sizeof s.held);
+    std::memset(s.held_words, 0, sizeof s.held_words);
     const int end = padded(endx, endy);
     unsigned short count = 1;
     // Tries the neighbour (x + dx, y + dy) of candidate c on (x, y), which
@@ -169,7 +197,7 @@ path_type *search(const guy_type *guyptr, int endx, int endy)
     // destination, which is never queued.
     auto reaches = [&](int c, int x, int y, unsigned short steps, int dx, int dy) {
         int p = padded(x, y) + dy * ROW + dx;
-        if (closed(p))
+        if (closed(s, p))
             return false;
         int nx = x + dx, ny = y + dy;
         if (!chaser) {
@@ -179,10 +207,10 @@ path_type *search(const guy_type *guyptr, int endx, int endy)
         }
         if (p == end)
             return true;
-        marks[p] = this_search;
-        found[count] = {static_cast<unsigned short>(c), NONE, static_cast<unsigned char>(nx),
-                        static_cast<unsigned char>(ny), steps};
-        push(count++, distance(nx, ny, endx, endy));
+        s.marks[p] = s.this_search;
+        s.found[count] = {static_cast<unsigned short>(c), NONE, static_cast<unsigned char>(nx),
+                          static_cast<unsigned char>(ny), steps};
+        push(s, count++, distance(nx, ny, endx, endy));
         return false;
     };
     // The eight neighbours in their order: north, south, west, east,
@@ -192,22 +220,27 @@ path_type *search(const guy_type *guyptr, int endx, int endy)
     // The start is extended first. It is not marked: a chaser may come back
     // to it. It may lie off the world, where the border does not reach.
     {
-        int x = found[0].x, y = found[0].y;
+        int x = s.found[0].x, y = s.found[0].y;
         for (const auto &d : around) {
             int nx = x + d[0], ny = y + d[1];
             if (nx >= minx && nx <= maxx && ny >= miny && ny <= maxy && reaches(0, x, y, 1, d[0], d[1]))
-                return route_to(0, endx, endy);
+                return 0;
         }
     }
-    for (int c = pop(); c >= 0; c = pop()) {
-        int x = found[c].x, y = found[c].y;
-        unsigned short s = static_cast<unsigned short>(found[c].steps + 1);
-        if (reaches(c, x, y, s, 0, -1) || reaches(c, x, y, s, 0, 1) || reaches(c, x, y, s, -1, 0) ||
-            reaches(c, x, y, s, 1, 0) || reaches(c, x, y, s, -1, -1) || reaches(c, x, y, s, 1, -1) ||
-            reaches(c, x, y, s, -1, 1) || reaches(c, x, y, s, 1, 1))
-            return route_to(c, endx, endy);
+    for (int c = pop(s); c >= 0; c = pop(s)) {
+        int x = s.found[c].x, y = s.found[c].y;
+        unsigned short n = static_cast<unsigned short>(s.found[c].steps + 1);
+        if (reaches(c, x, y, n, 0, -1) || reaches(c, x, y, n, 0, 1) || reaches(c, x, y, n, -1, 0) ||
+            reaches(c, x, y, n, 1, 0) || reaches(c, x, y, n, -1, -1) || reaches(c, x, y, n, 1, -1) ||
+            reaches(c, x, y, n, -1, 1) || reaches(c, x, y, n, 1, 1))
+            return c;
     }
-    return nullptr;
+    return -1;
+}
+
+inline void start_at(search_state &s, int startx, int starty)
+{
+    s.found[0] = {NONE, NONE, static_cast<unsigned char>(startx), static_cast<unsigned char>(starty), 0};
 }
 
 // ---- What the object layer decides --------------------------------------
@@ -236,56 +269,37 @@ bool cut_off(int startx, int starty, int endx, int endy)
     return true;
 }
 
-// Chasers' routes lately found, by start and destination: chasers on the
-// move ask again at every step, and those that follow them along the same
-// squares ask the same as their foe comes by again. Four routes share a set;
-// a new one takes the place of the one asked for least lately. A long route
-// is not kept, so that the table stays small.
-constexpr int KEPT_SETS = 4096, KEPT_WAYS = 4;
-constexpr unsigned int KEPT_NODES = 512;
-
-struct kept_route {
-    std::uint32_t key;     // 0: empty
-    std::uint32_t asked;   // when it was last asked for
-    path_type *route;
-};
-kept_route kept[KEPT_SETS][KEPT_WAYS];
-std::uint32_t asking = 0;
-
-inline std::uint32_t route_key(int startx, int starty, int endx, int endy)
-{
-    // The start as its path string holds it; the destination is inside the
-    // world, or the object layer would have answered.
-    return 1u << 31 | static_cast<std::uint32_t>(startx & 0xFF) << 22 |
-           static_cast<std::uint32_t>(starty & 0xFF) << 14 | static_cast<std::uint32_t>(endy * WORLD_SIZE + endx);
-}
-static_assert(WORLD_SQUARES <= 1 << 14, "a destination fits its key");
-
-inline kept_route *set_of(std::uint32_t key) { return kept[(key * 2654435761u) >> 20]; }
-static_assert(KEPT_SETS == 1 << 12, "the set is the top bits of the key's hash");
-
-path_type *copy_of(const path_type *route)
-{
-    unsigned int length = pathlength(route);
-    path_type *copy = static_cast<path_type *>(mymalloc(2 + static_cast<long>(length)));
-    if (!copy)
-        error("Malloc error while stripping start node.\n");
-    std::memcpy(copy, route, 2 + length);
-    return copy;
 }
 
+unsigned int chase_route(search_state &s, int startx, int starty, int endx, int endy, unsigned char *nodes)
+{
+    start_at(s, startx, starty);
+    close_off(s, false);
+    int c = search<true>(s, 0, endx, endy);
+    return c < 0 ? 0 : route_nodes(s, c, endx, endy, nodes);
+}
+
+bool chase_needs_search(int startx, int starty, int endx, int endy)
+{
+    return regionmap && !cut_off(startx, starty, endx, endy);
+}
+
+unsigned char *work_out(int startx, int starty, int endx, int endy, path_type **path)
+{
+    auto began = std::chrono::steady_clock::now();
+    unsigned int count = chase_route(game_state, startx, starty, endx, endy, game_state.nodes);
+    ahead_searched(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - began).count());
+    if (path)
+        *path = count ? path_of(game_state.nodes, count) : nullptr;
+    return count ? compact_route(game_state.nodes, count) : nullptr;
 }
 
 void forget_layout()
 {
-    walls_laid = false;
-    for (auto &set : kept) {
-        for (kept_route &k : set) {
-            if (k.route)
-                freepath(k.route);
-            k = {0, 0, nullptr};
-        }
-    }
+    ahead_forget();
+    kept_forget();
+    layout.number = 0;
 }
 
 int distance(int startx, int starty, int endx, int endy)
@@ -324,31 +338,32 @@ path_type *bfsearch(int startx, int starty, int endx, int endy, guy_type *guyptr
     coords end{endx, endy};
     if (!oknode(&end, visited_nodes, guyptr))
         return nullptr;
-    found[0] = {NONE, NONE, static_cast<unsigned char>(startx), static_cast<unsigned char>(starty), 0};
-    if (guyptr->action != CHASE)
-        return search<false>(guyptr, endx, endy);
+    lay_layout();
+    if (guyptr->action != CHASE || !regionmap) {
+        search_state &s = game_state;
+        start_at(s, startx, starty);
+        close_off(s, !regionmap);
+        int c = guyptr->action != CHASE ? search<false>(s, guyptr->control, endx, endy)
+                                        : search<true>(s, guyptr->control, endx, endy);
+        return c < 0 ? nullptr : path_of(s.nodes, route_nodes(s, c, endx, endy, s.nodes));
+    }
 
     // A chaser's route depends on the objects alone, and those hold still
-    // while the regions are marked.
-    if (!regionmap)
-        return search<true>(guyptr, endx, endy);
+    // while the regions are marked: kept, worked out ahead, or found here.
     std::uint32_t key = route_key(startx, starty, endx, endy);
-    kept_route *set = set_of(key);
-    kept_route *oldest = &set[0];
-    for (int w = 0; w < KEPT_WAYS; w++) {
-        if (set[w].key == key) {
-            set[w].asked = ++asking;
-            return copy_of(set[w].route);
-        }
-        if (set[w].asked < oldest->asked)
-            oldest = &set[w];
-    }
-    path_type *route = search<true>(guyptr, endx, endy);
-    if (route && pathlength(route) <= 2 * KEPT_NODES) {
-        if (oldest->route)
-            freepath(oldest->route);
-        *oldest = {key, ++asking, copy_of(route)};
-    }
+    kept_route *k = kept_find(key);
+    if (k && k->task >= 0)
+        return ahead_settle(k, startx, starty, endx, endy);
+    if (k && k->route)
+        return route_of(k->route);
+    path_type *route = nullptr;
+    unsigned char *compact = work_out(startx, starty, endx, endy, &route);
+    if (!k)
+        k = kept_make(key);
+    if (k)
+        kept_fill(k, compact);
+    else
+        myfree(compact);
     return route;
 }
 

@@ -44,4 +44,22 @@ int weight_path(const path_type *path, int endx, int endy);
 // free_maps call this to have it forget them.
 void forget_layout();
 
+// Once a pass, after the units' turns: the routes that chasers are about to
+// ask for are worked out ahead, on worker threads where there are any (the
+// game's thread takes a share when a crowd asks at once). The routes are
+// the search's whichever thread finds them.
+void route_ahead();
+// Drops the work ahead and ends the worker threads; closert and free_maps
+// call it. They start again when there is work.
+void stop_route_workers();
+// The number of worker threads from their next start: -1 (the default) one
+// fewer than the processors the game may run on, at most three; 0 none,
+// every route found on the game's thread.
+void set_route_workers(int count);
+// The worker threads running now.
+int route_workers();
+// How long the game's thread has waited, in all, for routes worked out on
+// other threads, in ns; 0 in a build without threads.
+long long route_wait_ns();
+
 }

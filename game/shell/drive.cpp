@@ -6,6 +6,7 @@
 #include "console.h"
 #include "core/core.h"
 #include "keyboard/keyboard.h"
+#include "path/path.h"
 #include "screen/layout.h"
 #include "screen/screen.h"
 #include "units/units.h"
@@ -31,6 +32,7 @@ void runpass(int mapx, int mapy, bool step)
         if (AITOG)
             ai();
         advanceprojectiles();
+        route_ahead();
     }
     drawmouse(mapx, mapy);
     x_page_flip(0, 0);

@@ -3,6 +3,7 @@
 #include "shell/shell.h"
 
 #include "core/core.h"
+#include "path/path.h"
 #include "screen/layout.h"
 #include "screen/screen.h"
 #include "units/units.h"
@@ -44,6 +45,9 @@ void openrt()
     loadguys(personfilename);
     init_guyattr();
     load_maps(mapfilename);
+    // The computer side's first orders are known: the routes they will ask
+    // for are worked out ahead while the battle opens.
+    route_ahead();
     firstframe();
 }
 
@@ -67,6 +71,7 @@ void free_tiles()
 
 void closert()
 {
+    stop_route_workers();
     free_tiles();
     myfree(guy_attributes);
     free_guys(guys);

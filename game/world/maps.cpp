@@ -148,6 +148,7 @@ void mark_regions()
 
 void free_maps()
 {
+    stop_route_workers();
     myfree(guymap);
     myfree(tilemap);
     myfree(objmap);

@@ -270,7 +270,7 @@ int main(int argc, char **argv)
         return status;
     }
     driver.watch(&shots);
-    session::PassClock clock;
+    session::PassClock clock(vorn::route_wait_ns);
     if (timedemo)
         driver.watch(&clock);
     // The figures, read after each flip, when a report is asked for.

@@ -90,7 +90,7 @@ int watch(win::SdlHost &window, win::Sound &sound, const session::vorn_options &
     driver.set_device(&viewer);
     watchers.watch_with(driver);
     driver.play(r);
-    session::PassClock clock;
+    session::PassClock clock(vorn::route_wait_ns);
     if (o.timedemo)
         driver.watch(&clock);
     kit::set_host(&driver);
