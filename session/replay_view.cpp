@@ -99,7 +99,7 @@ void ReplayViewer::compose(bool sign)
 }
 
 // Pass `pass` is on the visible page: it becomes the one on the screen.
-void ReplayViewer::show(long pass)
+void ReplayViewer::show_pass(long pass)
 {
     kit::visible_picture(game_.data(), kit::pixel_order::argb);
     shown_ = pass;
@@ -189,7 +189,7 @@ void ReplayViewer::watched(long pass, bool over)
         t = {true, viewer_.paused_now() ? 0 : SPEEDS[viewer_.speed_index()].ticks};
     if (t.show) {
         screen_.start_tick();
-        show(pass);
+        show_pass(pass);
     }
     take();
     for (int k = 0; k < t.ticks && !moving_on(); k++) {
@@ -200,7 +200,7 @@ void ReplayViewer::watched(long pass, bool over)
     }
     while (viewer_.holding() && !moving_on() && !over) {
         if (shown_ != pass)
-            show(pass);
+            show_pass(pass);
         else
             compose(false);
         screen_.start_tick();
@@ -215,7 +215,7 @@ void ReplayViewer::at_end(long pass)
     ending_ = true;
     while (!viewer_.wants_leave() && restart_to_ < 0) {
         if (shown_ != pass)
-            show(pass);
+            show_pass(pass);
         else
             compose(false);
         screen_.start_tick();
@@ -247,7 +247,7 @@ void ReplayViewer::flip(long pass)
             on_the_way();
         }
     } else if (timedemo) {
-        show(pass);
+        show_pass(pass);
         take();
     } else {
         // No way goes beyond the battle's end.

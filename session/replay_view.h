@@ -106,7 +106,7 @@ private:
     void take();
     void go_to(long target);
     bool moving_on() const;
-    void show(long pass);
+    void show_pass(long pass);
     void compose(bool sign);
     bool bar_shown() const;
 
