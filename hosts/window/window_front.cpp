@@ -98,6 +98,8 @@ bool WindowFront::watch(const session::replay_item &item, const std::vector<sess
             break;
     }
     kit::set_host(nullptr);
+    // Whatever the viewer hushed is heard again in the next battle.
+    sound.out.set_hushed(false);
     window.feed_game(true);
     window.set_title("vorn");
     if (driver.out_of_step()) {
