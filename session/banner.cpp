@@ -15,17 +15,48 @@ constexpr int W = XKIT_SCREEN_W, H = XKIT_SCREEN_H;
 constexpr int MIDDLE_X = 88 + 110, MIDDLE_Y = 10 + 110;
 constexpr int PAD = 8, TITLE_SCALE = 2, LINE_GAP = 3, TITLE_GAP = 6;
 constexpr int LINE_H = GLYPH_H + LINE_GAP;
-// A choice: its label in a frame, side by side with a gap.
+// A choice: its label in a frame, side by side with a gap; rows of them as
+// wide as the map view holds, one under the other.
 constexpr int CHOICE_PAD = 3, CHOICE_GAP = 4, CHOICE_H = GLYPH_H + 2 * CHOICE_PAD;
+constexpr int VIEW_W = 220, ROW_MOST = VIEW_W - 2 * PAD;
 
 int choice_width(const banner_choice &c) { return text_width(c.label, 1) + 2 * CHOICE_PAD; }
+
+struct choice_row {
+    size_t from, to;   // the choices [from, to)
+    int width;
+};
+
+// The choices in rows: as many side by side as fit in the view, and at
+// least one a row.
+std::vector<choice_row> choice_rows(const banner &b)
+{
+    std::vector<choice_row> rows;
+    for (size_t i = 0; i < b.choices.size(); i++) {
+        int w = choice_width(b.choices[i]);
+        if (!rows.empty() && rows.back().width + CHOICE_GAP + w <= ROW_MOST) {
+            rows.back().to = i + 1;
+            rows.back().width += CHOICE_GAP + w;
+        } else {
+            rows.push_back({i, i + 1, w});
+        }
+    }
+    return rows;
+}
 
 int choices_width(const banner &b)
 {
     int w = 0;
-    for (const auto &c : b.choices)
-        w += (w ? CHOICE_GAP : 0) + choice_width(c);
+    for (const choice_row &r : choice_rows(b))
+        w = std::max(w, r.width);
     return w;
+}
+
+// The height of the choices' rows with the gaps around them; 0 for none.
+int choices_height(const banner &b)
+{
+    int rows = static_cast<int>(choice_rows(b).size());
+    return rows ? TITLE_GAP / 2 + rows * CHOICE_H + (rows - 1) * CHOICE_GAP + LINE_GAP : 0;
 }
 
 int content_width(const banner &b)
@@ -39,15 +70,13 @@ int content_width(const banner &b)
 
 int content_height(const banner &b)
 {
-    int h = GLYPH_H * TITLE_SCALE + TITLE_GAP + static_cast<int>(b.lines.size()) * LINE_H;
-    if (!b.choices.empty())
-        h += TITLE_GAP / 2 + CHOICE_H + LINE_GAP;
+    int h = GLYPH_H * TITLE_SCALE + TITLE_GAP + static_cast<int>(b.lines.size()) * LINE_H + choices_height(b);
     if (!b.hint.empty())
         h += TITLE_GAP / 2 + LINE_H;
     return h - LINE_GAP;
 }
 
-// The top of the row of choices within the banner's box.
+// The top of the rows of choices within the banner's box.
 int choices_top(const banner &b, const box &bx)
 {
     return bx.y + PAD + GLYPH_H * TITLE_SCALE + TITLE_GAP + static_cast<int>(b.lines.size()) * LINE_H + TITLE_GAP / 2;
@@ -84,7 +113,7 @@ int banner_line_at(const banner &b, int x, int y)
     int lines = static_cast<int>(b.lines.size());
     if (y >= top && y < top + lines * LINE_H)
         return (y - top) / LINE_H;
-    int hint = top + lines * LINE_H + TITLE_GAP / 2;
+    int hint = top + lines * LINE_H + choices_height(b) + TITLE_GAP / 2;
     if (!b.hint.empty() && y >= hint && y < hint + LINE_H)
         return lines;
     return -1;
@@ -94,10 +123,14 @@ std::vector<box> choice_boxes(const banner &b)
 {
     std::vector<box> out;
     box bx = banner_box(b);
-    int x = bx.x + (bx.w - choices_width(b)) / 2, y = choices_top(b, bx);
-    for (const auto &c : b.choices) {
-        out.push_back({x, y, choice_width(c), CHOICE_H});
-        x += choice_width(c) + CHOICE_GAP;
+    int y = choices_top(b, bx);
+    for (const choice_row &r : choice_rows(b)) {
+        int x = bx.x + (bx.w - r.width) / 2;
+        for (size_t i = r.from; i < r.to; i++) {
+            out.push_back({x, y, choice_width(b.choices[i]), CHOICE_H});
+            x += choice_width(b.choices[i]) + CHOICE_GAP;
+        }
+        y += CHOICE_H + CHOICE_GAP;
     }
     return out;
 }
@@ -138,8 +171,8 @@ void draw_banner(std::uint32_t *picture, const banner &b)
             text_with_shadow(picture, c.x + CHOICE_PAD, c.y + CHOICE_PAD, b.choices[i].label,
                              on ? 0xFFFFFFFFu : 0xFFC8C8C8u, 1);
         }
-        y += TITLE_GAP / 2 + CHOICE_H + LINE_GAP;
     }
+    y += choices_height(b);
     if (!b.hint.empty())
         text_with_shadow(picture, centred(b.hint, 1), y + TITLE_GAP / 2, b.hint, 0xFFA0A0A0u, 1);
 }

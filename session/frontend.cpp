@@ -2,6 +2,7 @@
 
 #include "font.h"
 #include "outcome.h"
+#include "stats_screen.h"
 
 #include "host.h"
 #include "vorn.h"
@@ -71,13 +72,15 @@ std::vector<setting_row> FrontHost::setting_rows() const
             setting_row::volume, setting_row::assist,      setting_row::record};
 }
 
-std::vector<banner_choice> end_choices(bool has_next)
+std::vector<banner_choice> end_choices(bool has_next, bool has_stats)
 {
     std::vector<banner_choice> c;
     c.push_back({"Again (R)", 'r', "again"});
     if (has_next)
         c.push_back({"Next (N)", 'n', "next"});
     c.push_back({"Menu (Esc)", 'm', "menu"});
+    if (has_stats)
+        c.push_back({"Statistics (S)", 's', "stats"});
     return c;
 }
 
@@ -572,6 +575,11 @@ int FrontEnd::run()
             host.screen_shown(name);
             shown_now = name;
         }
+        if (replay_waiting()) {
+            watch_handed();
+            shown_now = "";
+            continue;
+        }
         picture p = blank_picture();
         canvas c(p.data());
         draw_base(c);
@@ -695,7 +703,7 @@ int FrontEnd::banner_after(int index, const battle_outcome &o, ending how, const
     banner b = end_banner(o, how);
     if (!best.empty())
         b.lines.push_back(best);
-    b.choices = end_choices(has_next);
+    b.choices = end_choices(has_next, stats != nullptr);
     auto index_of = [&](const char *id) {
         for (size_t i = 0; i < b.choices.size(); i++)
             if (b.choices[i].id == id)
@@ -706,12 +714,23 @@ int FrontEnd::banner_after(int index, const battle_outcome &o, ending how, const
                : o.winner > 0 && has_next ? index_of("next")
                                           : index_of("again");
     b.hint = "arrows, Enter or a click";
+    // What a choice leads to: the battle to play, -1 the menu, -2 quit, or
+    // (the statistics shown) the banner again.
+    constexpr int AGAIN_BANNER = -3;
+    bool back = false;
     auto take = [&](int i) {
+        b.chosen = i;
         const std::string &id = b.choices[i].id;
-        return id == "again" ? index : id == "next" ? index + 1 : -1;
+        if (id != "stats")
+            return id == "again" ? index : id == "next" ? index + 1 : -1;
+        back = true;
+        return show_statistics() ? AGAIN_BANNER : -2;
     };
     picture base = last_picture.size() == static_cast<size_t>(PICTURE_PIXELS) ? last_picture : blank_picture();
     for (int frames = 0;; frames++) {
+        // A replay handed over is watched from the menu.
+        if (replay_waiting())
+            return -1;
         picture p = base;
         draw_banner(p.data(), b);
         canvas c(p.data());
@@ -727,6 +746,8 @@ int FrontEnd::banner_after(int index, const battle_outcome &o, ending how, const
                     return static_cast<int>(i);
             return -1;
         };
+        int to = AGAIN_BANNER;
+        back = false;
         for (const ui_event &e : events) {
             if (e.kind == ui_event::pointer) {
                 if (int i = choice_at(e.x, e.y); i >= 0)
@@ -737,30 +758,81 @@ int FrontEnd::banner_after(int index, const battle_outcome &o, ending how, const
                 continue;
             if (e.kind == ui_event::button_down) {
                 if (int i = choice_at(e.x, e.y); i >= 0)
-                    return take(i);
-                continue;
+                    to = take(i);
+            } else if (e.kind == ui_event::key) {
+                int count = static_cast<int>(b.choices.size());
+                switch (e.what) {
+                case ui_key::left:
+                case ui_key::up: b.chosen = (b.chosen + count - 1) % count; break;
+                case ui_key::right:
+                case ui_key::down:
+                case ui_key::tab: b.chosen = (b.chosen + 1) % count; break;
+                case ui_key::enter:
+                case ui_key::space: to = take(b.chosen); break;
+                case ui_key::esc: to = -1; break;
+                case ui_key::character:
+                    for (int i = 0; i < count; i++)
+                        if (b.choices[i].key == e.ch) {
+                            to = take(i);
+                            break;
+                        }
+                    break;
+                default: break;
+                }
             }
-            if (e.kind != ui_event::key)
-                continue;
-            int count = static_cast<int>(b.choices.size());
-            switch (e.what) {
-            case ui_key::left:
-            case ui_key::up: b.chosen = (b.chosen + count - 1) % count; break;
-            case ui_key::right:
-            case ui_key::down:
-            case ui_key::tab: b.chosen = (b.chosen + 1) % count; break;
-            case ui_key::enter:
-            case ui_key::space: return take(b.chosen);
-            case ui_key::esc: return -1;
-            case ui_key::character:
-                for (int i = 0; i < count; i++)
-                    if (b.choices[i].key == e.ch)
-                        return take(i);
-                break;
-            default: break;
-            }
+            if (to != AGAIN_BANNER)
+                return to;
+            if (back)
+                break;   // the rest of the frame's events came before the statistics showed
         }
     }
+}
+
+bool FrontEnd::show_statistics()
+{
+    host.screen_shown("statistics");
+    StatsScreen screen(stats->figures(), mini_picture(stats->world()), host.can_report());
+    picture p(PICTURE_PIXELS);
+    // A click or a key leaves, but R where the host writes reports.
+    auto leaves = [&](const ui_event &e) {
+        if (e.kind == ui_event::button_down)
+            return true;
+        if (e.kind != ui_event::key || e.repeat)
+            return false;
+        if (screen.key(e.what == ui_key::character ? e.ch : 0) != StatsScreen::action::write_report)
+            return true;
+        std::string said;
+        bool written = host.write_report(*stats, said);
+        screen.reported(written, said);
+        return false;
+    };
+    bool open = true, leaving = false;
+    while (open && !leaving && !replay_waiting()) {
+        screen.draw(p.data());
+        frame(p);
+        std::vector<ui_event> events;
+        open = take_events(events);
+        for (size_t i = 0; i < events.size() && !leaving; i++)
+            leaving = leaves(events[i]);
+    }
+    host.screen_shown("banner");
+    return open;
+}
+
+bool FrontEnd::replay_waiting()
+{
+    if (!handed)
+        handed = host.replay_handed(handed_item);
+    return handed;
+}
+
+void FrontEnd::watch_handed()
+{
+    handed = false;
+    on = screen::title;
+    std::string why;
+    host.screen_shown("replay");
+    message = host.watch(handed_item, ladder, why) ? "" : why;
 }
 
 }

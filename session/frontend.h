@@ -8,7 +8,8 @@
 //
 // Keys: the arrows choose, Enter (or Space) takes, Esc goes back (on the
 // title screen: quits); the mouse points and clicks. After a battle the
-// banner's letters pick its choices.
+// banner's letters pick its choices, one of which shows the battle's
+// statistics (session/stats_screen.h) until a key or a click.
 #pragma once
 
 #include "artwork.h"
@@ -19,6 +20,7 @@
 #include "ladder.h"
 #include "progress.h"
 #include "settings.h"
+#include "stats.h"
 #include "store.h"
 
 #include <string>
@@ -59,10 +61,23 @@ public:
         why = "there is no viewer here";
         return false;
     }
+    // A replay the player handed over outside the list, to watch at once (a
+    // file chosen or dropped onto the page): true, once, with it. Asked at
+    // every frame of the front end; a battle going on has ended first, as
+    // with Esc (the host's device sees to that).
+    virtual bool replay_handed(replay_item &) { return false; }
+    // Whether R on the statistics screen writes the battle's report here,
+    // and writing it: true with where it went in `said`, false with why.
+    virtual bool can_report() const { return false; }
+    virtual bool write_report(const BattleStats &, std::string &said)
+    {
+        said = "no report can be written here";
+        return false;
+    }
     // Whether the player can quit from the title screen (not in a page).
     virtual bool can_quit() const { return true; }
     // The screen now shown: "title", "settings", "replays", "battle",
-    // "banner" (for tools and tests).
+    // "banner", "statistics", "replay" (watching one), for tools and tests.
     virtual void screen_shown(const char *) {}
 };
 
@@ -77,6 +92,10 @@ public:
     void first_seed(unsigned int seed);
     // A message shown on the title screen (a wrong parameter).
     void notice(const std::string &text) { message = text; }
+    // The battles' figures, which the banner's Statistics shows; the host
+    // counts them (one BattleEvents a run) with its other watchers. None:
+    // the banner offers no statistics.
+    void statistics_from(const BattleStats *s) { stats = s; }
 
     // Runs until the player quits (Esc on the title screen, Quit, the close
     // button): the status to exit with. Without the palette there is
@@ -98,6 +117,12 @@ private:
     // What the player takes on the banner: the battle to play next, -1 for
     // the menu, -2 to quit.
     int banner_after(int index, const battle_outcome &o, ending how, const std::string &best);
+    // The statistics screen of the battle just played, until a key or a
+    // click; false when the player closed the game meanwhile.
+    bool show_statistics();
+    // A replay handed over by the host is waiting to be watched.
+    bool replay_waiting();
+    void watch_handed();
     void frame(const picture &p);
     bool take_events(std::vector<ui_event> &out);
 
@@ -137,11 +162,14 @@ private:
     int battles_played = 0;
     std::string map_file;
     picture last_picture;
+    const BattleStats *stats = nullptr;
+    bool handed = false;
+    replay_item handed_item;
 };
 
 // The choices of the banner after a battle begun from the front end, in
 // their order; others add theirs here.
-std::vector<banner_choice> end_choices(bool has_next);
+std::vector<banner_choice> end_choices(bool has_next, bool has_stats);
 
 // The banner's words for how a battle ended.
 banner end_banner(const battle_outcome &o, ending how);

@@ -11,16 +11,20 @@
 // and learns from it how the battle ended, or what was wrong. Without
 // --battle, --passes and --input the front end opens (the title screen);
 // a wrong parameter is told to the page and the front end opens too.
+//
+// Every battle is recorded, for the page to offer as a download when it is
+// over. A replay the page is handed (a file chosen or dropped onto it) is
+// watched in the canvas: from the front end, or after a battle named by
+// the parameters, one after another; one handed over during a battle ends
+// the battle first, as Esc does.
 #include "battle_front.h"
 #include "driver.h"
-#include "events.h"
 #include "frontend.h"
 #include "ladder.h"
 #include "numbers.h"
 #include "outcome.h"
 #include "script.h"
 #include "settings.h"
-#include "sound_cues.h"
 #include "sound_files.h"
 
 #include "vorn.h"
@@ -117,25 +121,42 @@ int main(int argc, char **argv)
     bank.load([](const std::string &line) { std::fprintf(stderr, "vorn: %s\n", line.c_str()); });
     web::WebSound sound;
     sound.load(bank);
-    session::BattleEvents events;
-    session::SoundCues cues(events, bank, &sound);
-    driver.watch(&events);
-    driver.watch(&cues);
+    // The recorder after the front end's keys, so that it records what the
+    // game reads; then what reads every battle: its events, figures and
+    // sounds.
+    web::PageRecording recording(driver);
+    web::PageWatchers watchers(bank, sound);
+    watchers.watch_with(driver);
     device.sound = &sound;
     if (!direct) {
-        web::PageFront host;
+        web::PageFront host(recording, watchers);
         session::FrontEnd menu(driver, device, host, front, chosen, store, store);
+        menu.statistics_from(&watchers.stats);
         if (seed >= 0)
             menu.first_seed(static_cast<unsigned int>(seed));
         int status = menu.run();
         web::tell_page_quit();
         return status;
     }
+    unsigned int s = seed >= 0 ? static_cast<unsigned int>(seed) : static_cast<unsigned int>(std::time(nullptr));
+    recording.begin(s);
     driver.begin_run();
     kit::set_host(&driver);
-    unsigned int s = seed >= 0 ? static_cast<unsigned int>(seed) : static_cast<unsigned int>(std::time(nullptr));
     int status = vorn::vorn_main(s);
     kit::set_host(nullptr);
-    web::tell_page_ended(driver, true);
-    return status;
+    if (status != 0)
+        return status;
+    web::tell_page_ended(driver, true, recording);
+
+    // The replays the page is handed, one after another, for as long as it
+    // is open.
+    std::vector<std::string> warnings;
+    const std::vector<session::battle_entry> battles = session::battle_ladder(warnings);
+    for (;;) {
+        std::string path, name, why;
+        if (web::replay_handed(path, name))
+            web::watch_replay(path, name, battles, watchers, false, why);
+        else
+            emscripten_sleep(50);
+    }
 }

@@ -1,6 +1,10 @@
 // The page around the game compiled to WebAssembly (vorn.js): reads the
 // page's parameters, starts the game with them, lays the canvas out, hands
-// the game the pointer and the keys, and shows how the battle ended.
+// the game the pointer and the keys, and shows how the battle ended; offers
+// each battle's replay as a download, and hands the game replays to watch
+// (a file chosen or dropped onto the page), which it reads as replays and
+// nothing else. The data files' SHA-256, which replays name, is the
+// browser's own (Web Crypto).
 //
 // Parameters: ?seed=N, ?battle=NAME, ?passes=N (stop after pass N and keep
 // it on the canvas), ?input=URL (a runner script or replay from this site),
@@ -13,8 +17,11 @@
 // (the last pass on the canvas), window.vornFlipTimes (when each pass's tick
 // came, by the page's clock, in ms), window.vornResult (the last battle's),
 // window.vornProblem, and window.vornScreen (the front end's screen:
-// "title", "settings", "battle", "banner"); the element #status carries the
-// same in data-state, data-pass and data-screen.
+// "title", "settings", "battle", "banner", "statistics", "replay"); the
+// element #status carries the same in data-state, data-pass and
+// data-screen. While a replay is watched, #status shows the viewer's title
+// (the replay, the pass, the last pass, the speed) and window.vornWatching
+// is true.
 "use strict";
 
 (function () {
@@ -26,17 +33,27 @@
   const resultLine = document.getElementById("result");
   const againButton = document.getElementById("again");
   const fullButton = document.getElementById("fullscreen");
+  const saveLink = document.getElementById("save");
+  const watchButton = document.getElementById("watch");
+  const replayInput = document.getElementById("replay-file");
   const context = canvas.getContext("2d", { alpha: false });
   const picture = context.createImageData(320, 240);
 
   // What the game takes from the page at each flip, in order; the kinds are
-  // those of display/web_host.cpp.
+  // those of hosts/browser/web_host.cpp.
   const POINTER_AT = 1, POINTER_BY = 2, BUTTON_DOWN = 3, BUTTON_UP = 4;
-  const KEY_DOWN = 5, KEY_UP = 6, FOCUS_LOST = 7;
+  const KEY_DOWN = 5, KEY_UP = 6, FOCUS_LOST = 7, POINTER_OUT = 8;
   const events = [];
   const MAX_EVENTS = 4096;
   let running = false;
   let stopped = false;
+  // The game has ended (quit from its title screen, or stopped by a fault).
+  let over = false;
+  // The replay handed to the game next, once read ({path, name}), whether
+  // one is being watched, and the viewer's title.
+  let toWatch = null;
+  let watching = false;
+  let viewerText = "";
   const printed = [];
 
   window.vornStopped = false;
@@ -45,7 +62,9 @@
   window.vornResult = null;
   window.vornProblem = null;
   window.vornScreen = null;
-  // A wrong parameter's message stays until a battle begins.
+  window.vornWatching = false;
+  // A wrong parameter's message, or why a replay could not be watched,
+  // stays until a battle begins or a replay is watched.
   let notice = null;
 
   if (bare)
@@ -87,6 +106,7 @@
   }
 
   function fail(text) {
+    over = true;
     if (stopped)
       return;
     window.vornProblem = text;
@@ -99,14 +119,18 @@
   window.vornPage = {
     graphicsMode() {
       running = true;
-      say(bare || window.vornScreen ? "" : "Click the picture to play.", "running");
+      if (!watching)
+        say(bare || window.vornScreen ? "" : "Click the picture to play.", "running");
     },
     screen(name) {
       window.vornScreen = name;
       statusLine.dataset.screen = name;
       if (name === "battle") {
         notice = null;
+        if (statusLine.dataset.state === "refused")
+          statusLine.dataset.state = "running";
         resultLine.hidden = true;
+        saveLink.hidden = true;
       } else if (locked()) {
         // The pointer is the page's again between battles.
         document.exitPointerLock();
@@ -116,8 +140,13 @@
         title: "Choose a battle: the arrows and Enter, or a click.",
         settings: "Left and Right change a setting, Esc goes back.",
         banner: "",
+        statistics: "A key or a click goes back.",
       };
-      if (!bare)
+      if (bare)
+        return;
+      if (name === "replay")
+        say(viewerText);
+      else
         say(words[name] || "");
     },
     notice(text) {
@@ -128,6 +157,7 @@
       say("");
     },
     quit() {
+      over = true;
       window.vornScreen = "quit";
       statusLine.dataset.screen = "quit";
       notice = null;
@@ -139,6 +169,7 @@
     battleEnded(result) {
       window.vornResult = result;
       tellResult(result);
+      offerReplay(result.replay);
     },
     show(pixels) {
       picture.data.set(pixels);
@@ -160,11 +191,148 @@
     ended(result) {
       window.vornResult = result;
       tellResult(result);
+      offerReplay(result.replay);
       againButton.hidden = false;
       say("", "stopped");
       stop();
     },
+    // The SHA-256 of a file's bytes, as 64 hexadecimal digits; "" where the
+    // browser offers none (a page served neither from this machine nor over
+    // https is no secure context, which Web Crypto needs).
+    async sha256(bytes) {
+      if (!window.crypto || !crypto.subtle)
+        return "";
+      const digest = new Uint8Array(await crypto.subtle.digest("SHA-256", bytes));
+      return Array.from(digest, function (b) { return b.toString(16).padStart(2, "0"); }).join("");
+    },
+    // A replay was handed over: a battle going on ends first, and one
+    // watched is left for it.
+    leaving() {
+      return toWatch !== null;
+    },
+    replayToWatch() {
+      const r = toWatch;
+      toWatch = null;
+      return r;
+    },
+    watching(name) {
+      watching = true;
+      document.body.classList.add("watching");
+      stopped = false;
+      window.vornStopped = false;
+      window.vornWatching = true;
+      window.vornProblem = null;
+      notice = null;
+      events.length = 0;
+      resultLine.hidden = true;
+      if (!window.vornScreen)
+        vornPage.screen("replay");
+      // The keys go to the viewer, not to the button that chose the file.
+      canvas.focus();
+      viewerText = "Replay " + name;
+      say(viewerText, "watching");
+    },
+    viewerTitle(text) {
+      viewerText = text.replace(/^vorn \u2014 /, "");
+      if (window.vornScreen === "replay")
+        say(viewerText);
+    },
+    // The watching is over (refused: why); `goesOn`, the game goes on with
+    // its front end, else it waits for the next replay.
+    watched(refused, text, goesOn) {
+      watching = false;
+      window.vornWatching = false;
+      document.body.classList.remove("watching");
+      if (refused) {
+        window.vornProblem = text;
+        notice = "The replay cannot be watched: " + text + ".";
+        say("", "refused");
+      } else if (!goesOn) {
+        say("", "stopped");
+      }
+      viewerText = "";
+      if (!goesOn) {
+        stopped = true;
+        running = false;
+        statusLine.dataset.pass = String(window.vornPass);
+        window.vornStopped = true;
+      } else {
+        statusLine.dataset.state = refused ? "refused" : "running";
+      }
+    },
   };
+
+  // ---- Replays --------------------------------------------------------------
+
+  const WATCH_FILE = "/tmp/watch.vreplay";
+  let savedURL = null;
+
+  // The battle's replay, as a download named by when the battle began.
+  function offerReplay(replay) {
+    if (!replay)
+      return;
+    let bytes;
+    try {
+      bytes = Module.FS.readFile(replay.path);
+    } catch (e) {
+      return;
+    }
+    if (savedURL)
+      URL.revokeObjectURL(savedURL);
+    savedURL = URL.createObjectURL(new Blob([bytes], { type: "text/plain" }));
+    saveLink.href = savedURL;
+    saveLink.download = replay.name;
+    saveLink.hidden = false;
+  }
+
+  // A file the player chose or dropped: read as bytes, at most INPUT_LIMIT,
+  // and handed to the game's replay reader, which checks it as the native
+  // programs do.
+  function watchFile(file) {
+    if (!file)
+      return;
+    const refuse = function (text) {
+      window.vornProblem = text;
+      notice = "The replay cannot be watched: " + text + ".";
+      say("", "refused");
+    };
+    if (file.size > INPUT_LIMIT) {
+      refuse(file.name + " is larger than " + (INPUT_LIMIT >> 20) + " MB");
+      return;
+    }
+    if (over) {
+      say("The game has ended: Start again to watch a replay.");
+      return;
+    }
+    if (!window.Module || !Module.FS || (!running && !stopped)) {
+      say("The replay cannot be watched yet: the game is still loading.");
+      return;
+    }
+    file.arrayBuffer().then(function (buffer) {
+      Module.FS.writeFile(WATCH_FILE, new Uint8Array(buffer));
+      toWatch = { path: WATCH_FILE, name: file.name };
+      if (!watching)
+        say("Opening the replay " + file.name + "…");
+    }).catch(function (e) {
+      refuse(file.name + ": " + e.message);
+    });
+  }
+
+  watchButton.addEventListener("click", function () {
+    replayInput.click();
+  });
+  replayInput.addEventListener("change", function () {
+    watchFile(replayInput.files[0]);
+    replayInput.value = "";
+  });
+  document.addEventListener("dragover", function (e) {
+    e.preventDefault();
+  });
+  document.addEventListener("drop", function (e) {
+    e.preventDefault();
+    if (e.dataTransfer && e.dataTransfer.files.length)
+      watchFile(e.dataTransfer.files[0]);
+  });
 
   function tellResult(result) {
     const title = result.winner > 0 ? "Victory" : result.winner < 0 ? "Defeat" : "Battle ended";
@@ -353,8 +521,10 @@
     if (!locked()) {
       queue(POINTER_AT, [e.clientX, e.clientY].concat(box()));
       // The pointer is the game's from the first click in a battle on: edge
-      // scrolling needs it kept inside the picture.
-      if (canvas.requestPointerLock && (window.vornScreen === null || window.vornScreen === "battle")) {
+      // scrolling needs it kept inside the picture. The viewer keeps the
+      // page's, to click the time bar with.
+      if (canvas.requestPointerLock && !watching &&
+          (window.vornScreen === null || window.vornScreen === "battle")) {
         const p = canvas.requestPointerLock();
         if (p && p.catch)
           p.catch(function () {});
@@ -371,6 +541,10 @@
       queue(POINTER_AT, [e.clientX, e.clientY].concat(box()));
     queue(BUTTON_UP, [e.button]);
   });
+  canvas.addEventListener("mouseleave", function () {
+    if (!locked())
+      queue(POINTER_OUT);
+  });
   canvas.addEventListener("contextmenu", function (e) {
     e.preventDefault();
   });
@@ -381,7 +555,7 @@
   document.addEventListener("pointerlockchange", function () {
     if (!locked())
       letGo = performance.now();
-    if (running && !bare && (window.vornScreen === null || window.vornScreen === "battle"))
+    if (running && !bare && !watching && (window.vornScreen === null || window.vornScreen === "battle"))
       say(locked() ? "Esc lets the pointer go." : "Click the picture to play.");
   });
   document.addEventListener("fullscreenchange", function () {

@@ -7,7 +7,8 @@
 // first click or key.
 //
 // For tests and tools: window.vornSounds lists every cue the game started,
-// heard or not ({pass, sound, voice, volume, pan, loop}, at most 100 000);
+// heard or not ({pass, sound, voice, volume, pan, loop}, and hushed: true
+// for one started while the sounds were hushed; at most 100 000);
 // window.vornSoundsDecoded counts the files decoded, window.vornSoundsPlayed
 // the sounds that went out through Web Audio; window.vornSoundState()
 // tells "none" (no Web Audio here), "waiting" (for a click or key),
@@ -22,7 +23,7 @@
   const buffers = {};   // sound name -> AudioBuffer
   const voices = [];    // voice -> {source, left, right}
   let loopCue = null;
-  let muted = false;
+  let muted = false, hushed = false;
 
   window.vornSounds = [];
   window.vornSoundsDecoded = 0;
@@ -34,7 +35,7 @@
       master = context.createGain();
       master.connect(context.destination);
       context.addEventListener("statechange", function () {
-        if (context.state === "running" && loopCue)
+        if (context.state === "running" && loopCue && !hushed)
           play(loopCue);
       });
     }
@@ -123,7 +124,7 @@
       c.decodeAudioData(copy).then(function (buffer) {
         buffers[name] = buffer;
         window.vornSoundsDecoded++;
-        if (loopCue && loopCue.sound === name && !voices[loopCue.voice])
+        if (loopCue && !hushed && loopCue.sound === name && !voices[loopCue.voice])
           play(loopCue);
       }, function (e) {
         console.warn("vorn: " + path + ": cannot be decoded (" + e + "); that sound stays silent");
@@ -131,11 +132,29 @@
     },
     start(pass, name, voice, volume, pan, loop) {
       const cue = { pass: pass, sound: name, voice: voice, volume: volume, pan: pan, loop: loop };
+      if (hushed)
+        cue.hushed = true;
       if (window.vornSounds.length < MAX_LISTED)
         window.vornSounds.push(cue);
       if (loop)
         loopCue = cue;
-      play(cue);
+      if (!hushed)
+        play(cue);
+    },
+    // Hushed, nothing plays and nothing starts (a replay watched fast, or
+    // played unseen); lifted, the looped background comes back.
+    hush(on) {
+      if (on === hushed)
+        return;
+      hushed = on;
+      if (!context)
+        return;
+      if (hushed) {
+        for (let v = 0; v < voices.length; v++)
+          fadeOut(v, FADE);
+      } else if (loopCue) {
+        play(loopCue);
+      }
     },
     stopAll() {
       loopCue = null;

@@ -1,9 +1,19 @@
 #include "web_front.h"
 
 #include "outcome.h"
+#include "replay.h"
+#include "replay_dir.h"
+#include "replay_list.h"
+#include "replay_map.h"
+#include "replay_view.h"
+#include "web_viewer.h"
+
+#include "host.h"
+#include "vorn.h"
 
 #include <emscripten.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace web {
@@ -48,7 +58,7 @@ EM_JS(void, page_quit, (), { vornPage.quit(); });
 
 EM_JS(void, page_ended,
       (int winner, int player_start, int player_left, int computer_start, int computer_left, int passes,
-       const char *length, int last_pass, int last),
+       const char *length, int last_pass, int last, const char *replay_path, const char *replay_name),
       {
           var result = {
               winner : winner,
@@ -56,13 +66,32 @@ EM_JS(void, page_ended,
               computer : {start : computer_start, left : computer_left},
               passes : passes,
               length : UTF8ToString(length),
-              lastPass : last_pass
+              lastPass : last_pass,
+              replay : replay_path ? {path : UTF8ToString(replay_path), name : UTF8ToString(replay_name)} : null
           };
           if (last)
               vornPage.ended(result);
           else
               vornPage.battleEnded(result);
       });
+
+// A replay the page was handed to watch: where it put it, and the name it
+// goes by; 0 when there is none.
+EM_JS(int, page_replay_to_watch, (char *path, char *name, int size), {
+    var r = vornPage.replayToWatch();
+    if (!r)
+        return 0;
+    stringToUTF8(r.path, path, size);
+    stringToUTF8(r.name, name, size);
+    return 1;
+});
+
+EM_JS(void, page_watching, (const char *name), { vornPage.watching(UTF8ToString(name)); });
+EM_JS(void, page_watched, (int refused, const char *text, int goes_on),
+      { vornPage.watched(refused != 0, UTF8ToString(text), goes_on != 0); });
+
+// The map a replay is watched on, which the game reads by its name.
+std::string watch_map;
 
 }
 
@@ -95,27 +124,121 @@ bool PageStore::write(const std::string &name, const std::string &text, std::str
 
 void PageStore::set_aside(const std::string &name) { storage_set_aside(name.c_str()); }
 
-void tell_page_ended(const session::Driver &driver, bool last)
+void PageRecording::begin(unsigned int seed)
+{
+    started = std::time(nullptr);
+    recording.record(session::Recording::to::file, BATTLE_REPLAY, seed);
+}
+
+std::string PageRecording::name() const { return session::replay_name(started); }
+
+void tell_page_ended(const session::Driver &driver, bool last, const PageRecording &recording)
 {
     const session::battle_outcome &o = driver.outcome();
     long passes = driver.last_pass() > 0 ? driver.last_pass() : 0;
+    std::string file = recording.file(), name = recording.name();
     page_ended(o.winner, o.start.player, o.left.player, o.start.computer, o.left.computer, static_cast<int>(passes),
-               session::battle_length(passes).c_str(), static_cast<int>(passes), last ? 1 : 0);
+               session::battle_length(passes).c_str(), static_cast<int>(passes), last ? 1 : 0,
+               file.empty() ? nullptr : file.c_str(), name.c_str());
 }
 
 void tell_page_quit() { page_quit(); }
 
+bool replay_handed(std::string &path, std::string &name)
+{
+    char p[512], n[512];
+    if (!page_replay_to_watch(p, n, sizeof p))
+        return false;
+    path = p;
+    name = n;
+    return true;
+}
+
+bool watch_replay(const std::string &path, const std::string &name, const std::vector<session::battle_entry> &battles,
+                  PageWatchers &watchers, bool goes_on, std::string &why)
+{
+    // The messages name the file as the player knows it, not where the
+    // page put it.
+    auto named = [&](std::string text) {
+        for (size_t at = text.find(path); at != std::string::npos; at = text.find(path, at + name.size()))
+            text.replace(at, path.size(), name);
+        return text;
+    };
+    auto refused = [&](const std::string &text) {
+        why = text;
+        page_watched(1, why.c_str(), goes_on ? 1 : 0);
+        return false;
+    };
+    session::replay r;
+    std::string problem, map;
+    if (!session::read_replay(path, r, problem) || !session::map_for_replay(r.header, name, "", map, problem, false))
+        return refused(named(problem));
+    // One written before replays named their maps: the battle of the list
+    // whose map it was recorded on, or else the default battle.
+    if (map.empty())
+        map = session::replay_battle(path, battles);
+    watch_map = map.empty() ? vorn::format::MAP_FILE : map;
+    vorn::mapfilename = watch_map.c_str();
+    std::string differ = session::differing_data_message(r.header, name);
+    if (!differ.empty())
+        return refused(differ);
+
+    session::Driver driver;
+    WebViewer screen;
+    screen.stats = &watchers.stats;
+    screen.sound = &watchers.sound;
+    session::ReplayViewer viewer(screen, driver, r, name);
+    driver.set_device(&viewer);
+    watchers.watch_with(driver);
+    driver.play(r);
+    page_watching(name.c_str());
+    kit::set_host(&driver);
+    for (;;) {
+        driver.begin_run();
+        viewer.begin_run();
+        vorn::vorn_main(r.header.seed);
+        if (!viewer.restart_requested())
+            break;
+    }
+    kit::set_host(nullptr);
+    // Whatever the viewer hushed is heard again in the next battle.
+    watchers.sound.set_hushed(false);
+    if (driver.out_of_step())
+        return refused("The replay went out of step: its battle did not end after pass " + std::to_string(r.last_pass));
+    page_watched(0, "", goes_on ? 1 : 0);
+    return true;
+}
+
+void PageFront::before_battle(const session::battle_entry &, unsigned int seed) { recording.begin(seed); }
+
 void PageFront::after_battle(const session::battle_entry &, const session::Driver &driver)
 {
-    tell_page_ended(driver, false);
+    tell_page_ended(driver, false, recording);
 }
 
 std::vector<session::setting_row> PageFront::setting_rows() const
 {
-    // The page has no window of its own, and keeps no replays.
+    // The page has no window of its own; it records every battle, for the
+    // player to save.
     return {session::setting_row::volume, session::setting_row::assist};
 }
 
 void PageFront::screen_shown(const char *name) { page_screen(name); }
+
+bool PageFront::replay_handed(session::replay_item &item)
+{
+    std::string path;
+    if (!web::replay_handed(path, handed_name))
+        return false;
+    item = session::replay_item{};
+    item.file = path;
+    return true;
+}
+
+bool PageFront::watch(const session::replay_item &item, const std::vector<session::battle_entry> &battles,
+                      std::string &why)
+{
+    return watch_replay(item.file, handed_name, battles, watchers, true, why);
+}
 
 }

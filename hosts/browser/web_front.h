@@ -1,9 +1,20 @@
 // The front end in the page: the settings and the progress in the page's
-// local storage, the screens told to the page, and each battle's result.
+// local storage, the screens told to the page, and each battle's result and
+// replay, which the page offers to save. Replays come from the page (a file
+// chosen or dropped onto it) and are watched in the canvas.
 #pragma once
 
+#include "events.h"
 #include "frontend.h"
+#include "recording.h"
+#include "sound_cues.h"
+#include "stats.h"
 #include "store.h"
+#include "web_sound.h"
+
+#include <ctime>
+#include <string>
+#include <vector>
 
 namespace web {
 
@@ -16,19 +27,81 @@ public:
     std::string where(const std::string &name) const override { return "the page's storage (vorn." + name + ")"; }
 };
 
+// What reads every battle in the page and every replay watched there: its
+// events, the figures counted from them and the sounds they make. One set
+// for all (the game tells one BattleEvents of its blows).
+struct PageWatchers {
+    session::BattleEvents events;
+    session::BattleStats stats;
+    session::SoundCues cues;
+    WebSound &sound;
+    PageWatchers(const session::SoundBank &bank, WebSound &sound)
+        : stats(events), cues(events, bank, &sound), sound(sound)
+    {
+    }
+    void watch_with(session::Driver &driver)
+    {
+        driver.watch(&events);
+        driver.watch(&stats);
+        driver.watch(&cues);
+    }
+};
+
+// Where a battle is recorded, in the page's memory: the page reads it from
+// there when it offers the replay.
+constexpr const char *BATTLE_REPLAY = "/tmp/battle.vreplay";
+
+// A battle's recording: begun before it with its seed, and when it is over
+// the replay's file and the name it is saved under (by when the battle
+// began); "" when nothing was recorded.
+class PageRecording {
+public:
+    explicit PageRecording(session::Driver &driver) { driver.watch(&recording); }
+    void begin(unsigned int seed);
+    std::string file() const { return recording.replay_file(); }
+    std::string name() const;
+
+private:
+    session::Recording recording;
+    std::time_t started = 0;
+};
+
+// A replay the page was handed (chosen or dropped), once: where the page put
+// it and the name the player knows it by.
+bool replay_handed(std::string &path, std::string &name);
+
+// Watches it: read and checked against its map and data as the native
+// programs do, with their messages; the battles of the list find the map of
+// a replay written before replays named their maps. False, with why (the
+// page told too), when it is refused. `goes_on`: the game goes on after it
+// (the front end), rather than waiting for the next replay.
+bool watch_replay(const std::string &path, const std::string &name, const std::vector<session::battle_entry> &battles,
+                  PageWatchers &watchers, bool goes_on, std::string &why);
+
 class PageFront : public session::FrontHost {
 public:
+    PageFront(PageRecording &recording, PageWatchers &watchers) : recording(recording), watchers(watchers) {}
+
+    void before_battle(const session::battle_entry &b, unsigned int seed) override;
     void after_battle(const session::battle_entry &b, const session::Driver &driver) override;
     std::vector<session::setting_row> setting_rows() const override;
     void screen_shown(const char *name) override;
+    bool replay_handed(session::replay_item &item) override;
+    bool watch(const session::replay_item &item, const std::vector<session::battle_entry> &battles,
+               std::string &why) override;
+
+private:
+    PageRecording &recording;
+    PageWatchers &watchers;
+    std::string handed_name;
 };
 
 // The player quit the front end: the page says so and offers to start again.
 void tell_page_quit();
 
-// Tells the page how a battle ended; `last` says whether the game then
-// stops (a battle named by the page's parameters) or goes on (the front
-// end).
-void tell_page_ended(const session::Driver &driver, bool last);
+// Tells the page how a battle ended, with its replay (none: ""); `last`
+// says whether the game then stops (a battle named by the page's
+// parameters) or goes on (the front end).
+void tell_page_ended(const session::Driver &driver, bool last, const PageRecording &recording);
 
 }

@@ -1,6 +1,7 @@
 // The browser host, on emscripten.
 #include "web_host.h"
 
+#include "console.h"
 #include "host.h"
 #include "xkit.h"
 
@@ -58,12 +59,17 @@ EM_JS(int, page_take_event, (double *num, char *code, char *key, int text_size),
 // clock.
 EM_JS(void, page_flipped_at, (int pass, double now), { vornPage.flipped(pass, now); });
 
+// The player handed the page a replay to watch: the battle ends first, as
+// with Esc.
+EM_JS(int, page_leaving, (), { return vornPage.leaving() ? 1 : 0; });
+
 // ---- The host -------------------------------------------------------------
 
 void WebHost::graphics_mode()
 {
     first_flip = true;
     page_on = true;
+    in_battle = true;
     handed.clear();
     page_graphics_mode();
 }
@@ -72,6 +78,7 @@ void WebHost::text_mode()
 {
     // The page keeps the last picture: a battle stopped after its last pass
     // shows how it stood then.
+    in_battle = false;
 }
 
 void WebHost::start_tick()
@@ -124,6 +131,8 @@ void WebHost::flip(long pass)
     wait_tick();
     page_flipped_at(static_cast<int>(pass), emscripten_get_now());
     take_events();
+    if (page_leaving())
+        kit::console_request_quit();
 }
 
 void WebHost::show(const std::uint32_t *picture)
@@ -270,6 +279,9 @@ std::vector<session::ui_event> WebHost::take_ui_events()
     // After a pass the page's events are the next pass's.
     if (!front_frame)
         return out;
+    // A battle paused when a replay is handed over is left, as with Esc.
+    if (in_battle && page_leaving())
+        out.push_back(session::ui_event::key_of(session::ui_key::esc));
     page_event e;
     while (next_event(e)) {
         switch (e.kind) {

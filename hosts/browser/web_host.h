@@ -4,7 +4,7 @@
 // through the session's input feed. It talks to the page through the
 // functions of hosts/browser/page.js (the object `vornPage`); built with
 // emscripten and asyncify, the flip hands the browser its turn while it
-// waits.
+// waits. A replay handed to the page during a battle ends it, as Esc does.
 #pragma once
 
 #include "driver.h"
@@ -56,6 +56,9 @@ private:
     PagePointer pointer;
     session::InputFeed input;
     bool first_flip = true, page_on = false;
+    // Between the battle's graphics mode and its end: a frame of the front
+    // end's is a pause.
+    bool in_battle = false;
     // A frame of the front end's is on the canvas (not a pass): its input is
     // taken from the page, none of it into the game.
     bool front_frame = false;

@@ -113,6 +113,11 @@ session::viewer_key viewer_key_for(const char *code, const char *key, bool repea
         return viewer_key::forward;
     if (is(key, "Escape"))
         return viewer_key::leave;
+    if (layout_letter(key) == 's')
+        return repeat ? viewer_key::none : viewer_key::statistics;
+    // The sound's switch is the page's, as in a battle.
+    if (is(code, "F8"))
+        return viewer_key::none;
     if (is(key, "Shift") || is(key, "Control") || is(key, "Alt") || is(key, "Meta") || is(key, "AltGraph") ||
         is(key, "OS"))
         return viewer_key::none;

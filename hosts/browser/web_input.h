@@ -23,8 +23,9 @@ int layout_letter(const char *key);
 
 // What a key does in the replay viewer, by its place (KeyboardEvent.code)
 // and its meaning (KeyboardEvent.key), as the window's keys: Space, + and -,
-// ".", Home, End, the arrows Left and Right, Esc; the keys held with others
-// do nothing, any other key is `other`. A key's automatic repeat pauses,
+// ".", Home, End, the arrows Left and Right, Esc, S (the statistics, by the
+// layout's letter); the keys held with others and F8 (the sound's) do
+// nothing, any other key is `other`. A key's automatic repeat pauses,
 // starts and ends nothing.
 session::viewer_key viewer_key_for(const char *code, const char *key, bool repeat);
 

@@ -18,6 +18,8 @@ EM_JS(void, page_sound_stop_all, (), { vornSound.stopAll(); });
 
 EM_JS(void, page_sound_toggle_muted, (), { vornSound.toggleMuted(); });
 
+EM_JS(void, page_sound_hush, (int on), { vornSound.hush(on != 0); });
+
 }
 
 void WebSound::load(const session::SoundBank &bank)
@@ -37,5 +39,13 @@ void WebSound::start(const session::sound_cue &c)
 void WebSound::stop_all() { page_sound_stop_all(); }
 
 void WebSound::toggle_muted() { page_sound_toggle_muted(); }
+
+void WebSound::set_hushed(bool on)
+{
+    if (on == hushed)
+        return;
+    hushed = on;
+    page_sound_hush(on ? 1 : 0);
+}
 
 }

@@ -20,6 +20,13 @@ public:
     void stop_all() override;
     // The player's mute key.
     void toggle_muted();
+    // Hushed (a replay watched faster than twice its speed, or a pass played
+    // unseen), nothing plays and nothing starts; the looped background
+    // comes back when it is lifted.
+    void set_hushed(bool on);
+
+private:
+    bool hushed = false;
 };
 
 }

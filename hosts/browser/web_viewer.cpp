@@ -1,9 +1,12 @@
 // The replay viewer in the page, on emscripten.
 #include "web_viewer.h"
 
+#include "stats_screen.h"
+
 #include <emscripten.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace web {
 
@@ -21,10 +24,13 @@ enum page_event {
 
 EM_JS(void, viewer_graphics_mode, (), { vornPage.graphicsMode(); });
 
-EM_JS(void, viewer_show, (const unsigned char *rgba, int w, int h, int pass, double now), {
-    vornPage.show(HEAPU8.subarray(rgba, rgba + w * h * 4), w, h);
-    vornPage.flipped(pass, now);
-});
+EM_JS(void, viewer_show, (const unsigned char *rgba, int w, int h),
+      { vornPage.show(HEAPU8.subarray(rgba, rgba + w * h * 4), w, h); });
+
+EM_JS(void, viewer_flipped, (int pass, double now), { vornPage.flipped(pass, now); });
+
+// The screen within the viewer: "statistics", or "replay" again.
+EM_JS(void, viewer_screen, (const char *name), { vornPage.screen(UTF8ToString(name)); });
 
 EM_JS(int, viewer_take_event, (double *num, char *code, char *key, int text_size), {
     var e = vornPage.takeEvent();
@@ -46,15 +52,47 @@ EM_JS(int, viewer_leaving, (), { return vornPage.leaving() ? 1 : 0; });
 
 void WebViewer::graphics_mode() { viewer_graphics_mode(); }
 
-void WebViewer::show(const std::uint32_t *picture, long pass)
+void WebViewer::put(const std::uint32_t *picture)
 {
     // 0xAARRGGBB to the canvas's bytes: red, green, blue, alpha.
     for (int i = 0; i < XKIT_SCREEN_W * XKIT_SCREEN_H; i++) {
         std::uint32_t c = picture[i];
         rgba[i] = (c & 0xFF00FF00u) | (c >> 16 & 0xFF) | (c & 0xFF) << 16;
     }
-    viewer_show(reinterpret_cast<const unsigned char *>(rgba), XKIT_SCREEN_W, XKIT_SCREEN_H, static_cast<int>(pass),
-                emscripten_get_now());
+    viewer_show(reinterpret_cast<const unsigned char *>(rgba), XKIT_SCREEN_W, XKIT_SCREEN_H);
+}
+
+void WebViewer::show(const std::uint32_t *picture, long pass)
+{
+    put(picture);
+    viewer_flipped(static_cast<int>(pass), emscripten_get_now());
+}
+
+void WebViewer::hush(bool on)
+{
+    if (sound)
+        sound->set_hushed(on);
+}
+
+bool WebViewer::statistics(const session::battle_outcome &o, session::ending how)
+{
+    if (!stats)
+        return true;
+    // The battle is over at its last pass, before the game has closed.
+    stats->ended(o, how);
+    session::StatsScreen screen(stats->figures(), session::mini_picture(stats->world()), false);
+    std::vector<std::uint32_t> picture(XKIT_SCREEN_W * XKIT_SCREEN_H);
+    screen.draw(picture.data());
+    put(picture.data());
+    viewer_screen("statistics");
+    for (bool back = false; !back;) {
+        start_tick();
+        wait_tick();
+        for (const session::viewer_input &in : take_input())
+            back = back || in.kind == session::viewer_input::click || in.kind == session::viewer_input::key;
+    }
+    viewer_screen("replay");
+    return true;
 }
 
 void WebViewer::start_tick()
@@ -98,6 +136,8 @@ std::vector<session::viewer_input> WebViewer::take_input()
         } else if (kind == BUTTON_DOWN) {
             v.kind = session::viewer_input::click;
         } else if (kind == KEY_DOWN) {
+            if (std::strcmp(code, "F8") == 0 && n[0] == 0 && sound)
+                sound->toggle_muted();
             v.what = viewer_key_for(code, key, n[0] != 0);
             if (v.what == session::viewer_key::none)
                 continue;

@@ -1,12 +1,15 @@
 // Watching a replay in the page: the viewer (session/replay_view.h) on the
-// canvas, the page's clock and its pointer and keys. The page's pointer is
-// not captured while a replay is watched: it shows, to click the time bar
-// with.
+// canvas, the page's clock and its pointer and keys, with the battle's
+// sounds (hushed where the viewer hushes them; F8 switches them off and on)
+// and, at the end, the battle's statistics. The page's pointer is not
+// captured while a replay is watched: it shows, to click the time bar with.
 #pragma once
 
 #include "replay_view.h"
 #include "retrace.h"
+#include "stats.h"
 #include "web_input.h"
+#include "web_sound.h"
 #include "xkit.h"
 
 #include <cstdint>
@@ -16,6 +19,11 @@ namespace web {
 
 class WebViewer : public session::ViewerScreen {
 public:
+    // The figures that S shows at the replay's end, and where the sounds
+    // play; none by default.
+    session::BattleStats *stats = nullptr;
+    WebSound *sound = nullptr;
+
     void graphics_mode() override;
     void show(const std::uint32_t *picture, long pass) override;
     void start_tick() override;
@@ -23,8 +31,14 @@ public:
     std::vector<session::viewer_input> take_input() override;
     void breathe() override;
     void title(const std::string &t) override;
+    void hush(bool on) override;
+    // The statistics screen until a key or a click; the page writes no
+    // report.
+    bool statistics(const session::battle_outcome &o, session::ending how) override;
 
 private:
+    void put(const std::uint32_t *picture);
+
     kit::Retrace retrace;
     double tick = 0;   // by the page's clock, in ms
     PagePointer pointer;

@@ -1,9 +1,11 @@
 #include "menu.h"
 
 #include "battle_front.h"
+#include "events.h"
 #include "frontend.h"
 #include "screenshot.h"
 #include "settings.h"
+#include "stats.h"
 #include "store.h"
 
 #include "host.h"
@@ -223,8 +225,14 @@ int run_menu(session::Driver &driver, std::vector<session::event> events, long l
     session::settings chosen = session::load_settings(settings_store);
     session::BattleFront front(device, chosen);
     driver.watch(&front);
+    // The battles' figures, for the banner's statistics.
+    session::BattleEvents happenings;
+    session::BattleStats stats(happenings);
+    driver.watch(&happenings);
+    driver.watch(&stats);
     MenuHost host;
     session::FrontEnd menu(driver, device, host, front, chosen, settings_store, progress_store);
+    menu.statistics_from(&stats);
     if (seed >= 0)
         menu.first_seed(static_cast<unsigned int>(seed));
     return menu.run();

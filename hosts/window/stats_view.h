@@ -16,4 +16,10 @@ namespace win {
 bool show_stats(SdlHost &window, const session::BattleStats &stats, const std::string &report_file,
                 const session::report_source &source);
 
+// Writes the battle's report as R does, and tells stderr where it went or
+// why it could not be written: true or false, with what the screen says of
+// it in `said`.
+bool write_stats_report(const session::BattleStats &stats, const std::string &report_file,
+                        const session::report_source &source, std::string &said);
+
 }

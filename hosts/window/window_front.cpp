@@ -7,6 +7,8 @@
 #include "replay_list.h"
 #include "replay_map.h"
 #include "replay_view.h"
+#include "report.h"
+#include "stats_view.h"
 
 #include "vorn.h"
 
@@ -81,7 +83,6 @@ bool WindowFront::watch(const session::replay_item &item, const std::vector<sess
     session::Driver driver;
     ReplayHost screen(window, item.file);
     session::ReplayViewer viewer(screen, driver, r, item.file);
-    BattleWatchers watchers(sound);
     screen.stats = &watchers.stats;
     screen.sound = &sound.out;
     driver.set_device(&viewer);
@@ -97,6 +98,8 @@ bool WindowFront::watch(const session::replay_item &item, const std::vector<sess
             break;
     }
     kit::set_host(nullptr);
+    // Whatever the viewer hushed is heard again in the next battle.
+    sound.out.set_hushed(false);
     window.feed_game(true);
     window.set_title("vorn");
     if (driver.out_of_step()) {
@@ -104,6 +107,12 @@ bool WindowFront::watch(const session::replay_item &item, const std::vector<sess
         return false;
     }
     return true;
+}
+
+bool WindowFront::write_report(const session::BattleStats &stats, std::string &said)
+{
+    const std::string &replay = recording.replay_file();
+    return write_stats_report(stats, session::report_beside(replay), session::replay_source(replay), said);
 }
 
 int play_menu(SdlHost &window, Sound &sound, const session::vorn_options &o, session::settings &s,
@@ -121,8 +130,9 @@ int play_menu(SdlHost &window, Sound &sound, const session::vorn_options &o, ses
     driver.watch(&recording);
     BattleWatchers watchers(sound);
     watchers.watch_with(driver);
-    WindowFront host(window, sound, recording, o, s);
+    WindowFront host(window, sound, watchers, recording, o, s);
     session::FrontEnd menu(driver, window, host, front, s, settings_store, progress_store);
+    menu.statistics_from(&watchers.stats);
     if (o.seed_given)
         menu.first_seed(o.seed);
     int status = menu.run();

@@ -1,7 +1,7 @@
 // The front end in the window: the battles are recorded as the settings ask,
 // their lines told on stderr as a battle of `vorn` tells them, the replays
-// of the player's folder watched in the window's viewer, and the window
-// follows the settings.
+// of the player's folder watched in the window's viewer, a battle's report
+// written beside its replay, and the window follows the settings.
 #pragma once
 
 #include "driver.h"
@@ -18,9 +18,11 @@ namespace win {
 
 class WindowFront : public session::FrontHost {
 public:
-    WindowFront(SdlHost &window, Sound &sound, session::Recording &recording, const session::vorn_options &o,
-                const session::settings &s)
-        : window(window), sound(sound), recording(recording), options(o), chosen(s)
+    // `watchers` read the battles and the replays watched alike (one
+    // BattleEvents a run: the game tells one of its blows).
+    WindowFront(SdlHost &window, Sound &sound, BattleWatchers &watchers, session::Recording &recording,
+                const session::vorn_options &o, const session::settings &s)
+        : window(window), sound(sound), watchers(watchers), recording(recording), options(o), chosen(s)
     {
     }
 
@@ -31,10 +33,14 @@ public:
     std::vector<session::replay_item> replays(const std::vector<session::battle_entry> &battles) override;
     bool watch(const session::replay_item &r, const std::vector<session::battle_entry> &battles,
                std::string &why) override;
+    // The report goes beside the battle's replay, when it was recorded.
+    bool can_report() const override { return !recording.replay_file().empty(); }
+    bool write_report(const session::BattleStats &stats, std::string &said) override;
 
 private:
     SdlHost &window;
     Sound &sound;
+    BattleWatchers &watchers;
     session::Recording &recording;
     const session::vorn_options &options;
     session::settings chosen;

@@ -22,7 +22,7 @@
 //       over the middle of the map view and nowhere outside it (the banner
 //       over the last frame), 1 if not.
 //   vorn-e2e stats SHOT.ppm WX WY WW WH [noted]
-//       Exit 0 when the window shows the statistics screen of a lost battle
+//       Exit 0 when the window shows the statistics screen of a lost or won battle
 //       (with `noted`, and the line at its foot that a report was
 //       written), 1 if not.
 //   vorn-e2e banner-line TITLE HINT LINE...
@@ -263,7 +263,8 @@ int banner_over(const screen &s, const image &frame)
 // title in the colour of a defeat, and the green line of a report written.
 int stats_shown(const screen &s, bool noted)
 {
-    const rgb background{0x12, 0x16, 0x1D}, defeat{0xE8, 0x40, 0x3C}, written{0x9A, 0xD4, 0x6A};
+    const rgb background{0x12, 0x16, 0x1D}, defeat{0xE8, 0x40, 0x3C}, victory{0xFF, 0xD0, 0x40},
+        written{0x9A, 0xD4, 0x6A};
     bool corners = s.pixel(1, 1) == background && s.pixel(318, 1) == background && s.pixel(1, 238) == background &&
                    s.pixel(318, 238) == background;
     auto shows = [&](rgb c, int top, int bottom) {
@@ -273,9 +274,12 @@ int stats_shown(const screen &s, bool noted)
                     return true;
         return false;
     };
-    bool title = shows(defeat, 4, 20), note = shows(written, 217, 225);
+    bool lost = shows(defeat, 4, 20), won = shows(victory, 4, 20), title = lost || won, note = shows(written, 217, 225);
     std::cout << "statistics screen: " << (corners ? "its background" : "not its background") << ", "
-              << (title ? "a defeat's title" : "no title") << ", " << (note ? "a report noted" : "no note") << "\n";
+              << (lost  ? "a defeat's title"
+                  : won ? "a victory's title"
+                        : "no title")
+              << ", " << (note ? "a report noted" : "no note") << "\n";
     return corners && title && note == noted ? 0 : 1;
 }
 

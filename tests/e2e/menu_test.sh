@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The front end in a real window: the title screen as the runner draws it,
-# Enter plays the first battle, its banner offers the next one, N plays it,
+# Enter plays the first battle, its banner offers the next one and the
+# statistics (S; R there writes the report beside the replay), N plays it,
 # Esc goes back to the title screen and Esc there quits; both battles are
 # recorded and their results kept in the progress file.
 #
@@ -50,6 +51,24 @@ screenshot banner || fail "no screenshot"
     fail "the banner is not the runner's: $(tail -1 "$log")"
 keep_picture
 ! test -s "$game.status" || fail "the game ended after its first battle"
+
+# S: the battle's statistics; R there writes its report beside its
+# replay and says where; another key goes back to the banner.
+xdotool key s
+looks() { screenshot "$1" && "$helper" stats "$shot" "$wx" "$wy" "$ww" "$wh" ${2:-}; }
+wait_for 5 looks statistics || fail "S on the banner did not show the statistics: $(tail -1 "$log")"
+keep_picture
+xdotool key r
+wait_for 5 grep -q "^vorn: report written in $XDG_DATA_HOME/vorn/replays/.*\.html$" "$game.err" ||
+    fail "R wrote no report beside the replay: $(cat "$game.err")"
+report=$(sed -n 's/^vorn: report written in //p' "$game.err")
+replay=$(sed -n 's/^vorn: replay saved in //p' "$game.err")
+[ "$report" = "${replay%.vreplay}.html" ] && grep -q '^<!DOCTYPE html>' "$report" ||
+    fail "the report $report is not a page beside the replay $replay"
+wait_for 5 looks written noted || fail "the screen does not say where the report went: $(tail -1 "$log")"
+xdotool key x
+sleep 0.5
+screenshot back && ! "$helper" stats "$shot" "$wx" "$wy" "$ww" "$wh" >>"$log" || fail "x did not go back to the banner"
 
 # N: the next battle, then Esc on its banner and Esc on the title screen.
 victories() { [ "$(grep -c "^vorn: victory" "$game.err")" -eq "$1" ]; }

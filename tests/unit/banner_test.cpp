@@ -2,6 +2,7 @@
 // banner at the end of a battle.
 #include "banner.h"
 #include "font.h"
+#include "frontend.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,38 @@ TEST(Banner, DrawnInItsBoxOverTheView)
                 title_pixels += (now & 0xFFFFFF) == b.title_colour;
         }
     EXPECT_GT(title_pixels, 100);
+}
+
+// The front end's banner, its choices in as many rows as the view needs:
+// every choice inside the banner and the view, none over another, and the
+// hint found below them.
+TEST(Banner, ChoicesGoIntoRowsThatTheViewHolds)
+{
+    for (bool has_next : {false, true}) {
+        session::banner b;
+        b.title = "Victory";
+        b.lines = {"Your units: 3 of 14 left", "The computer's: 0 of 14 left", "The battle lasted 0:21"};
+        b.choices = session::end_choices(has_next, true);
+        b.hint = "arrows, Enter or a click";
+        session::box bx = session::banner_box(b);
+        EXPECT_GE(bx.x, 88);
+        EXPECT_LE(bx.x + bx.w, 308);
+        std::vector<session::box> boxes = session::choice_boxes(b);
+        ASSERT_EQ(boxes.size(), b.choices.size());
+        for (size_t i = 0; i < boxes.size(); i++) {
+            const session::box &c = boxes[i];
+            EXPECT_TRUE(bx.contains(c.x, c.y) && bx.contains(c.x + c.w - 1, c.y + c.h - 1)) << i;
+            for (size_t j = 0; j < i; j++) {
+                const session::box &o = boxes[j];
+                EXPECT_TRUE(c.x >= o.x + o.w || o.x >= c.x + c.w || c.y >= o.y + o.h || o.y >= c.y + c.h)
+                    << i << " lies over " << j;
+            }
+        }
+        EXPECT_GT(boxes.back().y, boxes.front().y) << "the statistics have a row of their own";
+        int hint_y = boxes.back().y + boxes.back().h + 6;
+        EXPECT_EQ(session::banner_line_at(b, bx.x + bx.w / 2, hint_y), static_cast<int>(b.lines.size()));
+        EXPECT_EQ(session::banner_line_at(b, bx.x + bx.w / 2, boxes.front().y + 2), -1);
+    }
 }
 
 }

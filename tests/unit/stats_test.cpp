@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <unistd.h>
 
 namespace {
@@ -300,6 +301,65 @@ TEST(StatsScreen, DrawsTheWonFieldBattleAsItsReferencePicture)
     screen.reported(false, "no report: /nowhere/x.html: No such file or directory");
     screen.draw(with_note.data());
     EXPECT_NE(with_note, picture);
+}
+
+// The same battle begun from the title screen: the banner's Statistics (S,
+// or Enter on the choice) shows its screen, with nothing but its foot line
+// told apart (vorn-sim writes no report from there); a key or a click goes
+// back to the banner.
+TEST(StatsScreen, IsReachedFromTheMenusBannerWithTheBattlesFigures)
+{
+    std::string data = fixture::default_data_dir();
+    if (data.empty())
+        GTEST_SKIP() << "the default data is not built";
+    std::string dir = fixture::temp_dir(), script = reference("field-won.script");
+    std::string env = "XDG_CONFIG_HOME=" + dir + "/config XDG_STATE_HOME=" + dir + "/state ";
+    // Where the battle ends, as the runner tells it.
+    fixture::run_result plain = fixture::run(fixture::sim_path() + " --data " + data + " --map " + data +
+                                             "/battles/field.map --seed 1 --input " + script + " 2>&1");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(plain.out, m, std::regex("victory after [0-9:]+, at pass ([0-9]+)"))) << plain.out;
+    const long end = 4 + std::stol(m[1]);   // the battle begins at frame 4 of the menu
+    // The field battle is the ladder's fourth: Down three times, Enter.
+    std::ofstream menu(dir + "/menu.script");
+    menu << "1 press down\n2 press down\n3 press down\n4 type #13\n";
+    std::ifstream in(script);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] != '#')
+            menu << std::stol(line) + 4 << line.substr(line.find(' ')) << "\n";
+    auto at = [&](long after, const std::string &what) { menu << end + after << " " << what << "\n"; };
+    at(40, "type s");
+    at(50, "type r");   // nowhere to write a report: back
+    at(60, "press enter");
+    at(70, "buttons 1");
+    at(71, "buttons 0");
+    at(80, "type esc");
+    at(85, "type esc");
+    menu.close();
+    auto shot = [&](long after) { return dir + "/frame-" + std::to_string(after) + ".png"; };
+    std::string shots;
+    for (long after : {45, 55, 65, 75})
+        shots += " --shot " + std::to_string(end + after) + ":" + shot(after);
+    fixture::run_result r = fixture::run(env + fixture::sim_path() + " --data " + data + " --menu --seed 1 --input " +
+                                         dir + "/menu.script" + shots + " 2>&1");
+    ASSERT_EQ(r.status, 0) << r.out;
+
+    std::vector<std::uint32_t> want, stats, after_r, again, after_click;
+    int w = 0, h = 0;
+    ASSERT_TRUE(read_rgb_png(reference("stats-screen.png"), want, w, h));
+    ASSERT_TRUE(read_rgb_png(shot(45), stats, w, h)) << r.out;
+    ASSERT_TRUE(read_rgb_png(shot(55), after_r, w, h));
+    ASSERT_TRUE(read_rgb_png(shot(65), again, w, h));
+    ASSERT_TRUE(read_rgb_png(shot(75), after_click, w, h));
+    // Above the foot line, where the window's says that R writes a report.
+    constexpr size_t FOOT = 224 * 320;
+    int differ = 0;
+    for (size_t i = 0; i < FOOT; i++)
+        differ += stats[i] != want[i];
+    EXPECT_EQ(differ, 0) << "pixels differ from the reference; the picture is " << shot(45);
+    EXPECT_NE(after_r, stats) << "R did not go back to the banner";
+    EXPECT_EQ(again, stats) << "Enter on the banner's Statistics did not show them";
+    EXPECT_EQ(after_click, after_r) << "a click did not go back to the banner";
 }
 
 // ---- Writing --------------------------------------------------------------------

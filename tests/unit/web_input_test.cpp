@@ -44,6 +44,11 @@ TEST(PageKeys, TheViewersKeysAreTheWindows)
         {"Escape", "Escape", false, viewer_key::leave},
         {"ShiftLeft", "Shift", false, viewer_key::none},
         {"AltLeft", "Alt", false, viewer_key::none},
+        {"KeyS", "s", false, viewer_key::statistics},
+        {"KeyS", "S", false, viewer_key::statistics},
+        {"KeyS", "s", true, viewer_key::none},
+        {"KeyO", "s", false, viewer_key::statistics},   // where a layout has S
+        {"F8", "F8", false, viewer_key::none},
         {"KeyX", "x", false, viewer_key::other},
         {"KeyX", "x", true, viewer_key::none},
         {"Numpad7", "7", false, viewer_key::other},

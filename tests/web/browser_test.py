@@ -20,6 +20,17 @@ CASE is one of
   title       the title screen pixel for pixel as vorn-sim --menu draws it;
               Enter plays the first battle, Esc leaves it for the banner, Esc
               there goes back to the title screen, and Esc there ends the game
+  replays     a scripted battle played in the page is offered as a replay that
+              the runner plays to the same trace, also on a packed battle, and
+              so is one begun from the title screen; a replay written as the
+              native programs write it, chosen on the title screen, plays with
+              the viewer's keys and time bar to the runner's pictures, with its
+              sounds; the page's own replay dropped onto it during a battle
+              ends the battle and plays; replays that do not fit are refused
+              with the native reader's messages
+  statistics  the banner's statistics of a battle begun from the title screen,
+              and the viewer's at the end of a replay, pixel for pixel as
+              vorn-sim --menu draws them
 
 Exit status 0 when all went well, 1 on a fault, 77 (skipped) when the browser
 version is not built or no Chromium with its driver, Selenium and PIL is here.
@@ -28,9 +39,11 @@ version is not built or no Chromium with its driver, Selenium and PIL is here.
 import argparse
 import contextlib
 import functools
+import hashlib
 import http.server
 import io
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -63,6 +76,7 @@ except ImportError as e:
 
 PAGE_FILES = ["index.html", "page.css", "page.js", "sound.js", "vorn.js", "vorn.wasm", "vorn.data"]
 HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
 W, H = 320, 240
 ESC = "\ue00c"   # WebDriver's Escape key
 
@@ -646,8 +660,365 @@ def case_title(ctx):
         say("Esc on the title screen ends the game")
 
 
+DATA_FILES = ["glorm.pal", "vorntil.dat", "vornobj.dat", "misc.dat", "vornguys.dat", "vornmap.map", "bkgrnd.pcx"]
+HOME, END, LEFT, RIGHT, ENTER = "\ue011", "\ue010", "\ue012", "\ue014", "\ue007"   # WebDriver's keys
+
+
+def sha256_of(path):
+    with open(path, "rb") as f:
+        return hashlib.sha256(f.read()).hexdigest()
+
+
+def replay_header(data, seed, map_name=None):
+    """A replay's header as the native programs write it."""
+    lines = ["# vorn replay 1", "# seed %d" % seed]
+    for f in DATA_FILES:
+        path = os.path.join(data, map_name if f == "vornmap.map" and map_name else f)
+        lines.append("# data %s %s" % (f, sha256_of(path)))
+    lines.append("# program written by the test")
+    if map_name:
+        lines.append("# map %s %s" % (map_name, sha256_of(os.path.join(data, map_name))))
+    return "\n".join(lines) + "\n"
+
+
+def packed_battles(data):
+    folder = os.path.join(data, "battles")
+    return sorted(f[:-4] for f in os.listdir(folder) if f.endswith(".map")) if os.path.isdir(folder) else []
+
+
+def saved_replay(d):
+    """The replay the page offers when a battle has ended: its name and text."""
+    wait_for(d, "var a = document.getElementById('save'); return !a.hidden && a.offsetParent !== null;", 10,
+             "the page's 'Save the replay'")
+    label = d.find_element("id", "save").text
+    check(label == "Save the replay", "the link says %r" % label)
+    return d.execute_async_script(
+        "var done = arguments[arguments.length - 1], a = document.getElementById('save');"
+        "fetch(a.href).then(function (r) { return r.text(); }).then(function (t) { done([a.download, t]); })"
+        ".catch(function (e) { done([a.download, null]); });")
+
+
+def status_text(d):
+    return d.execute_script("return document.getElementById('status').textContent")
+
+
+def watch_file(d, path, drop=False):
+    """Hands the page a replay, through the file chooser or dropped onto it."""
+    if drop:
+        with open(path) as f:
+            text = f.read()
+        d.execute_script(
+            "var t = new DataTransfer(); t.items.add(new File([arguments[0]], arguments[1]));"
+            "document.getElementById('stage').dispatchEvent(new DragEvent('drop', {dataTransfer: t, bubbles: true,"
+            " cancelable: true}));", text, os.path.basename(path))
+    else:
+        d.find_element("id", "replay-file").send_keys(path)
+
+
+def events_of(replay):
+    """A replay's events as script lines: (pass, the rest of the line)."""
+    out = []
+    for line in replay.splitlines():
+        if line.strip() and not line.startswith("#"):
+            p, rest = line.split(" ", 1)
+            out.append((int(p), rest))
+    return out
+
+
+def menu_script(before, battle_events, at, after):
+    """A vorn-sim --menu script: the menu's lines, a battle's events moved to
+    begin at frame `at`, then lines at frames counted from there."""
+    lines = list(before)
+    lines += ["%d %s" % (p + at, rest) for p, rest in battle_events]
+    lines += ["%d %s" % (p + at, rest) for p, rest in after]
+    return "\n".join(lines) + "\n"
+
+
+def menu_shots(runner, script, frames):
+    """vorn-sim --menu's pictures of those frames, with nothing remembered."""
+    runner.runs += 1
+    base = os.path.join(runner.work, "menu%d" % runner.runs)
+    with open(base + ".script", "w") as f:
+        f.write(script)
+    env = dict(os.environ, XDG_CONFIG_HOME=base + "-config", XDG_STATE_HOME=base + "-state")
+    cmd = [runner.sim, "--data", runner.data, "--menu", "--seed", "1", "--input", base + ".script"]
+    for fr in frames:
+        cmd += ["--shot", "%d:%s-%d.png" % (fr, base, fr)]
+    r = subprocess.run(cmd, capture_output=True, text=True, env=env)
+    check(r.returncode == 0 and "not written" not in r.stderr,
+          "vorn-sim --menu failed (%d): %s %s" % (r.returncode, r.stdout, r.stderr))
+    return {fr: Image.open("%s-%d.png" % (base, fr)).convert("RGB") for fr in frames}
+
+
+def case_replays(ctx):
+    script = open(os.path.join(HERE, "battle.script")).read()
+    ctx.site.add("battle.script", script)
+    sim_trace = os.path.join(ctx.work, "played.trace")
+    battles = packed_battles(ctx.data)
+    with serve(ctx.site.dir) as url, browser(ctx.work) as d:
+        # ---- Recorded in the page, played by the runner -------------------
+        recorded = {}
+        for battle in [None] + battles[:1]:
+            what = "battle %s" % battle if battle else "the default battle"
+            d.get(url + "index.html?seed=1&passes=600&input=battle.script" + ("&battle=" + battle if battle else ""))
+            s = stopped(d)
+            check(s["problem"] is None and s["pass"] == 600, "%s: the page stopped with %s" % (what, s))
+            name, text = saved_replay(d)
+            check(re.match(r"^\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d\.vreplay$", name),
+                  "the replay is offered as %r, not by when the battle began" % name)
+            check(text is not None, "%s: the replay offered cannot be read" % what)
+            map_name = "battles/%s.map" % battle if battle else None
+            want = replay_header(ctx.data, 1, map_name).replace("# program written by the test", "# program vorn ")
+            got = "\n".join(l if not l.startswith("# program vorn ") else "# program vorn "
+                            for l in text.split("\n")[:len(want.split("\n")) - 1]) + "\n"
+            check(got == want, "%s: the header is\n%s\nnot\n%s" % (what, got, want))
+            path = os.path.join(ctx.work, "page-%s.vreplay" % (battle or "default"))
+            with open(path, "w") as f:
+                f.write(text)
+            recorded[battle] = path
+            # The runner finds the battle's map by the name the replay gives.
+            r = subprocess.run([ctx.runner.sim, "--data", ctx.data, "--replay", path, "--trace",
+                                os.path.join(ctx.work, "watched.trace")], capture_output=True, text=True)
+            check(r.returncode == 0, "%s: vorn-sim --replay failed (%d): %s" % (what, r.returncode, r.stderr))
+            cmd = [ctx.runner.sim, "--data", ctx.data, "--seed", "1", "--passes", "600", "--input",
+                   os.path.join(HERE, "battle.script"), "--trace", sim_trace]
+            if battle:
+                cmd += ["--map", os.path.join(ctx.data, map_name)]
+            subprocess.run(cmd, capture_output=True, check=True)
+            with open(sim_trace) as a, open(os.path.join(ctx.work, "watched.trace")) as b:
+                check(a.read() == b.read(), "%s: the replay recorded in the page plays to another trace" % what)
+            say("%s: recorded in the page as %s, played by the runner to the same trace" % (what, name))
+
+        # A battle begun from the title screen, left with Esc: its replay
+        # plays in the runner to its end, where it was left.
+        d.get(url + "index.html?seed=3")
+        on_screen(d, "title")
+        ActionChains(d).send_keys(ENTER).perform()
+        on_screen(d, "battle")
+        wait_for(d, "return window.vornPass >= 60", 20, "60 passes of the battle")
+        ActionChains(d).send_keys(ESC).perform()
+        on_screen(d, "banner")
+        name, text = saved_replay(d)
+        check(text and "\n# seed 3\n" in text and text.rstrip().endswith("# ended esc"),
+              "the replay of the battle begun from the title screen is\n%s" % text)
+        path = os.path.join(ctx.work, "from-title.vreplay")
+        with open(path, "w") as f:
+            f.write(text)
+        r = subprocess.run([ctx.runner.sim, "--data", ctx.data, "--replay", path], capture_output=True, text=True)
+        check(r.returncode == 0 and "battle ended after" in r.stderr,
+              "the runner plays the title screen's battle otherwise (%d): %s" % (r.returncode, r.stderr))
+        say("a battle begun from the title screen: saved as %s, played by the runner to its end" % name)
+
+        # ---- A native replay watched from the title screen ----------------------
+        last = 1500
+        native = os.path.join(ctx.work, "native.vreplay")
+        with open(native, "w") as f:
+            f.write(replay_header(ctx.data, 1) + script + "%d type esc\n# last pass %d\n# ended esc\n" % (last, last))
+        clicked_x = 200
+        # The pass a click on that column of the bar goes to: the first whose
+        # place on the track (88 to 307) is there.
+        clicked = -(-(clicked_x - 88) * last // (307 - 88))
+        stops = [0, 600, 1200, clicked]
+        sim = ctx.runner.run(script + "%d type esc\n" % last, last, shots=stops)
+        d.get(url + "index.html?seed=1")
+        on_screen(d, "title")
+        watch_file(d, native)
+        wait_for(d, "return window.vornWatching", 30, "the replay watched")
+        check(d.execute_script("return window.vornScreen") == "replay", "the page is not on the replay")
+        wait_for(d, "return / \u2014 pass [1-9][0-9]* \\/ %d \u2014 1\u00d7$/.test("
+                    "document.getElementById('status').textContent)" % last, 10, "the replay playing")
+        ActionChains(d).send_keys(" ").perform()
+        wait_for(d, "return / \u2014 paused$/.test(document.getElementById('status').textContent)", 10, "the pause")
+
+        def at(p, how):
+            want = "replay native \u2014 pass %d / %d \u2014 1\u00d7 \u2014 paused" % (p, last)
+            wait_for(d, "return document.getElementById('status').textContent === %r" % want, 10,
+                     "%s: %r" % (how, want))
+            got = canvas_picture(d)
+            # The map view and all above the bar is the runner's; the bar is
+            # drawn over the rows below it.
+            same_picture(got.crop((0, 0, W, 230)), sim["pictures"][p].crop((0, 0, W, 230)), "%s, pass %d" % (how, p))
+            check(ImageChops.difference(got.crop((0, 230, W, H)), sim["pictures"][p].crop((0, 230, W, H))).getbbox(),
+                  "%s: no time bar over pass %d" % (how, p))
+            say("%s: pass %d, the runner's picture under the time bar" % (how, p))
+
+        ActionChains(d).send_keys(HOME).perform()
+        at(0, "Home")
+        ActionChains(d).send_keys(RIGHT).perform()
+        at(600, "Right")
+        ActionChains(d).send_keys(RIGHT).perform()
+        at(1200, "Right again")
+        ActionChains(d).send_keys(LEFT).perform()
+        at(600, "Left, back from the start")
+        left, top, width = d.execute_script("var r = document.getElementById('screen').getBoundingClientRect();"
+                                            "return [r.left, r.top, r.width];")
+        scale = width / W
+        a = ActionChains(d)
+        a.w3c_actions.pointer_action.move_to_location(int(left + (clicked_x + 0.5) * scale),
+                                                      int(top + (235 + 0.5) * scale))
+        a.w3c_actions.pointer_action.click()
+        a.perform()
+        at(clicked, "a click on the bar")
+        # The sounds: those of the passes played unseen are hushed; at 1x
+        # they are heard, at 4x hushed again.
+        before = len(d.execute_script("return window.vornSounds"))
+        ActionChains(d).send_keys(" ").perform()
+        time.sleep(1.5)
+        cues = d.execute_script("return window.vornSounds")
+        heard = [c for c in cues[before:] if not c.get("hushed") and c["pass"] > clicked]
+        check(any(c.get("hushed") for c in cues[:before]) and heard,
+              "the viewer's sounds: %d started on the way, %d hushed; %d heard at 1x"
+              % (before, sum(1 for c in cues[:before] if c.get("hushed")), len(heard)))
+        ActionChains(d).send_keys("++").perform()
+        wait_for(d, "return / \u2014 4\u00d7$/.test(document.getElementById('status').textContent)", 10, "4x")
+        at_4x = len(d.execute_script("return window.vornSounds"))
+        time.sleep(1)
+        fast = d.execute_script("return window.vornSounds")[at_4x:]
+        check(fast and all(c.get("hushed") for c in fast),
+              "at 4x %d sounds started, %d heard" % (len(fast), sum(1 for c in fast if not c.get("hushed"))))
+        say("the viewer's sounds: those of the passes on the way hushed, %d heard at 1x, %d hushed at 4x"
+            % (len(heard), len(fast)))
+        ActionChains(d).send_keys(END).perform()
+        wait_for(d, "return document.getElementById('status').textContent.indexOf('pass %d / %d') >= 0"
+                 % (last, last), 10, "End")
+        ActionChains(d).send_keys(ESC).perform()
+        on_screen(d, "title", 10)
+        s = d.execute_script("return {watching: window.vornWatching, stopped: window.vornStopped,"
+                             " problem: window.vornProblem}")
+        check(s == {"watching": False, "stopped": False, "problem": None}, "Esc left the viewer so: %s" % s)
+        say("End, then Esc: back on the title screen")
+
+        # ---- Dropped during a battle: the page's own replay of a packed battle ------
+        if battles:
+            ActionChains(d).send_keys(ENTER).perform()
+            on_screen(d, "battle")
+            wait_for(d, "return window.vornPass >= 30", 20, "30 passes of the battle")
+            # Paused, as the battle often is when a player looks for a file.
+            ActionChains(d).send_keys("p").perform()
+            time.sleep(0.3)
+            paused_at = d.execute_script("return window.vornPass")
+            time.sleep(0.3)
+            check(d.execute_script("return window.vornPass") == paused_at, "P did not pause the battle")
+            watch_file(d, recorded[battles[0]], drop=True)
+            wait_for(d, "return window.vornWatching", 30, "the dropped replay watched")
+            result = d.execute_script("return window.vornResult")
+            check(result and result["winner"] == 0 and result["replay"], "the battle did not end as with Esc: %s"
+                  % result)
+            saved_replay(d)
+            ActionChains(d).send_keys(" ").perform()
+            ActionChains(d).send_keys(END).perform()
+            wait_for(d, "return document.getElementById('status').textContent.indexOf('pass 600 / 600') >= 0",
+                     10, "the end of the dropped replay")
+            ActionChains(d).send_keys("s").perform()
+            on_screen(d, "statistics", 10)
+            ActionChains(d).send_keys("x").perform()
+            on_screen(d, "replay", 10)
+            ActionChains(d).send_keys(ESC).perform()
+            on_screen(d, "title", 10)
+            say("battle %s: its replay dropped onto the page during a paused battle ended it and played, with "
+                "its statistics at the end" % battles[0])
+
+        # ---- Refused, as the native reader refuses --------------------------
+        good = replay_header(ctx.data, 1)
+        cases = [
+            ("bad.vreplay", good + "3 jump 4\n", "bad.vreplay:11: unknown event: 3 jump 4"),
+            ("outside.vreplay", good + "# map ../vornmap.map " + "a" * 64 + "\n",
+             "outside.vreplay:11: not the name of a map in the data folder: ../vornmap.map"),
+            ("elsewhere.vreplay", good.replace("# program written by the test\n", "# program written by the test\n"
+                                               "# map battles/nosuch.map " + "a" * 64 + "\n"),
+             "elsewhere.vreplay was played on battles/nosuch.map, which is not among the battles here"),
+            ("other.vreplay", good.replace(sha256_of(os.path.join(ctx.data, "misc.dat")), "b" * 64),
+             "other.vreplay was recorded on other data: misc.dat differs from the data folder's"),
+        ]
+        for name, text, message in cases:
+            path = os.path.join(ctx.work, name)
+            with open(path, "w") as f:
+                f.write(text)
+            watch_file(d, path)
+            wait_for(d, "return window.vornProblem", 20, "%s refused" % name)
+            problem = d.execute_script("return window.vornProblem")
+            check(problem == message, "%s: the page says %r, not %r" % (name, problem, message))
+            check(message in d.find_element("id", "status").text, "%s: the page shows %r" % (name, status_text(d)))
+            check(d.execute_script("return window.vornScreen") == "title", "%s: not back on the title screen" % name)
+            d.execute_script("window.vornProblem = null")
+            say("%s: %s" % (name, problem))
+
+
+def case_statistics(ctx):
+    battles = packed_battles(ctx.data)
+    with serve(ctx.site.dir) as url, browser(ctx.work) as d:
+        # ---- From the banner of a battle begun from the title screen -------------
+        d.get(url + "index.html?seed=5&bare=1")
+        on_screen(d, "title")
+        ActionChains(d).send_keys(ENTER).perform()
+        on_screen(d, "battle")
+        wait_for(d, "return window.vornPass >= 120", 20, "120 passes of the battle")
+        ActionChains(d).send_keys(ESC).perform()
+        on_screen(d, "banner")
+        d.execute_script("document.body.classList.remove('bare')")
+        name, text = saved_replay(d)
+        d.execute_script("document.body.classList.add('bare')")
+        end = d.execute_script("return window.vornResult.lastPass")
+        time.sleep(0.8)   # the banner takes no key in its first half second
+        ActionChains(d).send_keys("s").perform()
+        on_screen(d, "statistics")
+        time.sleep(0.2)
+        got = canvas_picture(d)
+        # The same battle begun at frame 1 of vorn-sim --menu, its events
+        # those the page recorded; S on its banner.
+        shot = 1 + end + 40
+        want = menu_shots(ctx.runner, menu_script(["1 type #13"], events_of(text), 1, [(end + 35, "type s"), (end + 50, "type x")]),
+                          [shot])[shot]
+        same_picture(got, want, "the banner's statistics")
+        say("the banner's statistics after %d passes: vorn-sim --menu's picture" % end)
+        ActionChains(d).send_keys("x").perform()
+        on_screen(d, "banner")
+        say("a key: back to the banner")
+
+        # ---- At the end of a replay: the field battle won -------------------------
+        if "field" not in battles:
+            say("no field battle packed; the viewer's statistics not held against the reference battle")
+            return
+        script = open(os.path.join(ROOT, "tests", "reference", "field-won.script")).read()
+        r = subprocess.run([ctx.runner.sim, "--data", ctx.data, "--map", os.path.join(ctx.data, "battles/field.map"),
+                            "--seed", "1", "--input", os.path.join(ROOT, "tests", "reference", "field-won.script")],
+                           capture_output=True, text=True)
+        won = re.search(r"victory after [0-9:]+, at pass ([0-9]+)", r.stderr)
+        check(won, "the field battle is not won: %s" % r.stderr)
+        last = int(won.group(1))
+        replay = os.path.join(ctx.work, "field.vreplay")
+        with open(replay, "w") as f:
+            f.write(replay_header(ctx.data, 1, "battles/field.map") + script +
+                    "# last pass %d\n# ended player won\n" % last)
+        # The field battle is the fourth of the title screen.
+        moves = ["1 press down", "2 press down", "3 press down", "4 type #13"]
+        shot = 4 + last + 45
+        want = menu_shots(ctx.runner, menu_script(moves, events_of(script), 4, [(last + 40, "type s"), (last + 55, "type x")]),
+                          [shot])[shot]
+        ActionChains(d).send_keys(ESC).perform()
+        on_screen(d, "title")
+        watch_file(d, replay)
+        wait_for(d, "return window.vornWatching", 30, "the replay watched")
+        ActionChains(d).send_keys(END).perform()
+        wait_for(d, "return document.getElementById('status').textContent.indexOf('pass %d / %d') >= 0"
+                 % (last, last), 20, "the replay's end")
+        ActionChains(d).send_keys("s").perform()
+        on_screen(d, "statistics")
+        time.sleep(0.2)
+        same_picture(canvas_picture(d), want, "the viewer's statistics")
+        say("the viewer's statistics of the field battle at pass %d: vorn-sim --menu's picture" % last)
+        a = ActionChains(d)
+        a.w3c_actions.pointer_action.move_to_location(5, 5)
+        a.w3c_actions.pointer_action.click()
+        a.perform()
+        on_screen(d, "replay")
+        ActionChains(d).send_keys(ESC).perform()
+        on_screen(d, "title")
+        say("a click: back to the replay's end; Esc: the title screen")
+
+
 CASES = {"pictures": case_pictures, "input": case_input, "pacing": case_pacing, "parameters": case_parameters,
-         "sounds": case_sounds, "title": case_title}
+         "sounds": case_sounds, "title": case_title, "replays": case_replays, "statistics": case_statistics}
 
 
 class Context:
