@@ -40,7 +40,7 @@ bool private_folder(const std::string &folder, const std::string &own_from, std:
             why = part + ": " + std::strerror(errno);
             return false;
         }
-        if (part.size() < own_from.size())
+        if (own_from.empty() || part.size() < own_from.size())
             continue;
         // A folder the game names itself: not a link, the player's own, and
         // the player's alone.

@@ -18,9 +18,10 @@ bool user_folder(user_place place, std::string &folder, std::string &why);
 
 // Makes `folder` where it is missing, every missing folder of its path
 // only for the player. The folders from `own_from` on (a part of `folder`'s
-// path: the ones the game names itself) must then be real folders, not
-// links, and the player's own; where they let others in, they are made the
-// player's alone. False, with why, when the folder cannot be used.
+// path: the ones the game names itself; "" for none) must then be real
+// folders, not links, and the player's own; where they let others in, they
+// are made the player's alone. False, with why, when the folder cannot be
+// used.
 bool private_folder(const std::string &folder, const std::string &own_from, std::string &why);
 
 }

@@ -55,7 +55,7 @@ void place_log(const run_folders &f)
         return;
     // Where the folder cannot be made, the log cannot be written either,
     // which the game's fatal exit says when it comes to write a line.
-    private_folder(folder, folder, why);
+    private_folder(folder, "", why);
     log = folder + "/debug.log";
     vorn::logfilename = log.c_str();
 }

@@ -1,5 +1,7 @@
 #include "store.h"
 
+#include "folders.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -11,37 +13,6 @@
 namespace session {
 
 namespace {
-
-// Makes every missing folder of the path, each only for the user.
-bool make_folders(const std::string &folder, std::string &why)
-{
-    for (size_t i = 1; i <= folder.size(); i++) {
-        if (i < folder.size() && folder[i] != '/')
-            continue;
-        std::string part = folder.substr(0, i);
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-            why = part + ": " + std::strerror(errno);
-            return false;
-        }
-    }
-    struct stat st;
-    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        why = folder + ": not a folder";
-        return false;
-    }
-    return true;
-}
-
-std::string xdg_folder(const char *variable, const char *under_home)
-{
-    const char *v = std::getenv(variable);
-    if (v && v[0] == '/')
-        return std::string(v) + "/vorn";
-    const char *home = std::getenv("HOME");
-    if (home && home[0] == '/')
-        return std::string(home) + "/" + under_home + "/vorn";
-    return "";
-}
 
 bool write_all(int fd, const std::string &text)
 {
@@ -59,8 +30,16 @@ bool write_all(int fd, const std::string &text)
 
 }
 
-std::string config_folder() { return xdg_folder("XDG_CONFIG_HOME", ".config"); }
-std::string state_folder() { return xdg_folder("XDG_STATE_HOME", ".local/state"); }
+namespace {
+std::string place_of(user_place p)
+{
+    std::string folder, why;
+    return user_folder(p, folder, why) ? folder : "";
+}
+}
+
+std::string config_folder() { return place_of(user_place::config); }
+std::string state_folder() { return place_of(user_place::state); }
 
 Store::got FolderStore::read(const std::string &name, std::string &text, std::string &why)
 {
@@ -110,7 +89,7 @@ bool FolderStore::write(const std::string &name, const std::string &text, std::s
         why = "neither the XDG variables nor HOME name a folder";
         return false;
     }
-    if (!make_folders(folder_, why))
+    if (!private_folder(folder_, "", why))
         return false;
     std::string path = folder_ + "/" + name;
     // A new file of our own beside it; one left over by a crash is taken

@@ -1,5 +1,7 @@
 #include "web_front.h"
 
+#include "page_calls.h"
+
 #include "outcome.h"
 #include "replay.h"
 #include "replay_dir.h"
@@ -51,8 +53,6 @@ EM_JS(void, storage_set_aside, (const char *name), {
     } catch (e) {
     }
 });
-
-EM_JS(void, page_screen, (const char *name), { vornPage.screen(UTF8ToString(name)); });
 
 EM_JS(void, page_quit, (), { vornPage.quit(); });
 

@@ -1,6 +1,8 @@
 // The browser host, on emscripten.
 #include "web_host.h"
 
+#include "page_calls.h"
+
 #include "console.h"
 #include "host.h"
 #include "xkit.h"
@@ -13,18 +15,6 @@ namespace web {
 
 namespace {
 
-// What the page's events are, as vornPage.takeEvent hands them over.
-enum page_event_kind {
-    NO_EVENT = 0,
-    POINTER_AT = 1,    // x, y, and the canvas box: left, top, width, height
-    POINTER_BY = 2,    // dx, dy, and the canvas box
-    BUTTON_DOWN = 3,   // the page's button number
-    BUTTON_UP = 4,
-    KEY_DOWN = 5,   // the key's place and its meaning, as text; whether it repeats
-    KEY_UP = 6,
-    FOCUS_LOST = 7,
-};
-
 // What the page hands over during a battle is looked at every pass; this
 // many are kept at most.
 constexpr size_t MOST_HANDED = 4096;
@@ -35,33 +25,6 @@ constexpr int USAGE_1 = 0x1E, USAGE_9 = 0x26, USAGE_0 = 0x27, USAGE_SHIFT_LEFT =
 }
 
 // ---- The page's side ------------------------------------------------------
-
-EM_JS(void, page_graphics_mode, (), { vornPage.graphicsMode(); });
-
-EM_JS(void, page_show, (const unsigned char *rgba, int w, int h),
-      { vornPage.show(HEAPU8.subarray(rgba, rgba + w * h * 4), w, h); });
-
-// The next event into num[0..5], a key's place (KeyboardEvent.code) into
-// code and its meaning (KeyboardEvent.key) into key; 0 when the page has
-// none left.
-EM_JS(int, page_take_event, (double *num, char *code, char *key, int text_size), {
-    var e = vornPage.takeEvent();
-    if (!e)
-        return 0;
-    for (var i = 0; i < 6; i++)
-        HEAPF64[(num >> 3) + i] = (e.n && e.n[i]) || 0;
-    stringToUTF8(e.code || "", code, text_size);
-    stringToUTF8(e.key || "", key, text_size);
-    return e.kind;
-});
-
-// Pass `pass` is on the canvas and its tick has come, at `now` by the page's
-// clock.
-EM_JS(void, page_flipped_at, (int pass, double now), { vornPage.flipped(pass, now); });
-
-// The player handed the page a replay to watch: the battle ends first, as
-// with Esc.
-EM_JS(int, page_leaving, (), { return vornPage.leaving() ? 1 : 0; });
 
 // ---- The host -------------------------------------------------------------
 

@@ -1,6 +1,8 @@
 // The replay viewer in the page, on emscripten.
 #include "web_viewer.h"
 
+#include "page_calls.h"
+
 #include "stats_screen.h"
 
 #include <emscripten.h>
@@ -12,45 +14,11 @@ namespace web {
 
 namespace {
 
-// The page's events, as vornPage.takeEvent hands them over (web_host.cpp).
-enum page_event {
-    NO_EVENT = 0,
-    POINTER_AT = 1,
-    POINTER_BY = 2,
-    BUTTON_DOWN = 3,
-    KEY_DOWN = 5,
-    POINTER_OUT = 8,
-};
-
-EM_JS(void, viewer_graphics_mode, (), { vornPage.graphicsMode(); });
-
-EM_JS(void, viewer_show, (const unsigned char *rgba, int w, int h),
-      { vornPage.show(HEAPU8.subarray(rgba, rgba + w * h * 4), w, h); });
-
-EM_JS(void, viewer_flipped, (int pass, double now), { vornPage.flipped(pass, now); });
-
-// The screen within the viewer: "statistics", or "replay" again.
-EM_JS(void, viewer_screen, (const char *name), { vornPage.screen(UTF8ToString(name)); });
-
-EM_JS(int, viewer_take_event, (double *num, char *code, char *key, int text_size), {
-    var e = vornPage.takeEvent();
-    if (!e)
-        return 0;
-    for (var i = 0; i < 6; i++)
-        HEAPF64[(num >> 3) + i] = (e.n && e.n[i]) || 0;
-    stringToUTF8(e.code || "", code, text_size);
-    stringToUTF8(e.key || "", key, text_size);
-    return e.kind;
-});
-
 EM_JS(void, viewer_title, (const char *text), { vornPage.viewerTitle(UTF8ToString(text)); });
-
-// Another replay was chosen: this one is left for it.
-EM_JS(int, viewer_leaving, (), { return vornPage.leaving() ? 1 : 0; });
 
 }
 
-void WebViewer::graphics_mode() { viewer_graphics_mode(); }
+void WebViewer::graphics_mode() { page_graphics_mode(); }
 
 void WebViewer::put(const std::uint32_t *picture)
 {
@@ -59,13 +27,13 @@ void WebViewer::put(const std::uint32_t *picture)
         std::uint32_t c = picture[i];
         rgba[i] = (c & 0xFF00FF00u) | (c >> 16 & 0xFF) | (c & 0xFF) << 16;
     }
-    viewer_show(reinterpret_cast<const unsigned char *>(rgba), XKIT_SCREEN_W, XKIT_SCREEN_H);
+    page_show(reinterpret_cast<const unsigned char *>(rgba), XKIT_SCREEN_W, XKIT_SCREEN_H);
 }
 
 void WebViewer::show(const std::uint32_t *picture, long pass)
 {
     put(picture);
-    viewer_flipped(static_cast<int>(pass), emscripten_get_now());
+    page_flipped_at(static_cast<int>(pass), emscripten_get_now());
 }
 
 void WebViewer::hush(bool on)
@@ -84,14 +52,14 @@ bool WebViewer::statistics(const session::battle_outcome &o, session::ending how
     std::vector<std::uint32_t> picture(XKIT_SCREEN_W * XKIT_SCREEN_H);
     screen.draw(picture.data());
     put(picture.data());
-    viewer_screen("statistics");
+    page_screen("statistics");
     for (bool back = false; !back;) {
         start_tick();
         wait_tick();
         for (const session::viewer_input &in : take_input())
             back = back || in.kind == session::viewer_input::click || in.kind == session::viewer_input::key;
     }
-    viewer_screen("replay");
+    page_screen("replay");
     return true;
 }
 
@@ -120,7 +88,7 @@ std::vector<session::viewer_input> WebViewer::take_input()
     double n[6];
     char code[32], key[32];
     for (;;) {
-        int kind = viewer_take_event(n, code, key, sizeof code);
+        int kind = page_take_event(n, code, key, sizeof code);
         if (kind == NO_EVENT)
             break;
         CanvasBox box{n[2], n[3], n[4], n[5]};
@@ -148,7 +116,7 @@ std::vector<session::viewer_input> WebViewer::take_input()
         v.y = pointer.y();
         in.push_back(v);
     }
-    if (viewer_leaving()) {
+    if (page_leaving()) {
         session::viewer_input v;
         v.what = session::viewer_key::leave;
         in.push_back(v);
