@@ -32,7 +32,7 @@ const char *const VORN_HELP =
     "                  leaves; a battle on another map finds it in the data folder by the name\n"
     "                  the replay gives, or plays the one --map names\n"
     "  --timedemo      with --replay: run the battle as fast as the machine can and say how fast\n"
-    "  --volume N      the sounds' volume, 0..100 (default 100)\n"
+    "  --volume N      the sounds' volume, 0..100 (default: the settings', 80)\n"
     "  --mute          start with the sound off; F8 switches it on and off\n"
     "  -h, --help      show this and exit\n"
     "  --version       show the program's version and the data folder it uses, and exit\n"
