@@ -200,9 +200,13 @@ TEST(Lab, StopsCleanlyOnCtrlCWithWhatWasPlayed)
 {
     std::string data = small_battle(row(2, 3, 5), row(60, 60, 5));
     std::string out = fixture::temp_dir() + "/out";
-    auto r = fixture::run("(" + LAB + " --data " + data + " --out " + out + " --plans 20000 --jobs 2 " + data +
-                          "/vornmap.map >" + out + ".table 2>&1 & lab=$!; sleep 2; kill -INT $lab; wait $lab; echo " +
-                          "\"status $?\")");
+    // Ctrl+C comes once the first plan is played (its script is written as
+    // it comes), however slow the machine: a busy one under the sanitizers
+    // may take seconds for it.
+    auto r = fixture::run("(" + LAB + " --data " + data + " --out " + out + " --every-script --plans 20000 --jobs 2 " +
+                          data + "/vornmap.map >" + out + ".table 2>&1 & lab=$!; for i in $(seq 1200); do ls " + out +
+                          "/plans/*-*.txt >/dev/null 2>&1 && break; sleep 0.1; done; " +
+                          "kill -INT $lab; wait $lab; echo \"status $?\")");
     EXPECT_NE(r.out.find("status 130"), std::string::npos) << r.out;
     std::ifstream in(out + "/report.json");
     ASSERT_TRUE(in) << read_text(out + ".table");
