@@ -11,6 +11,19 @@ namespace session {
 namespace {
 // The one listener the game tells of its blows.
 BattleEvents *listening = nullptr;
+
+// What `unit` did to `other`, where it stands; its pass comes at the flip.
+battle_event by(happening kind, const vorn::guy_type *unit, const vorn::guy_type *other)
+{
+    battle_event e{kind, -1};
+    e.unit = unit_id(unit);
+    e.other = unit_id(other);
+    e.side = unit->control;
+    e.type = unit->type;
+    e.x = unit->x;
+    e.y = unit->y;
+    return e;
+}
 }
 
 BattleEvents::BattleEvents()
@@ -35,13 +48,7 @@ void BattleEvents::blow_landed(const vorn::guy_type *striker, const vorn::guy_ty
 
 void BattleEvents::note_blow(const vorn::guy_type *striker, const vorn::guy_type *struck, bool fell)
 {
-    battle_event blow{happening::blow, -1};
-    blow.unit = unit_id(striker);
-    blow.other = unit_id(struck);
-    blow.side = striker->control;
-    blow.type = striker->type;
-    blow.x = striker->x;
-    blow.y = striker->y;
+    battle_event blow = by(happening::blow, striker, struck);
     // A ranged type sends its projectile with each blow.
     if (vorn::guy_attributes && vorn::guy_attributes[striker->type].shot) {
         battle_event shot = blow;
@@ -50,16 +57,8 @@ void BattleEvents::note_blow(const vorn::guy_type *striker, const vorn::guy_type
         pending.push_back(shot);
     }
     pending.push_back(blow);
-    if (fell) {
-        battle_event down{happening::fall, -1};
-        down.unit = unit_id(struck);
-        down.other = unit_id(striker);
-        down.side = struck->control;
-        down.type = struck->type;
-        down.x = struck->x;
-        down.y = struck->y;
-        pending.push_back(down);
-    }
+    if (fell)
+        pending.push_back(by(happening::fall, struck, striker));
 }
 
 // A projectile that has left the list since the last flip has arrived.

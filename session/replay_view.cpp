@@ -198,30 +198,30 @@ void ReplayViewer::watched(long pass, bool over)
         screen_.wait_tick();
         take();
     }
-    while (viewer_.holding() && !moving_on() && !over) {
-        if (shown_ != pass)
-            show_pass(pass);
-        else
-            compose(false);
-        screen_.start_tick();
-        screen_.wait_tick();
-        take();
-    }
+    while (viewer_.holding() && !moving_on() && !over)
+        hold(pass);
+}
+
+// One tick of the pass held on the screen: shown when it is not yet, its
+// picture composed again otherwise (the bar, the banner), and what the
+// player did taken in.
+void ReplayViewer::hold(long pass)
+{
+    if (shown_ != pass)
+        show_pass(pass);
+    else
+        compose(false);
+    screen_.start_tick();
+    screen_.wait_tick();
+    take();
 }
 
 // The last pass stays, with how the battle ended over it.
 void ReplayViewer::at_end(long pass)
 {
     ending_ = true;
-    while (!viewer_.wants_leave() && restart_to_ < 0) {
-        if (shown_ != pass)
-            show_pass(pass);
-        else
-            compose(false);
-        screen_.start_tick();
-        screen_.wait_tick();
-        take();
-    }
+    while (!viewer_.wants_leave() && restart_to_ < 0)
+        hold(pass);
     ending_ = false;
 }
 

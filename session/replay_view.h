@@ -103,6 +103,7 @@ private:
     void on_the_way();
     void watched(long pass, bool over);
     void at_end(long pass);
+    void hold(long pass);
     void take();
     void go_to(long target);
     bool moving_on() const;

@@ -1,9 +1,9 @@
 #include "report.h"
+#include "screenshot.h"
 
 #include "vorn.h"
 
 #include <nlohmann/json.hpp>
-#include <png.h>
 extern "C" {
 #include <b64/cencode.h>
 }
@@ -302,41 +302,12 @@ void actions_chart(std::ostringstream &o, const battle_figures &f)
 
 // ---- The world's picture as PNG ----------------------------------------------
 
-void to_vector(png_structp png, png_bytep data, png_size_t n)
-{
-    auto *out = static_cast<std::string *>(png_get_io_ptr(png));
-    out->append(reinterpret_cast<const char *>(data), n);
-}
-
-void no_flush(png_structp) {}
-
 bool world_png(const battle_world &w, std::string &out)
 {
     std::vector<unsigned char> pixels = world_pixels(w);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png)
-        return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, info ? &info : nullptr);
-        return false;
-    }
-    png_set_write_fn(png, &out, to_vector, no_flush);
-    png_set_IHDR(png, info, WORLD_PIXELS, WORLD_PIXELS, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color palette[256];
-    for (int i = 0; i < 256; i++) {
-        std::uint32_t c = w.colours[static_cast<size_t>(i)];
-        palette[i] = png_color{static_cast<png_byte>(c >> 16 & 0xFF), static_cast<png_byte>(c >> 8 & 0xFF),
-                               static_cast<png_byte>(c & 0xFF)};
-    }
-    png_set_PLTE(png, info, palette, 256);
-    png_write_info(png, info);
-    for (int y = 0; y < WORLD_PIXELS; y++)
-        png_write_row(png, pixels.data() + static_cast<size_t>(y) * WORLD_PIXELS);
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return true;
+    return png_bytes(
+        WORLD_PIXELS, WORLD_PIXELS, w.colours.data(),
+        [&](int y) { return pixels.data() + static_cast<size_t>(y) * WORLD_PIXELS; }, out);
 }
 
 std::string base64(const std::string &bytes)

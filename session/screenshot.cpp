@@ -5,6 +5,8 @@
 #include <png.h>
 
 #include <cstdio>
+#include <functional>
+#include <string>
 #include <sys/stat.h>
 #include <vector>
 
@@ -12,37 +14,28 @@ namespace session {
 
 namespace {
 
-// A PNG of the screen's size, its rows given by `row` (true colour, or
-// palette indices with the palette of the DAC).
-template <typename Row>
-bool write_png(std::FILE *file, bool true_colour, Row row)
+void to_string(png_structp png, png_bytep data, png_size_t n)
 {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png)
-        return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, info ? &info : nullptr);
-        return false;
+    static_cast<std::string *>(png_get_io_ptr(png))->append(reinterpret_cast<const char *>(data), n);
+}
+
+void no_flush(png_structp) {}
+
+// A PNG of the screen's size written into `file`, its rows given by `row`
+// (true colour, or palette indices with the palette of the DAC).
+bool write_png(std::FILE *file, bool true_colour, const std::function<const unsigned char *(int)> &row)
+{
+    std::uint32_t palette[256];
+    for (int i = 0; i < 256; i++) {
+        unsigned char rgb[3];
+        kit::dac_to_rgb(i, rgb);
+        palette[i] = std::uint32_t(rgb[0]) << 16 | std::uint32_t(rgb[1]) << 8 | rgb[2];
     }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, XKIT_SCREEN_W, XKIT_SCREEN_H, 8, true_colour ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color palette[256];
-    if (!true_colour) {
-        for (int i = 0; i < 256; i++) {
-            unsigned char rgb[3];
-            kit::dac_to_rgb(i, rgb);
-            palette[i] = png_color{rgb[0], rgb[1], rgb[2]};
-        }
-        png_set_PLTE(png, info, palette, 256);
-    }
-    png_write_info(png, info);
-    for (int y = 0; y < XKIT_SCREEN_H; y++)
-        png_write_row(png, row(y));
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return std::fflush(file) == 0 && !std::ferror(file);
+    std::string bytes;
+    if (!png_bytes(XKIT_SCREEN_W, XKIT_SCREEN_H, true_colour ? nullptr : palette, row, bytes))
+        return false;
+    return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0 &&
+           !std::ferror(file);
 }
 
 // Writes the file whole, or takes away what was cut short (a device in its
@@ -61,6 +54,37 @@ bool write_whole(const char *path, Write write)
     return ok;
 }
 
+}
+
+bool png_bytes(int width, int height, const std::uint32_t *palette,
+               const std::function<const unsigned char *(int)> &row, std::string &out)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+        return false;
+    }
+    png_set_write_fn(png, &out, to_string, no_flush);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color colours[256];
+    if (palette) {
+        for (int i = 0; i < 256; i++)
+            colours[i] =
+                png_color{static_cast<png_byte>(palette[i] >> 16 & 0xFF), static_cast<png_byte>(palette[i] >> 8 & 0xFF),
+                          static_cast<png_byte>(palette[i] & 0xFF)};
+        png_set_PLTE(png, info, colours, 256);
+    }
+    png_write_info(png, info);
+    for (int y = 0; y < height; y++)
+        png_write_row(png, row(y));
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
 }
 
 bool save_visible_png(const char *path)

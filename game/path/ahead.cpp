@@ -601,6 +601,22 @@ int left_to_a_pass()
     return static_cast<int>(std::max(1LL, LEFT_TO_THE_PASS_NS / pace));
 }
 
+// Takes the waiting task t and works out its route on the game's thread,
+// with the lock let go meanwhile; the task counts as running until the
+// caller is done with it.
+unsigned char *work_out_here(guard &g, int t)
+{
+    unqueue(t);
+    task_type &k = work.tasks[t];
+    k.state = RUNNING;
+    work.running++;
+    int sx = k.startx, sy = k.starty, ex = k.endx, ey = k.endy;
+    g.unlock();
+    unsigned char *route = work_out(sx, sy, ex, ey, nullptr);
+    g.lock();
+    return route;
+}
+
 // The tasks expected within d passes; under the lock.
 int waiting_within(int d)
 {
@@ -638,16 +654,9 @@ void help(guard &g)
         if (!behind)
             return;
         int t = soonest();
-        unqueue(t);
-        task_type &k = work.tasks[t];
-        k.state = RUNNING;
-        work.running++;
-        int sx = k.startx, sy = k.starty, ex = k.endx, ey = k.endy;
-        g.unlock();
-        unsigned char *route = work_out(sx, sy, ex, ey, nullptr);
-        g.lock();
+        unsigned char *route = work_out_here(g, t);
         work.running--;
-        kept_fill(k.entry, route);
+        kept_fill(work.tasks[t].entry, route);
         free_task(t);
         ahead_counts.helped++;
     }
@@ -774,17 +783,8 @@ void ahead_finish()
     if (!work.ready)
         return;
     guard g(lock);
-    for (int t = soonest(); t >= 0; t = soonest()) {
-        unqueue(t);
-        task_type &k = work.tasks[t];
-        k.state = RUNNING;
-        work.running++;
-        int sx = k.startx, sy = k.starty, ex = k.endx, ey = k.endy;
-        g.unlock();
-        unsigned char *route = work_out(sx, sy, ex, ey, nullptr);
-        g.lock();
-        finish(t, route);
-    }
+    for (int t = soonest(); t >= 0; t = soonest())
+        finish(t, work_out_here(g, t));
     wait_for_running(g);
     keep_done();
 }

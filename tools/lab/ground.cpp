@@ -189,7 +189,7 @@ const char *grouping_name(grouping g)
     return "?";
 }
 
-square plan_spec::gathered() const
+square plan_drawn::gathered() const
 {
     switch (fam) {
     case family::idle: return {};
@@ -202,9 +202,9 @@ square plan_spec::gathered() const
     return {};
 }
 
-plan_spec draw_plan(family f, int index, unsigned int seed, const ground &g, const std::vector<square> &held)
+plan_drawn draw_plan(family f, int index, unsigned int seed, const ground &g, const std::vector<square> &held)
 {
-    plan_spec p;
+    plan_drawn p;
     p.fam = f;
     p.index = index;
     p.seed = seed;

@@ -87,7 +87,7 @@ const char *grouping_name(grouping g);
 
 // One plan: its family, its place, the seed of its battle and the
 // parameters drawn for it.
-struct plan_spec {
+struct plan_drawn {
     family fam = family::idle;
     int index = 0;            // the plan's number within its family
     unsigned int seed = 1;    // the game's seed
@@ -107,7 +107,7 @@ struct plan_spec {
 };
 
 // Draws the parameters of plan `index` of family `f` on the ground.
-plan_spec draw_plan(family f, int index, unsigned int seed, const ground &g, const std::vector<square> &held);
+plan_drawn draw_plan(family f, int index, unsigned int seed, const ground &g, const std::vector<square> &held);
 
 // What a played plan came to.
 struct outcome {

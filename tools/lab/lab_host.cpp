@@ -41,8 +41,8 @@ session::event to_event(const input &in)
 // next pass.
 class lab_host : public session::Watcher {
 public:
-    lab_host(const plan_spec &spec, const ground &g)
-        : spec_(spec), ground_(g), plan_(make_plan(spec, g)), hand_(spec.pace, spec.hand_seed)
+    lab_host(const plan_drawn &drawn, const ground &g)
+        : drawn_(drawn), ground_(g), plan_(make_plan(drawn, g)), hand_(drawn.pace, drawn.hand_seed)
     {
     }
 
@@ -71,7 +71,7 @@ public:
     std::ostringstream script;
 
 private:
-    const plan_spec &spec_;
+    const plan_drawn &drawn_;
     const ground &ground_;
     std::unique_ptr<plan> plan_;
     hand hand_;
@@ -100,17 +100,17 @@ private:
 
 }
 
-played play_plan(const plan_spec &spec, const ground &g, const std::string &map_path, long limit)
+played play_plan(const plan_drawn &drawn, const ground &g, const std::string &map_path, long limit)
 {
     // Flips do not wait; after pass `limit` the game reads Esc.
     session::Driver driver;
-    lab_host host(spec, g);
+    lab_host host(drawn, g);
     driver.watch(&host);
     driver.stop_after(limit);
     vorn::mapfilename = map_path.c_str();
     driver.begin_run();
     kit::set_host(&driver);
-    vorn::vorn_main(spec.seed);
+    vorn::vorn_main(drawn.seed);
     kit::set_host(nullptr);
     return {host.result, host.script.str()};
 }

@@ -17,6 +17,6 @@ struct played {
 // Plays the battle of `map_path` (the data files in the working directory)
 // with the plan; after pass `limit` the battle is given up as not over.
 // The game is global state: call this once per process.
-played play_plan(const plan_spec &spec, const ground &g, const std::string &map_path, long limit);
+played play_plan(const plan_drawn &drawn, const ground &g, const std::string &map_path, long limit);
 
 }

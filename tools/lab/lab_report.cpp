@@ -29,7 +29,7 @@ std::vector<family_figures> figures(const std::vector<job> &jobs, const std::vec
         f.fam = fam;
         double left = 0, length = 0, length_won = 0, apm = 0;
         for (const job &j : jobs) {
-            if (!j.done || j.spec.fam != fam)
+            if (!j.done || j.drawn.fam != fam)
                 continue;
             f.plans++;
             const outcome &o = j.result;
@@ -84,7 +84,7 @@ heat heat_of(const std::vector<job> &jobs)
 {
     heat h;
     for (const job &j : jobs) {
-        square s = j.spec.gathered();
+        square s = j.drawn.gathered();
         if (!j.done || !s.valid())
             continue;
         h.plans[s.y * SIDE + s.x]++;
@@ -102,7 +102,7 @@ nlohmann::json xy(square s)
     return nlohmann::json::array({s.x, s.y});
 }
 
-nlohmann::json params(const plan_spec &p)
+nlohmann::json params(const plan_drawn &p)
 {
     nlohmann::json j;
     j["pace"] = p.pace;
@@ -168,16 +168,16 @@ std::string report_json(const run_info &run, const std::vector<family_figures> &
         if (!jb.done)
             continue;
         nlohmann::ordered_json j;
-        j["family"] = family_name(jb.spec.fam);
-        j["index"] = jb.spec.index;
-        j["seed"] = jb.spec.seed;
-        j["params"] = params(jb.spec);
+        j["family"] = family_name(jb.drawn.fam);
+        j["index"] = jb.drawn.index;
+        j["seed"] = jb.drawn.seed;
+        j["params"] = params(jb.drawn);
         j["result"] = result_name(jb.result);
         j["passes"] = jb.result.passes;
         j["player_left"] = jb.result.player_left;
         j["computer_left"] = jb.result.computer_left;
         j["actions"] = jb.result.actions;
-        j["gathered"] = xy(jb.spec.gathered());
+        j["gathered"] = xy(jb.drawn.gathered());
         r["plans"].push_back(j);
     }
     nlohmann::ordered_json squares = nlohmann::ordered_json::array();

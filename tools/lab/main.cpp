@@ -247,7 +247,8 @@ int main(int argc, char **argv)
     for (long i = 0; i < plans && !lab::interrupted(); i++)
         for (lab::family f : families) {
             lab::job j;
-            j.spec = lab::draw_plan(f, static_cast<int>(i), seeds[static_cast<size_t>(i) % seeds.size()], ground, held);
+            j.drawn =
+                lab::draw_plan(f, static_cast<int>(i), seeds[static_cast<size_t>(i) % seeds.size()], ground, held);
             jobs.push_back(j);
         }
 
@@ -263,12 +264,12 @@ int main(int argc, char **argv)
     auto write_script = [&](const lab::job &j, const std::string &name) {
         std::string path = out_dir + "/plans/" + name + ".txt";
         std::ostringstream text;
-        text << "# vorn-lab: plan " << lab::family_name(j.spec.fam) << " " << j.spec.index << ", "
+        text << "# vorn-lab: plan " << lab::family_name(j.drawn.fam) << " " << j.drawn.index << ", "
              << (j.result.winner > 0   ? "won"
                  : j.result.winner < 0 ? "lost"
                                        : "not over")
              << " after pass " << j.result.passes << "\n"
-             << "# vorn-sim --data " << data_dir << " --map " << map_file << " --seed " << j.spec.seed << " --input "
+             << "# vorn-sim --data " << data_dir << " --map " << map_file << " --seed " << j.drawn.seed << " --input "
              << absolute(path) << "\n"
              << j.script;
         if (!write_text(path, text.str()))
@@ -280,7 +281,7 @@ int main(int argc, char **argv)
     std::vector<long> first(6, -1), first_won(6, -1);
     auto keep = [&](size_t k) {
         lab::job &j = jobs[k];
-        int f = static_cast<int>(j.spec.fam);
+        int f = static_cast<int>(j.drawn.fam);
         bool kept = false;
         for (auto *best : {&first, &first_won}) {
             if (best == &first_won && j.result.winner <= 0)
@@ -294,7 +295,7 @@ int main(int argc, char **argv)
             kept = true;
         }
         if (!out_dir.empty() && every_script)
-            write_script(j, std::string(lab::family_name(j.spec.fam)) + "-" + std::to_string(j.spec.index));
+            write_script(j, std::string(lab::family_name(j.drawn.fam)) + "-" + std::to_string(j.drawn.index));
         if (!kept)
             j.script.clear();
     };

@@ -12,7 +12,7 @@ constexpr int MOST_SELECTED = 15;
 // selection, give it an order.
 class base : public plan {
 public:
-    base(const plan_spec &spec, const ground &g) : p_(spec), g_(g) {}
+    base(const plan_drawn &drawn, const ground &g) : p_(drawn), g_(g) {}
 
     void tick(const snapshot &eye, hand &h) override
     {
@@ -25,7 +25,7 @@ public:
     }
 
 protected:
-    const plan_spec &p_;
+    const plan_drawn &p_;
     const ground &g_;
     std::vector<unit_state> army_;   // as it stood at the start
     std::vector<int> chosen_;        // the selection once the hand has done its work
@@ -371,15 +371,15 @@ private:
 
 }
 
-std::unique_ptr<plan> make_plan(const plan_spec &spec, const ground &g)
+std::unique_ptr<plan> make_plan(const plan_drawn &drawn, const ground &g)
 {
-    switch (spec.fam) {
-    case family::idle: return std::make_unique<idle_plan>(spec, g);
-    case family::hold: return std::make_unique<hold_plan>(spec, g);
-    case family::attack: return std::make_unique<attack_plan>(spec, g);
-    case family::forward: return std::make_unique<forward_plan>(spec, g);
-    case family::formation: return std::make_unique<formation_plan>(spec, g);
-    case family::pullback: return std::make_unique<pullback_plan>(spec, g);
+    switch (drawn.fam) {
+    case family::idle: return std::make_unique<idle_plan>(drawn, g);
+    case family::hold: return std::make_unique<hold_plan>(drawn, g);
+    case family::attack: return std::make_unique<attack_plan>(drawn, g);
+    case family::forward: return std::make_unique<forward_plan>(drawn, g);
+    case family::formation: return std::make_unique<formation_plan>(drawn, g);
+    case family::pullback: return std::make_unique<pullback_plan>(drawn, g);
     }
     return nullptr;
 }

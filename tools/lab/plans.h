@@ -16,6 +16,6 @@ public:
     virtual void tick(const snapshot &eye, hand &h) = 0;
 };
 
-std::unique_ptr<plan> make_plan(const plan_spec &spec, const ground &g);
+std::unique_ptr<plan> make_plan(const plan_drawn &drawn, const ground &g);
 
 }

@@ -56,7 +56,7 @@ bool write_all(int fd, const std::string &text)
         std::fprintf(stderr, "vorn-lab: cannot change into %s: %s\n", s.data_dir.c_str(), std::strerror(errno));
         _exit(1);
     }
-    played p = play_plan(j.spec, g, s.map_path, s.limit);
+    played p = play_plan(j.drawn, g, s.map_path, s.limit);
     std::ostringstream out;
     out << "outcome " << p.result.winner << " " << p.result.passes << " " << p.result.player_left << " "
         << p.result.computer_left << " " << p.result.actions << "\n"
@@ -170,7 +170,7 @@ pool_end play_all(std::vector<job> &jobs, const ground &g, const pool_settings &
                 told(w.job, ++done, static_cast<int>(jobs.size()));
             } else if (!failed) {
                 std::ostringstream why;
-                why << "the battle of plan " << family_name(j.spec.fam) << " " << j.spec.index
+                why << "the battle of plan " << family_name(j.drawn.fam) << " " << j.drawn.index
                     << " could not be played";
                 if (WIFEXITED(status))
                     why << " (the game stopped with status " << WEXITSTATUS(status) << ")";

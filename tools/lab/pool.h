@@ -12,7 +12,7 @@
 namespace lab {
 
 struct job {
-    plan_spec spec;
+    plan_drawn drawn;
     bool done = false;
     outcome result;
     std::string script;
