@@ -4,11 +4,9 @@
 // chosen or dropped onto it) and are watched in the canvas.
 #pragma once
 
-#include "events.h"
+#include "battle_watchers.h"
 #include "frontend.h"
 #include "recording.h"
-#include "sound_cues.h"
-#include "stats.h"
 #include "store.h"
 #include "web_sound.h"
 
@@ -27,24 +25,11 @@ public:
     std::string where(const std::string &name) const override { return "the page's storage (vorn." + name + ")"; }
 };
 
-// What reads every battle in the page and every replay watched there: its
-// events, the figures counted from them and the sounds they make. One set
-// for all (the game tells one BattleEvents of its blows).
-struct PageWatchers {
-    session::BattleEvents events;
-    session::BattleStats stats;
-    session::SoundCues cues;
+// What reads every battle in the page and every replay watched there,
+// with the page's sound that its cues go to.
+struct PageWatchers : session::BattleWatchers {
     WebSound &sound;
-    PageWatchers(const session::SoundBank &bank, WebSound &sound)
-        : stats(events), cues(events, bank, &sound), sound(sound)
-    {
-    }
-    void watch_with(session::Driver &driver)
-    {
-        driver.watch(&events);
-        driver.watch(&stats);
-        driver.watch(&cues);
-    }
+    PageWatchers(const session::SoundBank &bank, WebSound &sound) : BattleWatchers(bank, &sound), sound(sound) {}
 };
 
 // Where a battle is recorded, in the page's memory: the page reads it from

@@ -49,7 +49,7 @@ int play(win::SdlHost &window, win::Sound &sound, const session::vorn_options &o
     session::Driver driver;
     win::PlayHost device(window, driver);
     session::Recording recording;
-    win::BattleWatchers watchers(sound);
+    session::BattleWatchers watchers(sound.bank, &sound.out);
     device.show_stats_from(&watchers.stats, &recording);
     driver.set_device(&device);
     driver.trace_to(trace);
@@ -82,7 +82,7 @@ int watch(win::SdlHost &window, win::Sound &sound, const session::vorn_options &
     session::Driver driver;
     win::ReplayHost screen(window, o.replay_file);
     session::ReplayViewer viewer(screen, driver, r, o.replay_file);
-    win::BattleWatchers watchers(sound);
+    session::BattleWatchers watchers(sound.bank, &sound.out);
     viewer.timedemo = o.timedemo;
     viewer.trace_to(trace);
     screen.stats = &watchers.stats;

@@ -4,12 +4,10 @@
 // on silently, having said so in one line.
 #pragma once
 
-#include "events.h"
 #include "options.h"
 #include "sdl_host.h"
 #include "sound_cues.h"
 #include "sound_files.h"
-#include "stats.h"
 
 struct Mix_Chunk;
 
@@ -72,22 +70,6 @@ struct Sound {
     session::SoundBank bank;
     SoundOut out;
     Sound(SdlHost &window, const session::vorn_options &o, int volume);
-};
-
-// What reads every battle in the window besides the front end: its events,
-// the statistics counted from them and the sounds they make. Added to the
-// driver in that order.
-struct BattleWatchers {
-    session::BattleEvents events;
-    session::BattleStats stats;
-    session::SoundCues cues;
-    explicit BattleWatchers(Sound &sound) : stats(events), cues(events, sound.bank, &sound.out) {}
-    void watch_with(session::Driver &driver)
-    {
-        driver.watch(&events);
-        driver.watch(&stats);
-        driver.watch(&cues);
-    }
 };
 
 }

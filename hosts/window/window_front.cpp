@@ -128,7 +128,7 @@ int play_menu(SdlHost &window, Sound &sound, const session::vorn_options &o, ses
     session::BattleFront front(window, s);
     driver.watch(&front);
     driver.watch(&recording);
-    BattleWatchers watchers(sound);
+    session::BattleWatchers watchers(sound.bank, &sound.out);
     watchers.watch_with(driver);
     WindowFront host(window, sound, watchers, recording, o, s);
     session::FrontEnd menu(driver, window, host, front, s, settings_store, progress_store);

@@ -9,6 +9,7 @@
 #include "options.h"
 #include "recording.h"
 #include "sdl_host.h"
+#include "battle_watchers.h"
 #include "sound_out.h"
 
 #include <cstdio>
@@ -20,7 +21,7 @@ class WindowFront : public session::FrontHost {
 public:
     // `watchers` read the battles and the replays watched alike (one
     // BattleEvents a run: the game tells one of its blows).
-    WindowFront(SdlHost &window, Sound &sound, BattleWatchers &watchers, session::Recording &recording,
+    WindowFront(SdlHost &window, Sound &sound, session::BattleWatchers &watchers, session::Recording &recording,
                 const session::vorn_options &o, const session::settings &s)
         : window(window), sound(sound), watchers(watchers), recording(recording), options(o), chosen(s)
     {
@@ -40,7 +41,7 @@ public:
 private:
     SdlHost &window;
     Sound &sound;
-    BattleWatchers &watchers;
+    session::BattleWatchers &watchers;
     session::Recording &recording;
     const session::vorn_options &options;
     session::settings chosen;
