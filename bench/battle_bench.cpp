@@ -5,9 +5,9 @@
 // passes (or to the end of the battle), and closes it; only drive is timed.
 //
 //   battle_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
-#include "driver.h"
-#include "fixtures.h"
-#include "vorn.h"
+#include "game/vorn.h"
+#include "session/run/driver.h"
+#include "tests/support/fixtures.h"
 
 #include <benchmark/benchmark.h>
 

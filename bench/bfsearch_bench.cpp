@@ -18,11 +18,11 @@
 //    working state of a thread of its own.
 //
 //   bfsearch_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
-#include "battle.h"
-#include "big_maps.h"
-#include "path/search.h"
-#include "vorn.h"
-#include "written_search.h"
+#include "bench/big_maps.h"
+#include "game/path/search.h"
+#include "game/vorn.h"
+#include "tests/support/battle.h"
+#include "tests/support/written_search.h"
 
 #include <benchmark/benchmark.h>
 

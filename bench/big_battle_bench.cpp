@@ -25,10 +25,10 @@
 // "input.txt" that keeps the walker walking where there is one:
 //
 //   vorn-sim --data DIR/longway-400 --seed 1 --passes 600 --input DIR/longway-400/input.txt
-#include "big_maps.h"
-#include "driver.h"
-#include "fixtures.h"
-#include "vorn.h"
+#include "bench/big_maps.h"
+#include "game/vorn.h"
+#include "session/run/driver.h"
+#include "tests/support/fixtures.h"
 
 #include <benchmark/benchmark.h>
 

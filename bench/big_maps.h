@@ -20,7 +20,7 @@
 // 40 for more, types 2, 4 and 6 by turns.
 #pragma once
 
-#include "fixtures.h"
+#include "tests/support/fixtures.h"
 
 #include <sstream>
 #include <string>

@@ -2,9 +2,9 @@
 // mini-map, the map view, 100 units (15 of them selected, some walking), 10
 // projectiles and the pointer, on the default data set when the build has
 // drawn it (<build>/data), else on fixture sets of the same size.
-#include "battle.h"
-#include "fixtures.h"
-#include "vorn.h"
+#include "game/vorn.h"
+#include "tests/support/battle.h"
+#include "tests/support/fixtures.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // Opening the game and a battle (every set loaded, the first frame drawn)
 // and closing them again, on the default data set when the build has drawn
 // it (<build>/data), else on fixture sets of the same size.
-#include "fixtures.h"
-#include "vorn.h"
+#include "game/vorn.h"
+#include "tests/support/fixtures.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,10 +7,10 @@
 // how long one way to the end takes.
 //
 //   seek_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
-#include "driver.h"
-#include "fixtures.h"
-#include "replay_view.h"
-#include "vorn.h"
+#include "game/vorn.h"
+#include "session/replay/replay_view.h"
+#include "session/run/driver.h"
+#include "tests/support/fixtures.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,15 +1,15 @@
-#include "entries.h"
+#include "fuzz/entries.h"
 
-#include "datafiles.h"
-#include "driver.h"
-#include "replay.h"
-#include "replay_map.h"
-#include "script.h"
-#include "tiled.h"
+#include "session/replay/replay.h"
+#include "session/replay/replay_map.h"
+#include "session/run/driver.h"
+#include "session/run/script.h"
+#include "tools/datafiles/datafiles.h"
+#include "tools/mod/tiled.h"
 
-#include "console.h"
-#include "dos.h"
-#include "vorn.h"
+#include "game/vorn.h"
+#include "kit/console.h"
+#include "kit/dos.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // A libFuzzer program around one of the entries; which one is given by
 // VORN_FUZZ_TARGET when it is built.
-#include "entries.h"
+#include "fuzz/entries.h"
 
 #include <cstdint>
 #include <cstdio>

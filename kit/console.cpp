@@ -1,5 +1,5 @@
 // The console's character stream.
-#include "console.h"
+#include "kit/console.h"
 
 #include <deque>
 

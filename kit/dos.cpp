@@ -2,8 +2,8 @@
 // codes of key presses into characters of the console stream, as a PC's
 // firmware does: set-1 codes of a US layout, with the shift keys and Caps
 // Lock. Keys without a character (function keys, arrows, ...) type nothing.
-#include "dos.h"
-#include "console.h"
+#include "kit/console.h"
+#include "kit/dos.h"
 
 #include <cctype>
 

@@ -7,7 +7,7 @@
 // arithmetic, so no coordinate can overflow), then works plane by plane: the
 // pixels of one plane in one row of a planar bitmap, or of a rectangle, are
 // consecutive bytes of one plane of video memory.
-#include "xkit.h"
+#include "kit/xkit.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // USB keyboard usages to PC scan codes, set 1.
-#include "scancodes.h"
+#include "kit/scancodes.h"
 
-#include "dos.h"
+#include "kit/dos.h"
 
 namespace kit {
 

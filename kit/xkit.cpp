@@ -1,6 +1,6 @@
 // Video memory, pages, palette, mode changes and the page flip.
-#include "xkit.h"
-#include "host.h"
+#include "kit/host.h"
+#include "kit/xkit.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 // The allocation wrappers: everything the game allocates for itself comes
 // from here and goes back here. A null result is the caller's to report.
-#include "core/core.h"
+#include "game/core/core.h"
 
 #include <cstdlib>
 

@@ -1,7 +1,7 @@
 // The fatal exit: there is no recovery anywhere in the game, so every
 // failure it detects ends the run here.
-#include "core/core.h"
-#include "shell/shell.h"
+#include "game/core/core.h"
+#include "game/shell/shell.h"
 
 #include <cerrno>
 #include <cstdarg>

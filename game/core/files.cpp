@@ -1,5 +1,5 @@
 // A loader's data file, opened without waiting.
-#include "core/core.h"
+#include "game/core/core.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,7 +1,7 @@
 // The diagnostic log: one line appended to the log file ("debug.log") per
 // call, the file opened and closed around it, so each line is on disk when
 // the call returns.
-#include "core/core.h"
+#include "game/core/core.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // The game's own random generator, the same on every machine: the classic
 // linear congruential one, 15 bits a number.
-#include "core/core.h"
+#include "game/core/core.h"
 
 #include <cstdint>
 

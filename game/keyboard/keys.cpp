@@ -1,6 +1,6 @@
 // The keys the game holds: the four arrows, which scroll the view while
 // held, and Left Shift, which adds a pressed unit to the selection.
-#include "keyboard/keyboard.h"
+#include "game/keyboard/keyboard.h"
 
 namespace vorn {
 

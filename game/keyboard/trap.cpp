@@ -1,8 +1,8 @@
 // The keyboard trap: keeps the held state of a list of keys and swallows
 // their scan codes; every other code goes on to the previous handler, so the
 // rest of the keyboard still types into the console.
-#include "keyboard/keyboard.h"
-#include "dos.h"
+#include "game/keyboard/keyboard.h"
+#include "kit/dos.h"
 
 namespace vorn {
 

@@ -16,13 +16,13 @@
 // change (path/search.h): whichever way a route comes, it is the route the
 // search finds, and the battle goes the same on one processor or many, busy
 // or idle. A guess that proves wrong only costs the work done for it.
-#include "path/path.h"
-#include "path/search.h"
+#include "game/path/path.h"
+#include "game/path/search.h"
 
-#include "core/core.h"
-#include "screen/screen.h"
-#include "units/units.h"
-#include "world/world.h"
+#include "game/core/core.h"
+#include "game/screen/screen.h"
+#include "game/units/units.h"
+#include "game/world/world.h"
 
 #include <algorithm>
 #include <atomic>

@@ -17,12 +17,12 @@
 // out ahead (path/ahead.cpp). All of it holds while the regions are marked
 // (world.h); marking them again, or freeing them, makes the search forget
 // what it keeps of the object layer.
-#include "path/path.h"
-#include "path/search.h"
+#include "game/path/path.h"
+#include "game/path/search.h"
 
-#include "core/core.h"
-#include "units/units.h"
-#include "world/world.h"
+#include "game/core/core.h"
+#include "game/units/units.h"
+#include "game/world/world.h"
 
 #include <chrono>
 #include <cstdint>

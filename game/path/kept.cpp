@@ -5,9 +5,9 @@
 // routes share a set; a new one takes the place of the one asked for least
 // lately. Routes are kept in a compact form, so that the long ones of a
 // winding map fit too.
-#include "path/search.h"
+#include "game/path/search.h"
 
-#include "core/core.h"
+#include "game/core/core.h"
 
 #include <cstring>
 

@@ -1,9 +1,9 @@
 // Path strings: a 16-bit count of node bytes, low byte first, then the
 // route's squares as (x, y) byte pairs. Appending makes a new, longer copy
 // and leaves the old string as it was.
-#include "path/path.h"
+#include "game/path/path.h"
 
-#include "core/core.h"
+#include "game/core/core.h"
 
 #include <cstring>
 

@@ -8,9 +8,9 @@
 // and a bitmap of the weights that have a run, with a summary word per 64
 // words, to find the nearest lighter run in a few steps. Weights outside
 // that range are still placed right, by walking the list past them.
-#include "path/queue.h"
+#include "game/path/queue.h"
 
-#include "core/core.h"
+#include "game/core/core.h"
 
 #include <cstdint>
 #include <cstring>

@@ -2,7 +2,7 @@
 // lightest first and, among equal weights, the newest first.
 #pragma once
 
-#include "path/path.h"
+#include "game/path/path.h"
 
 namespace vorn {
 

@@ -9,8 +9,8 @@
 // whenever: the game's thread, or a worker thread ahead of time.
 #pragma once
 
-#include "path/path.h"
-#include "world/world.h"
+#include "game/path/path.h"
+#include "game/world/world.h"
 
 #include <cstdint>
 

@@ -1,10 +1,10 @@
 // The mouse pointer, whose picture tells where the view is about to scroll
 // and whether a unit lies under it, and the view's frame on the mini-map.
-#include "screen/screen.h"
+#include "game/screen/screen.h"
 
-#include "screen/layout.h"
-#include "world/world.h"
-#include "xkit.h"
+#include "game/screen/layout.h"
+#include "game/world/world.h"
+#include "kit/xkit.h"
 
 namespace vorn {
 

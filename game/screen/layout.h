@@ -4,8 +4,8 @@
 // the game that draws or reads the screen takes its numbers from here.
 #pragma once
 
-#include "units/units.h"
-#include "world/world.h"
+#include "game/units/units.h"
+#include "game/world/world.h"
 
 namespace vorn {
 

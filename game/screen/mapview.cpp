@@ -1,11 +1,11 @@
 // The map view: 11 x 11 squares of 20 x 20 pixels, repainted whole every
 // pass: tiles, objects, units with their markers, projectiles; and a dot on
 // the mini-map for every unit.
-#include "screen/screen.h"
+#include "game/screen/screen.h"
 
-#include "screen/layout.h"
-#include "world/world.h"
-#include "xkit.h"
+#include "game/screen/layout.h"
+#include "game/world/world.h"
+#include "kit/xkit.h"
 
 namespace vorn {
 

@@ -2,12 +2,12 @@
 // colour of the tile, or of the object when there is one, of the square it
 // samples. Made once when a battle opens and restored from the saved frame
 // every pass.
-#include "screen/screen.h"
+#include "game/screen/screen.h"
 
-#include "screen/layout.h"
-#include "world/formats.h"
-#include "world/world.h"
-#include "xkit.h"
+#include "game/screen/layout.h"
+#include "game/world/formats.h"
+#include "game/world/world.h"
+#include "kit/xkit.h"
 
 namespace vorn {
 

@@ -1,12 +1,12 @@
 // The player's side of the game: mouse presses become selections, orders
 // and jumps of the view; letter keys choose the order.
-#include "screen/screen.h"
+#include "game/screen/screen.h"
 
-#include "keyboard/keyboard.h"
-#include "path/path.h"
-#include "screen/layout.h"
-#include "world/world.h"
-#include "xkit.h"
+#include "game/keyboard/keyboard.h"
+#include "game/path/path.h"
+#include "game/screen/layout.h"
+#include "game/world/world.h"
+#include "kit/xkit.h"
 
 #include <cctype>
 

@@ -1,10 +1,10 @@
 // The background picture: a 320 x 240 PCX file, run-length encoded, one
 // byte a pixel, drawn in the game's palette (the file's own is not used).
-#include "screen/screen.h"
+#include "game/screen/screen.h"
 
-#include "core/core.h"
-#include "world/formats.h"
-#include "xkit.h"
+#include "game/core/core.h"
+#include "game/world/formats.h"
+#include "kit/xkit.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -3,7 +3,7 @@
 // picture. Where each of them is: screen/layout.h.
 #pragma once
 
-#include "units/units.h"
+#include "game/units/units.h"
 
 namespace vorn {
 

@@ -1,10 +1,10 @@
 // The status panel: a cell for every selected unit, its current picture in
 // front of a fill whose height is its remaining health.
-#include "screen/screen.h"
+#include "game/screen/screen.h"
 
-#include "screen/layout.h"
-#include "world/world.h"
-#include "xkit.h"
+#include "game/screen/layout.h"
+#include "game/world/world.h"
+#include "kit/xkit.h"
 
 namespace vorn {
 

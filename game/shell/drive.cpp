@@ -1,17 +1,17 @@
 // The entry sequence and the real-time loop. One pass is one display frame:
 // the page flip waits for the retrace, and every duration in the game is
 // counted in passes.
-#include "shell/shell.h"
+#include "game/shell/shell.h"
 
-#include "console.h"
-#include "core/core.h"
-#include "keyboard/keyboard.h"
-#include "path/path.h"
-#include "screen/layout.h"
-#include "screen/screen.h"
-#include "units/units.h"
-#include "world/world.h"
-#include "xkit.h"
+#include "game/core/core.h"
+#include "game/keyboard/keyboard.h"
+#include "game/path/path.h"
+#include "game/screen/layout.h"
+#include "game/screen/screen.h"
+#include "game/units/units.h"
+#include "game/world/world.h"
+#include "kit/console.h"
+#include "kit/xkit.h"
 
 #include <cstdio>
 

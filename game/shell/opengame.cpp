@@ -1,14 +1,14 @@
 // Opening and closing the game: the palette, the display with its two pages,
 // the mouse, the keyboard trap and the world's storage.
-#include "shell/shell.h"
+#include "game/shell/shell.h"
 
-#include "core/core.h"
-#include "keyboard/keyboard.h"
-#include "screen/layout.h"
-#include "screen/screen.h"
-#include "world/formats.h"
-#include "world/world.h"
-#include "xkit.h"
+#include "game/core/core.h"
+#include "game/keyboard/keyboard.h"
+#include "game/screen/layout.h"
+#include "game/screen/screen.h"
+#include "game/world/formats.h"
+#include "game/world/world.h"
+#include "kit/xkit.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,15 +1,15 @@
 // Opening and closing a battle: the graphic sets, the unit types, the map
 // with its units, and the first frame, kept as the saved frame.
-#include "shell/shell.h"
+#include "game/shell/shell.h"
 
-#include "core/core.h"
-#include "path/path.h"
-#include "screen/layout.h"
-#include "screen/screen.h"
-#include "units/units.h"
-#include "world/formats.h"
-#include "world/world.h"
-#include "xkit.h"
+#include "game/core/core.h"
+#include "game/path/path.h"
+#include "game/screen/layout.h"
+#include "game/screen/screen.h"
+#include "game/units/units.h"
+#include "game/world/formats.h"
+#include "game/world/world.h"
+#include "kit/xkit.h"
 
 namespace vorn {
 

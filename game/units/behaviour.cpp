@@ -1,9 +1,9 @@
 // What a unit does in its turn: stand and watch, walk, fight, chase, strike.
-#include "units/units.h"
+#include "game/units/units.h"
 
-#include "core/core.h"
-#include "path/path.h"
-#include "world/world.h"
+#include "game/core/core.h"
+#include "game/path/path.h"
+#include "game/world/world.h"
 
 namespace vorn {
 

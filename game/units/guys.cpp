@@ -1,10 +1,10 @@
 // The unit list: creation, a turn for every unit each pass, removal after
 // the death animation, and the winner.
-#include "units/units.h"
+#include "game/units/units.h"
 
-#include "core/core.h"
-#include "path/path.h"
-#include "world/world.h"
+#include "game/core/core.h"
+#include "game/path/path.h"
+#include "game/world/world.h"
 
 namespace vorn {
 

@@ -1,10 +1,10 @@
 // Projectiles: the visible shots of the ranged units. They fly about ten
 // pixels a pass from the shooter's square to the target's and vanish there;
 // the damage was dealt when the shot was fired.
-#include "units/units.h"
+#include "game/units/units.h"
 
-#include "core/core.h"
-#include "screen/layout.h"
+#include "game/core/core.h"
+#include "game/screen/layout.h"
 
 #include <cmath>
 #include <cstdlib>

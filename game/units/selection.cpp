@@ -1,5 +1,5 @@
 // The player's selection: up to fifteen units, in the order picked.
-#include "units/units.h"
+#include "game/units/units.h"
 
 namespace vorn {
 

@@ -1,8 +1,8 @@
 // Facing towards a square, the scan for nearby units, and the computer
 // side's whole strategy.
-#include "units/units.h"
+#include "game/units/units.h"
 
-#include "world/world.h"
+#include "game/world/world.h"
 
 namespace vorn {
 

@@ -3,7 +3,7 @@
 // targets and facings.
 #pragma once
 
-#include "path/path.h"
+#include "game/path/path.h"
 
 namespace vorn {
 

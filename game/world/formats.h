@@ -4,7 +4,7 @@
 // layouts from here, so a change to a format is made in one place.
 #pragma once
 
-#include "xkit.h"
+#include "kit/xkit.h"
 
 #include <cstddef>
 

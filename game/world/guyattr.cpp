@@ -1,8 +1,8 @@
 // The unit type table: side, full health, reach and projectile of each type.
-#include "world/world.h"
+#include "game/world/world.h"
 
-#include "core/core.h"
-#include "units/units.h"
+#include "game/core/core.h"
+#include "game/units/units.h"
 
 namespace vorn {
 

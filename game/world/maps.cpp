@@ -1,10 +1,10 @@
 // The world's three layers and the map file that fills them.
-#include "world/world.h"
+#include "game/world/world.h"
 
-#include "core/core.h"
-#include "path/path.h"
-#include "units/units.h"
-#include "world/formats.h"
+#include "game/core/core.h"
+#include "game/path/path.h"
+#include "game/units/units.h"
+#include "game/world/formats.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,10 +1,10 @@
 // The graphic sets: tiles, objects, the miscellaneous pieces and one sprite
 // block per unit type, read from their files and turned into planar bitmaps.
-#include "world/world.h"
+#include "game/world/world.h"
 
-#include "core/core.h"
-#include "world/formats.h"
-#include "xkit.h"
+#include "game/core/core.h"
+#include "game/world/formats.h"
+#include "kit/xkit.h"
 
 #include <cerrno>
 #include <cstring>

@@ -2,7 +2,7 @@
 // sets and the unit sprites, and the unit type table.
 #pragma once
 
-#include "world/formats.h"
+#include "game/world/formats.h"
 
 #include <cstdio>
 

@@ -17,19 +17,19 @@
 // watched in the canvas: from the front end, or after a battle named by
 // the parameters, one after another; one handed over during a battle ends
 // the battle first, as Esc does.
-#include "battle_front.h"
-#include "driver.h"
-#include "frontend.h"
-#include "ladder.h"
-#include "numbers.h"
-#include "outcome.h"
-#include "script.h"
-#include "settings.h"
-#include "sound_files.h"
+#include "session/base/numbers.h"
+#include "session/campaign/ladder.h"
+#include "session/figures/sound_files.h"
+#include "session/front/battle_front.h"
+#include "session/front/frontend.h"
+#include "session/run/driver.h"
+#include "session/run/outcome.h"
+#include "session/run/script.h"
+#include "session/store/settings.h"
 
-#include "vorn.h"
-#include "web_front.h"
-#include "web_host.h"
+#include "game/vorn.h"
+#include "hosts/browser/web_front.h"
+#include "hosts/browser/web_host.h"
 
 #include <emscripten.h>
 

@@ -1,4 +1,4 @@
-#include "page_calls.h"
+#include "hosts/browser/page_calls.h"
 
 #include <emscripten.h>
 

@@ -1,17 +1,17 @@
-#include "web_front.h"
+#include "hosts/browser/web_front.h"
 
-#include "page_calls.h"
+#include "hosts/browser/page_calls.h"
 
-#include "outcome.h"
-#include "replay.h"
-#include "replay_dir.h"
-#include "replay_list.h"
-#include "replay_map.h"
-#include "replay_view.h"
-#include "web_viewer.h"
+#include "hosts/browser/web_viewer.h"
+#include "session/front/replay_list.h"
+#include "session/replay/replay.h"
+#include "session/replay/replay_dir.h"
+#include "session/replay/replay_map.h"
+#include "session/replay/replay_view.h"
+#include "session/run/outcome.h"
 
-#include "host.h"
-#include "vorn.h"
+#include "game/vorn.h"
+#include "kit/host.h"
 
 #include <emscripten.h>
 

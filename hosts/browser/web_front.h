@@ -4,11 +4,11 @@
 // chosen or dropped onto it) and are watched in the canvas.
 #pragma once
 
-#include "battle_watchers.h"
-#include "frontend.h"
-#include "recording.h"
-#include "store.h"
-#include "web_sound.h"
+#include "hosts/browser/web_sound.h"
+#include "session/figures/battle_watchers.h"
+#include "session/front/frontend.h"
+#include "session/replay/recording.h"
+#include "session/store/store.h"
 
 #include <ctime>
 #include <string>

@@ -1,6 +1,6 @@
 // SHA-256 in the browser version: the page computes it with the browser's
 // own (Web Crypto), and hands the game its 64 hexadecimal digits.
-#include "datahash.h"
+#include "session/replay/datahash.h"
 
 #include <emscripten.h>
 

@@ -1,11 +1,11 @@
 // The browser host, on emscripten.
-#include "web_host.h"
+#include "hosts/browser/web_host.h"
 
-#include "page_calls.h"
+#include "hosts/browser/page_calls.h"
 
-#include "console.h"
-#include "host.h"
-#include "xkit.h"
+#include "kit/console.h"
+#include "kit/host.h"
+#include "kit/xkit.h"
 
 #include <emscripten.h>
 

@@ -7,11 +7,11 @@
 // waits. A replay handed to the page during a battle ends it, as Esc does.
 #pragma once
 
-#include "driver.h"
-#include "input.h"
-#include "retrace.h"
-#include "web_input.h"
-#include "web_sound.h"
+#include "hosts/browser/web_input.h"
+#include "hosts/browser/web_sound.h"
+#include "kit/retrace.h"
+#include "session/input/input.h"
+#include "session/run/driver.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,8 +1,8 @@
 // The web page's keys and pointer for the browser host.
-#include "web_input.h"
+#include "hosts/browser/web_input.h"
 
-#include "input.h"
-#include "xkit.h"
+#include "kit/xkit.h"
+#include "session/input/input.h"
 
 #include <cmath>
 #include <cstring>

@@ -5,7 +5,7 @@
 // natively.
 #pragma once
 
-#include "viewer.h"
+#include "session/replay/viewer.h"
 
 namespace web {
 

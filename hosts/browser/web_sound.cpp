@@ -1,4 +1,4 @@
-#include "web_sound.h"
+#include "hosts/browser/web_sound.h"
 
 #include <emscripten.h>
 

@@ -4,8 +4,8 @@
 // the packed data, once the player's first click or key lets it.
 #pragma once
 
-#include "sound_cues.h"
-#include "sound_files.h"
+#include "session/figures/sound_cues.h"
+#include "session/figures/sound_files.h"
 
 namespace web {
 

@@ -1,9 +1,9 @@
 // The replay viewer in the page, on emscripten.
-#include "web_viewer.h"
+#include "hosts/browser/web_viewer.h"
 
-#include "page_calls.h"
+#include "hosts/browser/page_calls.h"
 
-#include "stats_screen.h"
+#include "session/figures/stats_screen.h"
 
 #include <emscripten.h>
 

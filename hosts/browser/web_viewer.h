@@ -1,16 +1,16 @@
-// Watching a replay in the page: the viewer (session/replay_view.h) on the
+// Watching a replay in the page: the viewer (session/replay/replay_view.h) on the
 // canvas, the page's clock and its pointer and keys, with the battle's
 // sounds (hushed where the viewer hushes them; F8 switches them off and on)
 // and, at the end, the battle's statistics. The page's pointer is not
 // captured while a replay is watched: it shows, to click the time bar with.
 #pragma once
 
-#include "replay_view.h"
-#include "retrace.h"
-#include "stats.h"
-#include "web_input.h"
-#include "web_sound.h"
-#include "xkit.h"
+#include "hosts/browser/web_input.h"
+#include "hosts/browser/web_sound.h"
+#include "kit/retrace.h"
+#include "kit/xkit.h"
+#include "session/figures/stats.h"
+#include "session/replay/replay_view.h"
 
 #include <cstdint>
 #include <vector>

@@ -8,22 +8,22 @@
 // The headless host is the pass driver with no device: flips show nothing
 // and wait for nothing. With --menu, the front end runs on a device of its
 // own (menu.h).
-#include "datadir.h"
-#include "driver.h"
-#include "events.h"
-#include "menu.h"
-#include "numbers.h"
-#include "outcome.h"
-#include "pass_clock.h"
-#include "replay.h"
-#include "replay_map.h"
-#include "report.h"
-#include "screenshot.h"
-#include "script.h"
-#include "start.h"
-#include "stats.h"
+#include "hosts/headless/menu.h"
+#include "session/base/numbers.h"
+#include "session/draw/screenshot.h"
+#include "session/figures/events.h"
+#include "session/figures/report.h"
+#include "session/figures/stats.h"
+#include "session/program/datadir.h"
+#include "session/program/start.h"
+#include "session/replay/replay.h"
+#include "session/replay/replay_map.h"
+#include "session/run/driver.h"
+#include "session/run/outcome.h"
+#include "session/run/pass_clock.h"
+#include "session/run/script.h"
 
-#include "vorn.h"
+#include "game/vorn.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,15 +1,15 @@
-#include "menu.h"
+#include "hosts/headless/menu.h"
 
-#include "battle_front.h"
-#include "events.h"
-#include "frontend.h"
-#include "screenshot.h"
-#include "settings.h"
-#include "stats.h"
-#include "store.h"
+#include "session/draw/screenshot.h"
+#include "session/figures/events.h"
+#include "session/figures/stats.h"
+#include "session/front/battle_front.h"
+#include "session/front/frontend.h"
+#include "session/store/settings.h"
+#include "session/store/store.h"
 
-#include "host.h"
-#include "xkit.h"
+#include "kit/host.h"
+#include "kit/xkit.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -15,8 +15,8 @@
 // statistics are shown too (no report is written from here).
 #pragma once
 
-#include "driver.h"
-#include "script.h"
+#include "session/run/driver.h"
+#include "session/run/script.h"
 
 #include <string>
 #include <vector>

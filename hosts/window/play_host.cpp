@@ -1,8 +1,8 @@
-#include "play_host.h"
+#include "hosts/window/play_host.h"
 
-#include "report.h"
-#include "result_banner.h"
-#include "stats_view.h"
+#include "hosts/window/stats_view.h"
+#include "session/draw/result_banner.h"
+#include "session/figures/report.h"
 
 #include <SDL.h>
 

@@ -4,12 +4,12 @@
 // the battle's statistics first.
 #pragma once
 
-#include "banner.h"
-#include "driver.h"
-#include "outcome.h"
-#include "recording.h"
-#include "sdl_host.h"
-#include "stats.h"
+#include "hosts/window/sdl_host.h"
+#include "session/draw/banner.h"
+#include "session/figures/stats.h"
+#include "session/replay/recording.h"
+#include "session/run/driver.h"
+#include "session/run/outcome.h"
 
 namespace win {
 

@@ -1,7 +1,7 @@
-#include "replay_host.h"
+#include "hosts/window/replay_host.h"
 
-#include "report.h"
-#include "stats_view.h"
+#include "hosts/window/stats_view.h"
+#include "session/figures/report.h"
 
 #include <SDL.h>
 

@@ -1,13 +1,13 @@
-// Watching a replay in the window: the viewer (session/replay_view.h) on
+// Watching a replay in the window: the viewer (session/replay/replay_view.h) on
 // the window's screen, clock and hand. The player's keys and clicks drive
 // the viewer instead of the game, and the system's pointer shows, to click
 // the time bar with.
 #pragma once
 
-#include "replay_view.h"
-#include "sdl_host.h"
-#include "sound_out.h"
-#include "stats.h"
+#include "hosts/window/sdl_host.h"
+#include "hosts/window/sound_out.h"
+#include "session/figures/stats.h"
+#include "session/replay/replay_view.h"
 
 #include <vector>
 

@@ -1,11 +1,11 @@
 // The window host on SDL2.
-#include "sdl_host.h"
+#include "hosts/window/sdl_host.h"
 
-#include "banner.h"
-#include "console.h"
-#include "window_icon.h"
-#include "host.h"
-#include "xkit.h"
+#include "hosts/window/window_icon.h"
+#include "kit/console.h"
+#include "kit/host.h"
+#include "kit/xkit.h"
+#include "session/draw/banner.h"
 
 #include <SDL.h>
 

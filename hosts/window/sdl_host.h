@@ -1,15 +1,15 @@
 // The window host: the device of a run in a window. It shows the visible
 // page, keeps the game's pace at 60 passes a second by the retrace rule, and
 // feeds the mouse, the keyboard and the close button to the game through
-// the session's input feed (session/input.h), which holds the rules the
+// the session's input feed (session/input/input.h), which holds the rules the
 // window shares with the page.
 #pragma once
 
-#include "banner.h"
-#include "driver.h"
-#include "input.h"
-#include "retrace.h"
-#include "settings.h"
+#include "kit/retrace.h"
+#include "session/draw/banner.h"
+#include "session/input/input.h"
+#include "session/run/driver.h"
+#include "session/store/settings.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "sound_out.h"
+#include "hosts/window/sound_out.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -1,13 +1,13 @@
 // The battle's sounds in the window, through SDL_mixer: the session's cues
-// (session/sound_cues.h) played on the mixer's channels, one channel a
+// (session/figures/sound_cues.h) played on the mixer's channels, one channel a
 // voice, at the player's volume. On a machine without sound the game plays
 // on silently, having said so in one line.
 #pragma once
 
-#include "options.h"
-#include "sdl_host.h"
-#include "sound_cues.h"
-#include "sound_files.h"
+#include "hosts/window/sdl_host.h"
+#include "session/figures/sound_cues.h"
+#include "session/figures/sound_files.h"
+#include "session/program/options.h"
 
 struct Mix_Chunk;
 

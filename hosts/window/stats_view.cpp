@@ -1,8 +1,8 @@
-#include "stats_view.h"
+#include "hosts/window/stats_view.h"
 
-#include "stats_screen.h"
+#include "session/figures/stats_screen.h"
 
-#include "xkit.h"
+#include "kit/xkit.h"
 
 #include <cstdio>
 #include <vector>

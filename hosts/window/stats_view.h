@@ -1,11 +1,11 @@
-// The statistics screen of a battle in the window (session/stats_screen.h):
+// The statistics screen of a battle in the window (session/figures/stats_screen.h):
 // shown until a key or a click leaves it; R writes the battle's report as a
 // page beside its replay and says where, on the screen and on stderr.
 #pragma once
 
-#include "report.h"
-#include "sdl_host.h"
-#include "stats.h"
+#include "hosts/window/sdl_host.h"
+#include "session/figures/report.h"
+#include "session/figures/stats.h"
 
 #include <string>
 

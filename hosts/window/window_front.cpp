@@ -1,16 +1,16 @@
-#include "window_front.h"
+#include "hosts/window/window_front.h"
 
-#include "battle_front.h"
-#include "replay.h"
-#include "replay_dir.h"
-#include "replay_host.h"
-#include "replay_list.h"
-#include "replay_map.h"
-#include "replay_view.h"
-#include "report.h"
-#include "stats_view.h"
+#include "hosts/window/replay_host.h"
+#include "hosts/window/stats_view.h"
+#include "session/figures/report.h"
+#include "session/front/battle_front.h"
+#include "session/front/replay_list.h"
+#include "session/replay/replay.h"
+#include "session/replay/replay_dir.h"
+#include "session/replay/replay_map.h"
+#include "session/replay/replay_view.h"
 
-#include "vorn.h"
+#include "game/vorn.h"
 
 namespace win {
 

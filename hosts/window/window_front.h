@@ -4,13 +4,13 @@
 // written beside its replay, and the window follows the settings.
 #pragma once
 
-#include "driver.h"
-#include "frontend.h"
-#include "options.h"
-#include "recording.h"
-#include "sdl_host.h"
-#include "battle_watchers.h"
-#include "sound_out.h"
+#include "hosts/window/sdl_host.h"
+#include "hosts/window/sound_out.h"
+#include "session/figures/battle_watchers.h"
+#include "session/front/frontend.h"
+#include "session/program/options.h"
+#include "session/replay/recording.h"
+#include "session/run/driver.h"
 
 #include <cstdio>
 #include <string>

@@ -1,4 +1,4 @@
-#include "window_icon.h"
+#include "hosts/window/window_icon.h"
 
 #include <SDL.h>
 #include <png.h>

@@ -48,10 +48,10 @@
 //   vorn-e2e title WINDOW
 //       Prints the window's title (_NET_WM_NAME, UTF-8); exit 3 where this
 //       helper was built without X.
-#include "banner.h"
-#include "fixtures.h"
-#include "input.h"
-#include "timebar.h"
+#include "session/draw/banner.h"
+#include "session/draw/timebar.h"
+#include "session/input/input.h"
+#include "tests/support/fixtures.h"
 
 #ifdef VORN_E2E_X11
 #include <X11/Xlib.h>

@@ -3,8 +3,8 @@
 // they cannot win, plans that the runner plays again to the same end, the
 // shipped battles' figures as recorded, a clean stop on Ctrl+C, and
 // refusals of what it cannot use.
-#include "fixtures.h"
-#include "ladder_fixture.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/ladder_fixture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -173,7 +173,7 @@ TEST(Lab, ShippedBattlesKeepTheirFigures)
         const char *file;
         const char *figures;   // per family: won/lost/not over/passes, in family order
     } battles[] = {
-#include "shipped_figures.inc"
+#include "tests/lab/shipped_figures.inc"
     };
     std::vector<std::string> ladder = fixture::ladder_maps();
     ASSERT_EQ(ladder.size(), std::size(battles));

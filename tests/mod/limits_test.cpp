@@ -3,9 +3,9 @@
 // pipes and devices where files belong, links planted where it writes, a
 // disk that fills up. Each is refused with one line and leaves nothing
 // behind, or is written without touching what the link pointed at.
-#include "support.h"
+#include "tests/mod/support.h"
 
-#include "safe_files.h"
+#include "tools/datafiles/safe_files.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,7 +1,7 @@
 // A map maker's round: export, edit in the editor, import, play. The
 // tilesets say what every tile is, an edited export is not written over
 // unasked, and import-sets can make a whole data folder that plays.
-#include "support.h"
+#include "tests/mod/support.h"
 
 #include <gtest/gtest.h>
 

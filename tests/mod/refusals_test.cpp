@@ -1,10 +1,10 @@
 // What vorn-mod refuses: maps it cannot make a battle of, and sheets whose
 // pictures the sets cannot hold. Each refusal is one line naming what is
 // wrong and where, status 1, and no file written.
-#include "support.h"
+#include "tests/mod/support.h"
 
-#include "battle_data.h"
-#include "pictures.h"
+#include "tools/mod/battle_data.h"
+#include "tools/mod/pictures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The default battle exported and read back: the map and the sets come
 // back byte for byte, whichever way the map's layers are saved.
-#include "support.h"
+#include "tests/mod/support.h"
 
-#include "battle_data.h"
-#include "pictures.h"
+#include "tools/mod/battle_data.h"
+#include "tools/mod/pictures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "support.h"
+#include "tests/mod/support.h"
 
 #include <zlib.h>
 

@@ -2,7 +2,7 @@
 // its export.
 #pragma once
 
-#include "fixtures.h"
+#include "tests/support/fixtures.h"
 
 #include <pugixml.hpp>
 

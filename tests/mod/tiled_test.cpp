@@ -1,7 +1,7 @@
 // The editor itself opens the exported project and saves it again, as JSON
 // and as TMX, with its tilesets in files or in the map: each gives back
 // the original map file byte for byte.
-#include "support.h"
+#include "tests/mod/support.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

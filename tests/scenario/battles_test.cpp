@@ -1,8 +1,8 @@
 // The battles of the ladder in the data folder's battles/: each runs in the
 // runner, each is lost by a player who does nothing, and each is won by a
 // player who gathers the army in the right place.
-#include "ladder_fixture.h"
-#include "sim_support.h"
+#include "tests/scenario/sim_support.h"
+#include "tests/support/ladder_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The player's hand on the battle: presses on the map view and the mini-map,
 // the order letters, Left Shift and the scrolling of the view.
-#include "sim_support.h"
+#include "tests/scenario/sim_support.h"
 
 #include <gtest/gtest.h>
 

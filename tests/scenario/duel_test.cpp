@@ -1,7 +1,7 @@
 // Two units fight it out: blows, shots, the death and the end of the battle.
-#include "sim_support.h"
+#include "tests/scenario/sim_support.h"
 
-#include "outcome.h"
+#include "session/run/outcome.h"
 
 #include <gtest/gtest.h>
 

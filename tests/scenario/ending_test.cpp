@@ -1,5 +1,5 @@
 // How a battle ends: a side wiped out, or Esc.
-#include "sim_support.h"
+#include "tests/scenario/sim_support.h"
 
 #include <gtest/gtest.h>
 

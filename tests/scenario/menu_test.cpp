@@ -3,8 +3,8 @@
 // shifted by the menu's frames; play again and the next battle; a pause
 // and the help take no pass; the assist's box, groups and double-click
 // select what they should; and the settings and progress it meets damaged.
-#include "ladder.h"
-#include "sim_support.h"
+#include "session/campaign/ladder.h"
+#include "tests/scenario/sim_support.h"
 
 #include <gtest/gtest.h>
 

@@ -2,14 +2,14 @@
 // battle, it plays without --map; a map that is missing or another is
 // refused, saying what to do; a replay names no map outside the data folder;
 // and the replays written before maps were named still play as they did.
-#include "sim_support.h"
+#include "tests/scenario/sim_support.h"
 
-#include "driver.h"
-#include "host.h"
-#include "recording.h"
-#include "replay.h"
-#include "replay_map.h"
-#include "vorn.h"
+#include "game/vorn.h"
+#include "kit/host.h"
+#include "session/replay/recording.h"
+#include "session/replay/replay.h"
+#include "session/replay/replay_map.h"
+#include "session/run/driver.h"
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,17 @@
 // Replays: a battle recorded as the window host records it replays exactly
 // in the runner, also when it was cut off, and a replay that does not fit
 // the data, or is not well formed, is refused before anything runs.
-#include "sim_support.h"
+#include "tests/scenario/sim_support.h"
 
-#include "console.h"
-#include "dos.h"
-#include "host.h"
-#include "playback.h"
-#include "recorder.h"
-#include "replay.h"
-#include "trace.h"
-#include "vorn.h"
-#include "xkit.h"
+#include "game/vorn.h"
+#include "kit/console.h"
+#include "kit/dos.h"
+#include "kit/host.h"
+#include "kit/xkit.h"
+#include "session/replay/recorder.h"
+#include "session/replay/replay.h"
+#include "session/run/playback.h"
+#include "session/run/trace.h"
 
 #include <gtest/gtest.h>
 

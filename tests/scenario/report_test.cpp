@@ -3,12 +3,12 @@
 // the first blow and the player's actions, for a scripted duel and a small
 // battle of every unit type; the same figures from a replay of the battle;
 // and the report refused, or not written, without leaving a part of it.
-#include "sim_support.h"
+#include "tests/scenario/sim_support.h"
 
-#include "driver.h"
-#include "recording.h"
-#include "script.h"
-#include "vorn.h"
+#include "game/vorn.h"
+#include "session/replay/recording.h"
+#include "session/run/driver.h"
+#include "session/run/script.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

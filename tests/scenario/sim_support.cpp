@@ -1,4 +1,4 @@
-#include "sim_support.h"
+#include "tests/scenario/sim_support.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,7 +1,7 @@
 // Running vorn-sim on a written map and reading its trace.
 #pragma once
 
-#include "fixtures.h"
+#include "tests/support/fixtures.h"
 
 #include <map>
 #include <string>

@@ -1,4 +1,4 @@
-#include "battle.h"
+#include "tests/support/battle.h"
 
 #include <cstring>
 #include <vector>

@@ -2,7 +2,7 @@
 // an empty map; no files, no display.
 #pragma once
 
-#include "vorn.h"
+#include "game/vorn.h"
 
 #include <vector>
 

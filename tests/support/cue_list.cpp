@@ -1,20 +1,20 @@
 // The tests' lister of a battle's sounds: plays a battle in this process
 // through the pass driver, as a host does, and prints every sound started,
-// one cue a line ("PASS NAME voice V volume N pan P", session/sound_cues.h),
+// one cue a line ("PASS NAME voice V volume N pan P", session/figures/sound_cues.h),
 // into OUT, for comparing with what another host started.
 //
 //   vorn-cues DATA SEED PASSES OUT [SCRIPT]
 //
 // DATA is the data folder (with its sounds), PASSES the last pass played,
 // SCRIPT a runner's input script. Exit status the game's, 2 for a bad call.
-#include "driver.h"
-#include "events.h"
-#include "numbers.h"
-#include "script.h"
-#include "sound_cues.h"
-#include "sound_files.h"
+#include "session/base/numbers.h"
+#include "session/figures/events.h"
+#include "session/figures/sound_cues.h"
+#include "session/figures/sound_files.h"
+#include "session/run/driver.h"
+#include "session/run/script.h"
 
-#include "vorn.h"
+#include "game/vorn.h"
 
 #include <cstdio>
 #include <string>

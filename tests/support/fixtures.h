@@ -2,7 +2,7 @@
 // sets, unit sprites, background picture and maps, each a few bytes.
 #pragma once
 
-#include "datafiles.h"
+#include "tools/datafiles/datafiles.h"
 
 #include <array>
 #include <functional>

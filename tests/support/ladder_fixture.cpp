@@ -1,6 +1,6 @@
-#include "ladder_fixture.h"
+#include "tests/support/ladder_fixture.h"
 
-#include "fixtures.h"
+#include "tests/support/fixtures.h"
 
 #include <toml++/toml.h>
 

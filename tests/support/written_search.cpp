@@ -1,4 +1,4 @@
-#include "written_search.h"
+#include "tests/support/written_search.h"
 
 #include <cstring>
 

@@ -5,7 +5,7 @@
 // the same answers, and the benchmarks show what the game's search saves.
 #pragma once
 
-#include "vorn.h"
+#include "game/vorn.h"
 
 namespace fixture {
 

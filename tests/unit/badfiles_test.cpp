@@ -3,7 +3,7 @@
 // loaded, and says on stderr just before which file it is and what is wrong
 // with it. Every case opens the game and a battle on the standard data
 // folder with one file changed.
-#include "screen_support.h"
+#include "tests/unit/screen_support.h"
 
 #include <cstdio>
 #include <cstring>

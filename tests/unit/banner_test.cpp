@@ -1,8 +1,8 @@
 // The window host's own drawing over the game's picture: its font and the
 // banner at the end of a battle.
-#include "banner.h"
-#include "font.h"
-#include "frontend.h"
+#include "session/draw/banner.h"
+#include "session/draw/font.h"
+#include "session/front/frontend.h"
 
 #include <gtest/gtest.h>
 

@@ -5,13 +5,13 @@
 // (big_maps.h): the maze and the long way round with 400 units, and the
 // open charge of 1000. Heavy, so the sanitizer build leaves them out; not
 // so the fatal exit in the middle of the workers' work.
-#include "battle.h"
-#include "big_maps.h"
-#include "console.h"
-#include "fixtures.h"
-#include "driver.h"
-#include "vorn.h"
-#include "written_search.h"
+#include "bench/big_maps.h"
+#include "game/vorn.h"
+#include "kit/console.h"
+#include "session/run/driver.h"
+#include "tests/support/battle.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/written_search.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // What a unit does in its turn: stand and watch, walk, fight, chase, strike.
-#include "battle.h"
-#include "vorn.h"
+#include "game/vorn.h"
+#include "tests/support/battle.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The greedy best-first search: which route it finds, ties included, and
 // when it finds none.
-#include "battle.h"
-#include "vorn.h"
+#include "game/vorn.h"
+#include "tests/support/battle.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The default data set that the build draws: it loads through the game's own
 // loaders, holds what the drawing indexes, and its map gives every unit a
 // way to every enemy.
-#include "battle.h"
-#include "fixtures.h"
-#include "ladder_fixture.h"
-#include "vorn.h"
+#include "game/vorn.h"
+#include "tests/support/battle.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/ladder_fixture.h"
 
 #include <gtest/gtest.h>
 

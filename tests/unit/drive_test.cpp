@@ -1,6 +1,6 @@
 // What the real-time loop hands back: how the battle ended.
-#include "console.h"
-#include "screen_support.h"
+#include "kit/console.h"
+#include "tests/unit/screen_support.h"
 
 #include <gtest/gtest.h>
 

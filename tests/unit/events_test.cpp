@@ -1,11 +1,11 @@
 // What happened in each pass, as the sounds and the statistics read it:
 // every blow, shot and fall of a battle against what its trace shows.
-#include "driver.h"
-#include "events.h"
-#include "fixtures.h"
-#include "trace.h"
+#include "session/figures/events.h"
+#include "session/run/driver.h"
+#include "session/run/trace.h"
+#include "tests/support/fixtures.h"
 
-#include "vorn.h"
+#include "game/vorn.h"
 
 #include <gtest/gtest.h>
 

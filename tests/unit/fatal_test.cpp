@@ -1,7 +1,7 @@
 // The fatal exit, the diagnostic log and the allocation wrappers.
-#include "dos.h"
-#include "fixtures.h"
-#include "vorn.h"
+#include "game/vorn.h"
+#include "kit/dos.h"
+#include "tests/support/fixtures.h"
 
 #include <gtest/gtest.h>
 

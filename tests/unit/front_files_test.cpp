@@ -2,15 +2,15 @@
 // folders, written whole through a new file, damaged ones met with one
 // warning; the battles' ladder; and what a battle's map shows on the title
 // screen.
-#include "artwork.h"
-#include "fixtures.h"
-#include "ladder.h"
-#include "progress.h"
-#include "replay.h"
-#include "replay_list.h"
-#include "script.h"
-#include "settings.h"
-#include "store.h"
+#include "session/campaign/ladder.h"
+#include "session/draw/artwork.h"
+#include "session/front/replay_list.h"
+#include "session/replay/replay.h"
+#include "session/run/script.h"
+#include "session/store/progress.h"
+#include "session/store/settings.h"
+#include "session/store/store.h"
+#include "tests/support/fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "vorn.h"
+#include "game/vorn.h"
 
 namespace {
 

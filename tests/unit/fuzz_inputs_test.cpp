@@ -4,7 +4,7 @@
 // end normally) or refuse it with status 255, a line on stderr naming the
 // file, and one of the messages the entry expects for it. A crash, a
 // sanitizer's report or a broken check ends the child otherwise.
-#include "entries.h"
+#include "fuzz/entries.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The unit type table, seen through the units a map makes: their side, their
 // health, how far they reach and what they fire. Types beyond the sixth have
 // no row to play by: the map loader refuses their units (sets_test).
-#include "battle.h"
-#include "fixtures.h"
-#include "vorn.h"
+#include "game/vorn.h"
+#include "tests/support/battle.h"
+#include "tests/support/fixtures.h"
 
 #include <gtest/gtest.h>
 

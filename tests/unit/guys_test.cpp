@@ -1,7 +1,7 @@
 // The unit list: creation, turns, removal after the death animation, the
 // side counters and the winner.
-#include "battle.h"
-#include "vorn.h"
+#include "game/vorn.h"
+#include "tests/support/battle.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // PC scan codes of the keys, where the picture goes on the host's surface,
 // which game pixel the pointer is on, the buttons and keys as the game sees
 // them pass by pass, and which retrace tick a page flip waits for.
-#include "console.h"
-#include "dos.h"
-#include "input.h"
-#include "retrace.h"
-#include "vorn.h"
-#include "web_input.h"
+#include "game/vorn.h"
+#include "hosts/browser/web_input.h"
+#include "kit/console.h"
+#include "kit/dos.h"
+#include "kit/retrace.h"
+#include "session/input/input.h"
 
 #include <gtest/gtest.h>
 

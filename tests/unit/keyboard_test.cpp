@@ -1,9 +1,9 @@
 // The keyboard trap on the keyboard interrupt, in front of the system's own
 // handler that types characters into the console: which scan codes the trap
 // keeps, what state its bytes show, and what still reaches the console.
-#include "console.h"
-#include "dos.h"
-#include "vorn.h"
+#include "game/vorn.h"
+#include "kit/console.h"
+#include "kit/dos.h"
 
 #include <gtest/gtest.h>
 

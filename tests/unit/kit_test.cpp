@@ -1,8 +1,8 @@
 // The display kit: page layout, planar bitmaps, clipping, copies and fills,
 // checked pixel by pixel against a plain model of video memory, and never a
 // byte written outside the page addressed.
-#include "host.h"
-#include "xkit.h"
+#include "kit/host.h"
+#include "kit/xkit.h"
 
 #include <gtest/gtest.h>
 

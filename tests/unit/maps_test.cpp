@@ -1,7 +1,7 @@
 // The world's layers and the map file: what a file places where, the order
 // of the units it makes, and the files the loader refuses.
-#include "battle.h"
-#include "fixtures.h"
+#include "tests/support/battle.h"
+#include "tests/support/fixtures.h"
 
 #include <gtest/gtest.h>
 

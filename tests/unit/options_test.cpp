@@ -1,6 +1,6 @@
 // The game's options: what each one asks for, and what is refused before
 // any window opens.
-#include "options.h"
+#include "session/program/options.h"
 
 #include <gtest/gtest.h>
 

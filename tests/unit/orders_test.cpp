@@ -1,5 +1,5 @@
 // Presses, orders and letter keys, called directly on a battle in memory.
-#include "battle.h"
+#include "tests/support/battle.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // How the hosts tell the player how a battle went: the sides' counts, the
 // battle's length and the summary line.
-#include "outcome.h"
-#include "vorn.h"
+#include "game/vorn.h"
+#include "session/run/outcome.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Path strings: a byte count, then the squares of the route as byte pairs.
 // Appending makes a new block and leaves the old one as it was.
-#include "battle.h"
-#include "vorn.h"
+#include "game/vorn.h"
+#include "tests/support/battle.h"
 
 #include <gtest/gtest.h>
 

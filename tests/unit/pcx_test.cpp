@@ -1,8 +1,8 @@
 // The background picture loader: pictures written by an independent encoder
 // (ImageMagick) decoded pixel for pixel, hand-made files for the corners of
 // the run-length code, and the files it refuses.
-#include "fixtures.h"
-#include "vorn.h"
+#include "game/vorn.h"
+#include "tests/support/fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Projectiles: their speeds, their flights and their removal on arrival.
-#include "battle.h"
-#include "vorn.h"
+#include "game/vorn.h"
+#include "tests/support/battle.h"
 
 #include <gtest/gtest.h>
 

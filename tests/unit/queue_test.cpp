@@ -1,6 +1,6 @@
 // The search queue hands out the lightest candidate first and, among equal
 // weights, the one queued last.
-#include "vorn.h"
+#include "game/vorn.h"
 
 #include <gtest/gtest.h>
 

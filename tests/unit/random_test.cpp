@@ -1,5 +1,5 @@
 // The game's own random generator gives the same numbers on every machine.
-#include "vorn.h"
+#include "game/vorn.h"
 
 #include <gtest/gtest.h>
 

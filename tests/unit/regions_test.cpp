@@ -1,10 +1,10 @@
 // The regions of the object layer, marked when a map is loaded: which
 // squares a unit can go between whoever stands in the way, and what the
 // route search makes of them.
-#include "battle.h"
-#include "fixtures.h"
-#include "vorn.h"
-#include "written_search.h"
+#include "game/vorn.h"
+#include "tests/support/battle.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/written_search.h"
 
 #include <gtest/gtest.h>
 

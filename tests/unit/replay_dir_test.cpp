@@ -1,7 +1,7 @@
 // The player's replay folder: where it is, what a new replay is called,
 // that it is made for the user alone, and that the newest 100 are kept.
-#include "fixtures.h"
-#include "replay_dir.h"
+#include "session/replay/replay_dir.h"
+#include "tests/support/fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // The replay viewer without a window: where its keys and clicks take it,
 // and that the picture of every pass it goes to is the pass as the battle
 // played straight through shows it; the time bar's columns and passes.
-#include "driver.h"
-#include "fixtures.h"
-#include "host.h"
-#include "replay_view.h"
-#include "timebar.h"
+#include "kit/host.h"
+#include "session/draw/timebar.h"
+#include "session/replay/replay_view.h"
+#include "session/run/driver.h"
+#include "tests/support/fixtures.h"
 
-#include "vorn.h"
-#include "xkit.h"
+#include "game/vorn.h"
+#include "kit/xkit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Pictures of passes saved by vorn-sim --shot, read back with libpng: the
 // visible page of that pass, in the game's palette scaled to 8 bits.
-#include "fixtures.h"
+#include "tests/support/fixtures.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

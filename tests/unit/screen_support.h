@@ -3,9 +3,9 @@
 // the screen shows.
 #pragma once
 
-#include "battle.h"
-#include "fixtures.h"
-#include "vorn.h"
+#include "game/vorn.h"
+#include "tests/support/battle.h"
+#include "tests/support/fixtures.h"
 
 #include <gtest/gtest.h>
 

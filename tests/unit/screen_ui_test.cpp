@@ -1,7 +1,7 @@
 // The status panel and the mouse pointer, probed pixel by pixel. Misc bitmap
 // n has colour 100 + n (the pointers in their top-left 8 x 8, the view frame
 // solid); the background is colour 5.
-#include "screen_support.h"
+#include "tests/unit/screen_support.h"
 
 using namespace vorn;
 using screen::off_colour;

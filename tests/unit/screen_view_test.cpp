@@ -5,7 +5,7 @@
 //   top-left 10 x 10; misc bitmap n colour 100 + n (the markers a 20 x 2
 //   bar at the top); unit type k solid 30 + k with its frame number in
 //   pixel (0, 0); background colour 5.
-#include "screen_support.h"
+#include "tests/unit/screen_support.h"
 
 #include <cstring>
 

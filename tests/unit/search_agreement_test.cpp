@@ -6,10 +6,10 @@
 // found there and then, kept from an earlier question (in the compact
 // form), or worked out ahead for chasers about to ask, with any number of
 // worker threads.
-#include "battle.h"
-#include "path/search.h"
-#include "written_search.h"
-#include "vorn.h"
+#include "game/path/search.h"
+#include "game/vorn.h"
+#include "tests/support/battle.h"
+#include "tests/support/written_search.h"
 
 #include <gtest/gtest.h>
 

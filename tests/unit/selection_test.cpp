@@ -1,5 +1,5 @@
 // The player's selection: up to fifteen units in the order picked.
-#include "vorn.h"
+#include "game/vorn.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The graphic set loaders: counts, the 160-bitmap limit, the planar form of
 // what they store, the unit sprite blocks, and unit files with more types
 // than the type table describes.
-#include "screen_support.h"
+#include "tests/unit/screen_support.h"
 
 #include <filesystem>
 

@@ -1,6 +1,6 @@
 // The runner refuses what it cannot use: a bad option or a bad script line
 // ends it with status 2 and a message that names what was wrong.
-#include "fixtures.h"
+#include "tests/support/fixtures.h"
 
 #include <gtest/gtest.h>
 

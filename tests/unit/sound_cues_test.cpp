@@ -2,15 +2,15 @@
 // arrival and fall of a battle's trace heard in its pass, placed by the
 // view, a crowd kept to a few voices that do not clip, and sound files
 // that are missing or broken heard as silence.
-#include "datafiles.h"
-#include "driver.h"
-#include "events.h"
-#include "fixtures.h"
-#include "script.h"
-#include "sound_cues.h"
-#include "sound_files.h"
+#include "session/figures/events.h"
+#include "session/figures/sound_cues.h"
+#include "session/figures/sound_files.h"
+#include "session/run/driver.h"
+#include "session/run/script.h"
+#include "tests/support/fixtures.h"
+#include "tools/datafiles/datafiles.h"
 
-#include "vorn.h"
+#include "game/vorn.h"
 
 #include <gtest/gtest.h>
 

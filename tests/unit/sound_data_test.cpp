@@ -1,8 +1,8 @@
 // The generator's sounds: one for every sound the game plays, each 16-bit
 // mono at 22 050 Hz, of its length, loud enough and never clipped, unlike
 // every other, and the same bytes every time they are drawn.
-#include "fixtures.h"
-#include "sound_files.h"
+#include "session/figures/sound_files.h"
+#include "tests/support/fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,17 @@
 // The battle's figures: the rules they are counted by, the world as they
 // keep it from the first frame, the statistics screen of a fixed battle held
 // against its reference picture, and the report written whole or not at all.
-#include "driver.h"
-#include "events.h"
-#include "fixtures.h"
-#include "report.h"
-#include "script.h"
-#include "stats.h"
-#include "stats_screen.h"
+#include "session/figures/events.h"
+#include "session/figures/report.h"
+#include "session/figures/stats.h"
+#include "session/figures/stats_screen.h"
+#include "session/run/driver.h"
+#include "session/run/script.h"
+#include "tests/support/fixtures.h"
 
-#include "screen/layout.h"
-#include "vorn.h"
-#include "xkit.h"
+#include "game/screen/layout.h"
+#include "game/vorn.h"
+#include "kit/xkit.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

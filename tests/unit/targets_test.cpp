@@ -1,7 +1,7 @@
 // Facing towards a square, the scan for nearby units and the computer
 // side's choice of target.
-#include "battle.h"
-#include "vorn.h"
+#include "game/vorn.h"
+#include "tests/support/battle.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Every program of the project answers --help, and refuses what it cannot
 // use with a clear message and status 2 before doing anything.
-#include "fixtures.h"
+#include "tests/support/fixtures.h"
 
 #include <gtest/gtest.h>
 

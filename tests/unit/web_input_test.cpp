@@ -1,11 +1,11 @@
 // The browser host's arithmetic, without a browser: the page's key names,
 // the pointer over the canvas (free and captured), the buttons and keys as
 // the game's trap and console see them, and the ticks of the page's clock.
-#include "console.h"
-#include "dos.h"
-#include "vorn.h"
-#include "web_input.h"
-#include "xkit.h"
+#include "game/vorn.h"
+#include "hosts/browser/web_input.h"
+#include "kit/console.h"
+#include "kit/dos.h"
+#include "kit/xkit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "datafiles.h"
+#include "tools/datafiles/datafiles.h"
 
 #include <cerrno>
 #include <cstdio>

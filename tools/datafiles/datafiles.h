@@ -5,7 +5,7 @@
 // loaders read by.
 #pragma once
 
-#include "world/formats.h"
+#include "game/world/formats.h"
 
 #include <array>
 #include <cstdint>

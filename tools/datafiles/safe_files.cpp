@@ -1,4 +1,4 @@
-#include "safe_files.h"
+#include "tools/datafiles/safe_files.h"
 
 #include <cerrno>
 #include <cstring>

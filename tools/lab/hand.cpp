@@ -1,4 +1,4 @@
-#include "hand.h"
+#include "tools/lab/hand.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,13 +1,13 @@
-#include "lab_host.h"
+#include "tools/lab/lab_host.h"
 
-#include "hand.h"
-#include "plans.h"
+#include "tools/lab/hand.h"
+#include "tools/lab/plans.h"
 
-#include "driver.h"
-#include "script.h"
-#include "trace.h"
+#include "session/run/driver.h"
+#include "session/run/script.h"
+#include "session/run/trace.h"
 
-#include "vorn.h"
+#include "game/vorn.h"
 
 #include <memory>
 #include <sstream>

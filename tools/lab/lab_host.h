@@ -3,7 +3,7 @@
 // runner's script would put them, and are kept as that script.
 #pragma once
 
-#include "lab.h"
+#include "tools/lab/lab.h"
 
 #include <string>
 

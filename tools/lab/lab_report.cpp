@@ -1,4 +1,4 @@
-#include "lab_report.h"
+#include "tools/lab/lab_report.h"
 
 #include <nlohmann/json.hpp>
 #include <png.h>

@@ -2,8 +2,8 @@
 // JSON, and the heat map of the squares the army gathered on.
 #pragma once
 
-#include "lab.h"
-#include "pool.h"
+#include "tools/lab/lab.h"
+#include "tools/lab/pool.h"
 
 #include <cstdio>
 #include <string>

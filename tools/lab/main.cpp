@@ -3,12 +3,12 @@
 //
 //   vorn-lab [--data DIR] [--seeds LIST] [--plans N] [--jobs N] [--out DIR]
 //            [--families LIST] [--hold X,Y]... [--limit PASSES] MAP
-#include "lab.h"
-#include "pool.h"
-#include "lab_report.h"
+#include "tools/lab/lab.h"
+#include "tools/lab/lab_report.h"
+#include "tools/lab/pool.h"
 
-#include "battle_data.h"
-#include "datadir.h"
+#include "session/program/datadir.h"
+#include "tools/mod/battle_data.h"
 
 #include <cerrno>
 #include <climits>

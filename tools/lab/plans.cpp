@@ -1,4 +1,4 @@
-#include "plans.h"
+#include "tools/lab/plans.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "pool.h"
+#include "tools/lab/pool.h"
 
-#include "lab_host.h"
+#include "tools/lab/lab_host.h"
 
 #include <cerrno>
 #include <csignal>

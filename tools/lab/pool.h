@@ -3,7 +3,7 @@
 // untouched state whatever ran before it and on whichever core.
 #pragma once
 
-#include "lab.h"
+#include "tools/lab/lab.h"
 
 #include <functional>
 #include <string>

@@ -4,7 +4,7 @@
 // out on every machine.
 #pragma once
 
-#include "world/formats.h"
+#include "game/world/formats.h"
 
 #include <array>
 #include <cstdint>

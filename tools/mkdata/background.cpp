@@ -1,7 +1,7 @@
 // The screen's background: dark slate with bevelled steel frames round the
 // mini-map, the status panel and the map view, and the game's title in a
 // small pixel font below the panel.
-#include "art.h"
+#include "tools/mkdata/art.h"
 
 #include <map>
 

@@ -4,9 +4,9 @@
 // forest and a fort held against a larger army. In every one the player's
 // army starts in the top-left corner, where the view opens (in the relief,
 // all but the farmstead's garrison).
-#include "battles.h"
+#include "tools/mkdata/battles.h"
 
-#include "terrain.h"
+#include "tools/mkdata/terrain.h"
 
 #include <algorithm>
 #include <cstdio>

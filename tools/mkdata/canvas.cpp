@@ -1,6 +1,6 @@
 // Drawing helpers shared by every set, and the seeded noise that gives the
 // pictures their variation.
-#include "art.h"
+#include "tools/mkdata/art.h"
 
 #include <cstdlib>
 

@@ -1,5 +1,5 @@
 // Shading and projection for the unit figures.
-#include "figure.h"
+#include "tools/mkdata/figure.h"
 
 #include <algorithm>
 

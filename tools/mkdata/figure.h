@@ -4,7 +4,7 @@
 // 20 x 20 frame for each facing.
 #pragma once
 
-#include "art.h"
+#include "tools/mkdata/art.h"
 
 namespace mk {
 

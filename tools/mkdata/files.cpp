@@ -1,8 +1,8 @@
 // The generated sets and pictures as the game's files, written by the
 // shared data-file writers.
-#include "art.h"
+#include "tools/mkdata/art.h"
 
-#include "datafiles.h"
+#include "tools/datafiles/datafiles.h"
 
 namespace mk {
 

@@ -2,7 +2,7 @@
 // a sword upon it, drawn at any size with four by four samples a pixel, in
 // colours of the game's palette. Fixed-point arithmetic only, so every
 // machine draws the same bytes.
-#include "art.h"
+#include "tools/mkdata/art.h"
 
 #include <cstdlib>
 

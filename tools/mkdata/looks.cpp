@@ -2,7 +2,7 @@
 // templates for the front, side and back views. The player's troops wear
 // blue and white under bright steel; the computer's wear crimson and black,
 // with horned iron helms and hoods.
-#include "units.h"
+#include "tools/mkdata/units.h"
 
 namespace mk {
 

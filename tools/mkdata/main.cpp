@@ -10,9 +10,9 @@
 // background into DIR; with --icons, the desktop icon at every size, as
 // DIR/NxN/apps/vorn.png. The folders are made, with
 // their parents, where they are missing.
-#include "art.h"
-#include "battles.h"
-#include "sounds.h"
+#include "tools/mkdata/art.h"
+#include "tools/mkdata/battles.h"
+#include "tools/mkdata/sounds.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // corner, a river from a lake in the north-east to the south-west with three
 // fords, a road from the company across the main ford to the enemy's walled
 // fort in the south-east, forests, rocks and meadows in between.
-#include "terrain.h"
+#include "tools/mkdata/terrain.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // The miscellaneous pieces: the pointers, the selection markers, the view
 // frame of the mini-map and the projectiles in their eight directions.
-#include "art.h"
+#include "tools/mkdata/art.h"
 
 #include <cstdlib>
 

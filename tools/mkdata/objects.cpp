@@ -1,7 +1,7 @@
 // The objects that stand on the ground and block the way: water, trees,
 // bushes, rocks, the fort's walls and towers, and a few buildings. All are
 // lit from the upper left; colour 0 lets the ground show through.
-#include "art.h"
+#include "tools/mkdata/art.h"
 
 #include <algorithm>
 

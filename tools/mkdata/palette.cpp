@@ -1,6 +1,6 @@
 // The game palette: the sixteen text colours, then one ramp per material,
 // dark to light, each made by blending a few key colours.
-#include "art.h"
+#include "tools/mkdata/art.h"
 
 namespace mk {
 

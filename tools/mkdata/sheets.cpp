@@ -1,5 +1,5 @@
 // Enlarged pictures of the sets and the background, for looking at the art.
-#include "art.h"
+#include "tools/mkdata/art.h"
 
 #include <png.h>
 

@@ -5,10 +5,10 @@
 // (the calls). Integer arithmetic throughout: a signal is a number of
 // about +-32768, filter coefficients and envelopes are fixed-point
 // fractions, and the noise is our own shift-register generator.
-#include "sounds.h"
+#include "tools/mkdata/sounds.h"
 
-#include "datafiles.h"
-#include "sound_files.h"
+#include "session/figures/sound_files.h"
+#include "tools/datafiles/datafiles.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
-#include "terrain.h"
+#include "tools/mkdata/terrain.h"
 
-#include "datafiles.h"
+#include "tools/datafiles/datafiles.h"
 
 #include <algorithm>
 #include <queue>

@@ -3,7 +3,7 @@
 // every unit can walk to every other.
 #pragma once
 
-#include "art.h"
+#include "tools/mkdata/art.h"
 
 #include <string>
 #include <vector>

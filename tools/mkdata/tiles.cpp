@@ -2,7 +2,7 @@
 // flagstones, a ford and the shore pieces. Every tile is drawn from noise
 // that repeats every 20 pixels, so any two tiles of one kind meet without a
 // seam.
-#include "art.h"
+#include "tools/mkdata/art.h"
 
 #include <algorithm>
 #include <cstdlib>

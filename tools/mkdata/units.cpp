@@ -2,7 +2,7 @@
 // is the resting pose), five fighting frames per facing and ten frames of
 // falling and lying dead. The facings towards the left are the mirror
 // pictures of those towards the right.
-#include "units.h"
+#include "tools/mkdata/units.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // The unit types' looks and the poses the frames are drawn in.
 #pragma once
 
-#include "figure.h"
+#include "tools/mkdata/figure.h"
 
 namespace mk {
 

@@ -1,6 +1,6 @@
-#include "battle_data.h"
+#include "tools/mod/battle_data.h"
 
-#include "safe_files.h"
+#include "tools/datafiles/safe_files.h"
 
 #include <cstdio>
 

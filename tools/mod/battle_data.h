@@ -2,9 +2,9 @@
 // the unit sprites and the map, read from a data folder.
 #pragma once
 
-#include "datafiles.h"
-#include "pictures.h"
-#include "world_picture.h"
+#include "session/draw/world_picture.h"
+#include "tools/datafiles/datafiles.h"
+#include "tools/mod/pictures.h"
 
 #include <string>
 #include <vector>

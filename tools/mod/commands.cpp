@@ -1,10 +1,10 @@
-#include "commands.h"
+#include "tools/mod/commands.h"
 
-#include "battle_data.h"
-#include "pictures.h"
-#include "safe_files.h"
-#include "tile_names.h"
-#include "tiled.h"
+#include "tools/datafiles/safe_files.h"
+#include "tools/mod/battle_data.h"
+#include "tools/mod/pictures.h"
+#include "tools/mod/tile_names.h"
+#include "tools/mod/tiled.h"
 
 #include <algorithm>
 #include <cstdio>

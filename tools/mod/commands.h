@@ -2,7 +2,7 @@
 // one-line reason is in `problem`; none leaves an output file half made.
 #pragma once
 
-#include "world/formats.h"
+#include "game/world/formats.h"
 
 #include <string>
 

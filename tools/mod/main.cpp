@@ -1,6 +1,6 @@
 // vorn-mod: a battle's data as files that people can edit: the map as a
 // Tiled project, the pictures as PNG sheets in the game palette; and back.
-#include "commands.h"
+#include "tools/mod/commands.h"
 
 #include <cstdio>
 #include <string>

@@ -1,6 +1,6 @@
-#include "pictures.h"
+#include "tools/mod/pictures.h"
 
-#include "safe_files.h"
+#include "tools/datafiles/safe_files.h"
 
 #include <png.h>
 

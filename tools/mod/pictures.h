@@ -4,7 +4,7 @@
 // alpha), as long as every pixel is a colour of the palette.
 #pragma once
 
-#include "datafiles.h"
+#include "tools/datafiles/datafiles.h"
 
 #include <string>
 #include <vector>

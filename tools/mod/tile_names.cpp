@@ -1,4 +1,4 @@
-#include "tile_names.h"
+#include "tools/mod/tile_names.h"
 
 namespace mod {
 

@@ -1,7 +1,7 @@
-#include "tiled.h"
+#include "tools/mod/tiled.h"
 
-#include "battle_data.h"
-#include "safe_files.h"
+#include "tools/datafiles/safe_files.h"
+#include "tools/mod/battle_data.h"
 
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>

@@ -2,7 +2,7 @@
 // a battle, and maps read back as the editor saves them, in TMX or JSON.
 #pragma once
 
-#include "datafiles.h"
+#include "tools/datafiles/datafiles.h"
 
 #include <cstddef>
 #include <string>

@@ -6,10 +6,10 @@
 //
 // Run it in a folder of data files. Where there is no screen, set
 // SDL_VIDEODRIVER=dummy (or use a virtual X display).
-#include "driver.h"
-#include "numbers.h"
-#include "sdl_host.h"
-#include "vorn.h"
+#include "game/vorn.h"
+#include "hosts/window/sdl_host.h"
+#include "session/base/numbers.h"
+#include "session/run/driver.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,0 +1,286 @@
+#include "session/front/assist.h"
+
+#include "game/vorn.h"
+#include "kit/dos.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace session {
+
+using namespace vorn;
+
+namespace {
+
+// How long the assist waits for an arrow key to come up before it gives up.
+constexpr int MOST_WAITED = 600;
+
+bool alive(const guy_type *u)
+{
+    for (const guy_type *g = guys; g; g = g->next)
+        if (g == u)
+            return g->action != DIE;
+    return false;
+}
+
+bool in_view_now(const guy_type *u)
+{
+    return u->x >= view_mapx && u->x < view_mapx + VIEW_SQUARES && u->y >= view_mapy && u->y < view_mapy + VIEW_SQUARES;
+}
+
+bool scroll_key_held() { return keys[HELD_UP] || keys[HELD_DOWN] || keys[HELD_LEFT] || keys[HELD_RIGHT]; }
+
+// A pointer position's hot spot in pixels of the world, with the view where
+// the latest pass drew it.
+int world_x(int x) { return view_mapx * SQUARE_PIXELS + x + HOT_SPOT - VIEW_LEFT; }
+int world_y(int y) { return view_mapy * SQUARE_PIXELS + y + HOT_SPOT - VIEW_TOP; }
+
+// The unit under a pointer position in the view, or null.
+guy_type *unit_under(int x, int y)
+{
+    int hx = x + HOT_SPOT, hy = y + HOT_SPOT;
+    if (!in_view(hx, hy))
+        return nullptr;
+    return guymap[view_row(hy, view_mapy) * width + view_col(hx, view_mapx)];
+}
+
+void set_shift(bool down)
+{
+    if ((keys[HELD_LSHIFT] != 0) != down)
+        dos::keyboard_interrupt(down ? 0x2A : 0xAA);
+}
+
+// The mini-map pixel whose press puts the view's corner nearest to (cx, cy).
+int minimap_point(int corner, int first, bool columns)
+{
+    int best = first, best_d = 1 << 20;
+    for (int p = first; p < first + MINIMAP_SIZE - 1; p++) {
+        int v = columns ? minimap_col(p) : minimap_row(p);
+        v = std::min(v, LAST_VIEW_SQUARE);
+        int d = std::abs(v - corner);
+        if (d < best_d) {
+            best_d = d;
+            best = p;
+        }
+    }
+    return best;
+}
+
+}
+
+void Assist::reset()
+{
+    job = work{};
+    pressed = boxing = click_armed = false;
+    click_unit = nullptr;
+    click_pass = -1000;
+    for (auto &g : groups)
+        g.clear();
+}
+
+void Assist::pointer(int x, int y)
+{
+    player_x = x;
+    player_y = y;
+    if (pressed && !boxing && !busy() &&
+        (std::abs(world_x(x) - press_x) >= DRAG_PIXELS || std::abs(world_y(y) - press_y) >= DRAG_PIXELS))
+        boxing = usercommand == NO_ORDER;
+}
+
+void Assist::button(bool down, int bit, int x, int y)
+{
+    player_x = x;
+    player_y = y;
+    if (down)
+        player_buttons |= bit;
+    else
+        player_buttons &= ~bit;
+    if (down) {
+        if (busy()) {
+            // The player's own press: the hand is theirs again.
+            finish();
+        }
+        if (pressed)
+            return;
+        pressed = true;
+        boxing = false;
+        bool order_waits = usercommand != NO_ORDER;
+        press_ok = in_view(x + HOT_SPOT, y + HOT_SPOT) && !order_waits && !scroll_key_held();
+        press_x = world_x(x);
+        press_y = world_y(y);
+        guy_type *u = press_ok ? unit_under(x, y) : nullptr;
+        bool mine = u && u->control == PLAYER;
+        double_pending = click_armed && mine && u == click_unit && now - click_pass <= DOUBLE_CLICK_PASSES &&
+                         std::abs(x - click_x) <= DRAG_PIXELS && std::abs(y - click_y) <= DRAG_PIXELS;
+        click_armed = mine && !double_pending;
+        click_unit = u;
+        click_pass = now;
+        click_x = x;
+        click_y = y;
+        return;
+    }
+    if (!pressed || player_buttons)
+        return;
+    pressed = false;
+    if (boxing && press_ok) {
+        boxing = false;
+        box_done();
+    } else if (double_pending) {
+        double_pending = false;
+        if (alive(click_unit) && in_view_now(click_unit)) {
+            std::vector<guy_type *> same{click_unit};
+            for (guy_type *g = guys; g && same.size() < MAX_SELECTED; g = g->next)
+                if (g != click_unit && g->control == PLAYER && g->type == click_unit->type && g->action != DIE &&
+                    in_view_now(g))
+                    same.push_back(g);
+            begin(same, false);
+        }
+    }
+    boxing = false;
+}
+
+void Assist::box_done()
+{
+    int x0 = std::min(press_x, world_x(player_x)), x1 = std::max(press_x, world_x(player_x));
+    int y0 = std::min(press_y, world_y(player_y)), y1 = std::max(press_y, world_y(player_y));
+    bool add = keys[HELD_LSHIFT] != 0;
+    size_t room = add ? static_cast<size_t>(MAX_SELECTED - selected_guys) : static_cast<size_t>(MAX_SELECTED);
+    std::vector<guy_type *> inside;
+    for (guy_type *g = guys; g && inside.size() < room; g = g->next) {
+        int cx = g->x * SQUARE_PIXELS + SQUARE_PIXELS / 2, cy = g->y * SQUARE_PIXELS + SQUARE_PIXELS / 2;
+        if (g->control == PLAYER && g->action != DIE && cx >= x0 && cx <= x1 && cy >= y0 && cy <= y1 &&
+            in_view_now(g) && !(add && isselected(g)))
+            inside.push_back(g);
+    }
+    if (!inside.empty())
+        begin(inside, add);
+}
+
+void Assist::keep_group(int n)
+{
+    if (n < 1 || n > 9)
+        return;
+    groups[n].assign(highlight, highlight + selected_guys);
+}
+
+void Assist::pick_group(int n)
+{
+    if (n < 1 || n > 9)
+        return;
+    std::vector<guy_type *> members;
+    for (guy_type *g : groups[n])
+        if (alive(g) && members.size() < MAX_SELECTED)
+            members.push_back(g);
+    if (members.empty())
+        return;
+    if (busy())
+        finish();
+    begin(members, false);
+    // Are they all in view? If not, the view goes to their middle first.
+    if (std::all_of(members.begin(), members.end(), in_view_now))
+        return;
+    int x0 = 1 << 20, x1 = -1, y0 = 1 << 20, y1 = -1;
+    for (const guy_type *g : members) {
+        x0 = std::min(x0, g->x);
+        x1 = std::max(x1, g->x);
+        y0 = std::min(y0, g->y);
+        y1 = std::max(y1, g->y);
+    }
+    int cx = std::clamp((x0 + x1) / 2 - VIEW_SQUARES / 2, 0, LAST_VIEW_SQUARE);
+    int cy = std::clamp((y0 + y1) / 2 - VIEW_SQUARES / 2, 0, LAST_VIEW_SQUARE);
+    job.move_view = true;
+    job.minimap_x = minimap_point(cx, MINIMAP_LEFT, true) - HOT_SPOT;
+    job.minimap_y = minimap_point(cy, MINIMAP_TOP, false) - HOT_SPOT;
+}
+
+void Assist::begin(std::vector<guy_type *> units, bool add)
+{
+    job = work{};
+    job.units = std::move(units);
+    job.add = add;
+    // The first pass is one without a press: the loop looks at a press only
+    // after it saw the button up.
+    job.pressing = true;
+    job.shift_before = keys[HELD_LSHIFT];
+    // The pointer waits in the view, away from the edges that scroll it.
+    bool inside = in_view(player_x + HOT_SPOT, player_y + HOT_SPOT) && player_x > 0 && player_y > 0;
+    job.at_x = inside ? player_x : VIEW_LEFT + VIEW_SQUARES * SQUARE_PIXELS / 2;
+    job.at_y = inside ? player_y : VIEW_TOP + VIEW_SQUARES * SQUARE_PIXELS / 2;
+}
+
+void Assist::finish()
+{
+    if (!busy())
+        return;
+    set_shift(job.shift_before != 0);
+    job = work{};
+    MouseX = player_x;
+    MouseY = player_y;
+    MouseButtonStatus = player_buttons;
+}
+
+void Assist::cancel()
+{
+    finish();
+    pressed = boxing = double_pending = false;
+}
+
+void Assist::after_flip(long pass)
+{
+    now = pass;
+    if (!busy())
+        return;
+    // A press would give the order that waits: the player chose one.
+    if (usercommand != NO_ORDER) {
+        finish();
+        return;
+    }
+    MouseButtonStatus = 0;
+    MouseX = job.at_x;
+    MouseY = job.at_y;
+    if (job.pressing || scroll_key_held()) {
+        // A pass without the button, so that the loop looks at the next
+        // press; while an arrow key is held it does not look at all.
+        job.pressing = false;
+        if (scroll_key_held() && ++job.waited > MOST_WAITED)
+            finish();
+        return;
+    }
+    if (job.move_view) {
+        MouseX = job.minimap_x;
+        MouseY = job.minimap_y;
+        MouseButtonStatus = 1;
+        job.move_view = false;
+        job.pressing = true;
+        return;
+    }
+    while (job.next < job.units.size() && !(alive(job.units[job.next]) && in_view_now(job.units[job.next])))
+        job.next++;
+    if (job.next >= job.units.size()) {
+        finish();
+        return;
+    }
+    const guy_type *u = job.units[job.next];
+    set_shift(job.add || job.next > 0);
+    job.next++;
+    job.at_x = MouseX = square_x(u->x, view_mapx) + SQUARE_PIXELS / 2 - HOT_SPOT;
+    job.at_y = MouseY = square_y(u->y, view_mapy) + SQUARE_PIXELS / 2 - HOT_SPOT;
+    MouseButtonStatus = 1;
+    job.pressing = true;
+}
+
+bool Assist::dragged_box(box &b) const
+{
+    if (!pressed || !boxing || !press_ok)
+        return false;
+    int ax = press_x - view_mapx * SQUARE_PIXELS + VIEW_LEFT, ay = press_y - view_mapy * SQUARE_PIXELS + VIEW_TOP;
+    int bx = player_x + HOT_SPOT, by = player_y + HOT_SPOT;
+    int x0 = std::max(std::min(ax, bx), VIEW_LEFT), x1 = std::min(std::max(ax, bx), VIEW_RIGHT);
+    int y0 = std::max(std::min(ay, by), VIEW_TOP), y1 = std::min(std::max(ay, by), VIEW_BOTTOM);
+    if (x1 < x0 || y1 < y0)
+        return false;
+    b = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    return true;
+}
+
+}

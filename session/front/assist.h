@@ -1,0 +1,93 @@
+// The assist: the gestures of a modern player turned into the game's own
+// input, the pointer, the buttons and Left Shift that the battle already
+// reads, over a few passes. The battle's rules stay as they are, and a
+// replay records what the game read.
+//
+//  - A box dragged over the view: a press reaches the game as always (it
+//    selects, or gives the order that waits). Only when the pointer then
+//    moves with the button held and no order is waiting does the press
+//    become a box; after the release the assist selects the player's units
+//    inside it that are in view, the first with a press, the others with
+//    Left Shift held, up to the game's fifteen (with Left Shift held at the
+//    release, they are added to the selection).
+//  - A group: keep (Ctrl + 1..9 in the window) remembers the selection as
+//    group 1..9; pick (1..9) selects that group again, its units still
+//    alive, the view moving to them first with a press on the mini-map
+//    when they are not all in view.
+//  - A double-click on one of the player's units: the player's units of its
+//    type in view.
+//
+// Each selecting press takes a pass with the button down and one with it up
+// (the loop looks at a press only after a pass without one). While the
+// assist is at work the pointer stays where it presses, so that the view
+// does not scroll under it; an arrow key held makes it wait; a press of
+// the player's own, or an order chosen meanwhile, ends its work, and then
+// the pointer, the buttons and Left Shift are the player's again.
+#pragma once
+
+#include "session/draw/banner.h"
+
+#include <vector>
+
+namespace vorn {
+struct guy_type;
+}
+
+namespace session {
+
+class Assist {
+public:
+    // The battle begins: no groups, nothing at work.
+    void reset();
+
+    // The player's hand, as the game got it in the pass just played.
+    void pointer(int x, int y);
+    void button(bool down, int bit, int x, int y);
+    void keep_group(int n);
+    void pick_group(int n);
+
+    // After each pass: puts the next pass's input in place while at work.
+    void after_flip(long pass);
+    // Ends the work at once (a pause), the input the player's again.
+    void cancel();
+    bool busy() const { return !job.units.empty() || job.move_view; }
+
+    // The box being dragged, in picture pixels, clipped to the view; false
+    // when none.
+    bool dragged_box(box &b) const;
+
+    static constexpr int DOUBLE_CLICK_PASSES = 30;
+    static constexpr int DRAG_PIXELS = 4;
+
+private:
+    struct work {
+        std::vector<vorn::guy_type *> units;
+        bool add = false;   // with Left Shift from the first
+        bool move_view = false;
+        int minimap_x = 0, minimap_y = 0;   // the pointer for the mini-map press
+        size_t next = 0;
+        int at_x = 0, at_y = 0;   // where the pointer stays meanwhile
+        bool pressing = false;    // the last pass had the button down
+        int waited = 0;
+        char shift_before = 0;
+    };
+    void begin(std::vector<vorn::guy_type *> units, bool add);
+    void finish();
+    void box_done();
+
+    work job;
+    long now = 0;
+    int player_x = 160, player_y = 120, player_buttons = 0;
+    // The press the player holds.
+    bool pressed = false, boxing = false;
+    bool press_ok = false;          // in the view, no order waiting, no arrow held
+    int press_x = 0, press_y = 0;   // its hot spot, in pixels of the world
+    // The last click, for a double-click.
+    long click_pass = -1000;
+    int click_x = 0, click_y = 0;
+    vorn::guy_type *click_unit = nullptr;
+    bool click_armed = false, double_pending = false;
+    std::vector<vorn::guy_type *> groups[10];
+};
+
+}

@@ -1,0 +1,177 @@
+#include "session/front/battle_front.h"
+
+#include "session/draw/canvas.h"
+#include "session/draw/font.h"
+
+#include "game/vorn.h"
+#include "kit/console.h"
+#include "kit/host.h"
+
+#include <vector>
+
+namespace session {
+
+namespace {
+
+constexpr int VIEW_X = 88, VIEW_Y = 10, VIEW_SIDE = 220;
+constexpr std::uint32_t WHITE = 0xFFF0F0F0u, GREY = 0xFFA8A8A8u, GOLD = 0xFFFFD040u;
+
+bool is_pause(const ui_event &e) { return e.kind == ui_event::key && (e.what == ui_key::pause || e.is_char('p')); }
+bool is_help(const ui_event &e) { return e.kind == ui_event::key && e.what == ui_key::help; }
+
+}
+
+BattleFront::BattleFront(Device &d, const settings &s, key_words w) : device(d), words(w), assist_on(s.assist)
+{
+    device.kept = front_keys{true, assist_on};
+    device.overlay = this;
+}
+
+BattleFront::~BattleFront()
+{
+    if (device.overlay == this)
+        device.overlay = nullptr;
+    device.kept = front_keys{};
+}
+
+void BattleFront::settings_changed(const settings &s)
+{
+    assist_on = s.assist;
+    device.kept.assist = assist_on;
+}
+
+void BattleFront::after_flip(long pass, const std::string &)
+{
+    if (pass == 0)
+        assist.reset();
+    for (const ui_event &e : device.take_ui_events()) {
+        switch (e.kind) {
+        case ui_event::pointer: assist.pointer(e.x, e.y); break;
+        case ui_event::button_down:
+        case ui_event::button_up: assist.button(e.kind == ui_event::button_down, e.button, e.x, e.y); break;
+        case ui_event::key:
+            if (e.repeat)
+                break;
+            if (is_pause(e) || is_help(e)) {
+                hold(is_help(e));
+            } else if (int n = group_digit(e); n && assist_on) {
+                if (e.keep_group)
+                    assist.keep_group(n);
+                else
+                    assist.pick_group(n);
+            }
+            break;
+        case ui_event::close: break;
+        }
+    }
+    if (assist_on)
+        assist.after_flip(pass);
+    else
+        assist.cancel();
+}
+
+void BattleFront::ended(const battle_outcome &, ending)
+{
+    assist.cancel();
+    assist.reset();
+}
+
+void BattleFront::hold(bool help)
+{
+    holding = true;
+    assist.cancel();
+    device.release_input();
+    picture base(PICTURE_PIXELS), shown(PICTURE_PIXELS);
+    kit::visible_picture(base.data(), kit::pixel_order::argb);
+    draw_over(base.data());
+    bool paused = !help, helping = help;
+    while (paused || helping) {
+        shown = base;
+        if (helping) {
+            draw_help(shown.data());
+        } else {
+            canvas c(shown.data());
+            c.dim(0, 0, PICTURE_W, PICTURE_H, 3);
+            c.text_centred(VIEW_X + VIEW_SIDE / 2, VIEW_Y + 88, "Paused", WHITE, 3);
+            c.text_centred(VIEW_X + VIEW_SIDE / 2, VIEW_Y + 122, "P goes on", GREY);
+            c.text_centred(VIEW_X + VIEW_SIDE / 2, VIEW_Y + 134, std::string(words.help) + " shows the controls", GREY);
+            c.text_centred(VIEW_X + VIEW_SIDE / 2, VIEW_Y + 146, "Esc leaves the battle", GREY);
+        }
+        device.show(shown.data());
+        device.wait_frame();
+        for (const ui_event &e : device.take_ui_events()) {
+            if (e.kind == ui_event::close) {
+                kit::console_request_quit();
+                holding = false;
+                return;
+            }
+            if (e.kind != ui_event::key || e.repeat)
+                continue;
+            if (is_pause(e)) {
+                paused = helping ? false : !paused;
+                helping = false;
+            } else if (is_help(e)) {
+                helping = !helping;
+            } else if (e.what == ui_key::esc) {
+                if (helping) {
+                    helping = false;
+                } else {
+                    // Leaves the battle as Esc does when it is not paused.
+                    kit::console_put(27);
+                    paused = false;
+                }
+            }
+        }
+    }
+    holding = false;
+}
+
+void BattleFront::draw_over(std::uint32_t *pic)
+{
+    canvas c(pic);
+    if (vorn::AITOG == 0) {
+        // Under the view, on the wall: the computer's side waits.
+        const std::string sign = "The computer waits (I)";
+        int w = text_width(sign, 1) + 6, x = VIEW_X + VIEW_SIDE - w;
+        c.fill(x, 231, w, 9, 0xFF201810u);
+        c.text(x + 3, 232, sign, GOLD, 1, false);
+    }
+    box b;
+    if (assist_on && assist.dragged_box(b))
+        c.frame(b.x, b.y, b.w, b.h, 0xFFF8F8F8u);
+}
+
+void BattleFront::draw_help(std::uint32_t *pic) const
+{
+    canvas c(pic);
+    c.dim(0, 0, PICTURE_W, PICTURE_H, 1);
+    std::string keep = words.keep_group;
+    struct row {
+        std::string keys, does;
+    };
+    std::vector<row> rows = {
+        {"Click a unit", "selects it alone"},           {"Left Shift + click", "adds it (up to 15)"},
+        {"M, then a click", "the selected walk there"}, {"A, then a click", "they attack, or go and fight"},
+        {"Click the mini-map", "moves the view there"}, {"Arrows, screen edge", "scroll the view"},
+        {"I", "the computer's attacks off/on"},         {"P, Pause", "pauses the battle"},
+        {words.help, "shows this and pauses"},          {"Esc", "leaves the battle"},
+    };
+    if (assist_on) {
+        rows.push_back({"Drag a box", "selects your units in it"});
+        rows.push_back({"Double-click a unit", "your units of its type"});
+        rows.push_back({keep + "+1..9, 1..9", "keeps a group, picks it"});
+    }
+    int y = 16;
+    c.text_centred(PICTURE_W / 2, y, "Controls", GOLD, 2);
+    y += 24;
+    for (const row &r : rows) {
+        c.text(14, y, r.keys, WHITE);
+        c.text(134, y, r.does, GREY);
+        y += 11;
+    }
+    if (assist_on)
+        c.text(14, y + 3, "The last three are the assist's (see Settings).", GREY);
+    c.text_centred(PICTURE_W / 2, 226, std::string(words.help) + " or Esc closes this", WHITE);
+}
+
+}

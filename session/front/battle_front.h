@@ -1,0 +1,55 @@
+// What the front end does during a battle, in every host: the pause, the
+// controls shown over the picture, the sign that the computer's attacks are
+// off, and the assist. A watcher of the pass driver that comes before the
+// recorder, and the overlay of the host's device.
+//
+// A pause takes no pass: it holds the flip of the pass on the screen, with
+// frames of its own in which the device shows the dimmed picture and hands
+// over what the player does, none of which reaches the game but the pointer;
+// the game's keys and buttons come up when it begins. So the trace and the
+// replay of a paused battle are those of the same battle unpaused, but for
+// the input that the pause shifts.
+#pragma once
+
+#include "session/front/assist.h"
+#include "session/run/driver.h"
+#include "session/store/settings.h"
+
+#include <cstdint>
+#include <string>
+
+namespace session {
+
+// The names of the host's keys for what the front end does, as the help and
+// the pause say them.
+struct key_words {
+    const char *help = "F1";           // shows the controls
+    const char *keep_group = "Ctrl";   // held with a digit, keeps a group
+};
+
+class BattleFront : public Watcher, public Overlay {
+public:
+    BattleFront(Device &device, const settings &s, key_words words = {});
+    ~BattleFront() override;
+
+    void settings_changed(const settings &s);
+
+    void after_flip(long pass, const std::string &typed) override;
+    void ended(const battle_outcome &, ending) override;
+    void draw_over(std::uint32_t *picture) override;
+
+    // The controls, over a picture (also the front end's help).
+    void draw_help(std::uint32_t *picture) const;
+    bool paused() const { return holding; }
+
+private:
+    void hold(bool help);
+
+    Device &device;
+    key_words words;
+    bool assist_on;
+    bool holding = false;
+    Assist assist;
+};
+
+}

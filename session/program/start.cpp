@@ -1,0 +1,95 @@
+#include "session/program/start.h"
+
+#include "session/base/lines.h"
+#include "session/files/folders.h"
+#include "session/program/datadir.h"
+
+#include "game/vorn.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+namespace session {
+
+void usage_error(const program_words &p, const std::string &why)
+{
+    std::fprintf(stderr, "%s: %s\n", p.name, why.c_str());
+    std::fputs(p.usage, stderr);
+    std::exit(2);
+}
+
+void refuse(const program_words &p, const std::string &why)
+{
+    std::fprintf(stderr, "%s: %s\n", p.name, why.c_str());
+    std::exit(2);
+}
+
+void look_up_data_folder(run_folders &f)
+{
+    if (!f.data_dir.empty())
+        return;
+    std::string found = find_data_dir();
+    if (!found.empty() && found != ".") {
+        f.data_dir = found;
+        f.looked_up = true;
+    }
+}
+
+bool check_map_file(const std::string &map, std::string &why)
+{
+    int fd = open_regular(map, "map", why);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+void place_log(const run_folders &f)
+{
+    static std::string log;
+    std::string folder, why;
+    if (!f.looked_up || !user_folder(user_place::state, folder, why))
+        return;
+    // Where the folder cannot be made, the log cannot be written either,
+    // which the game's fatal exit says when it comes to write a line.
+    private_folder(folder, "", why);
+    log = folder + "/debug.log";
+    vorn::logfilename = log.c_str();
+}
+
+void name_from_start(run_folders &f)
+{
+    char here[4096];
+    if ((f.always_absolute || !f.data_dir.empty()) && getcwd(here, sizeof here))
+        for (std::string *file : f.files)
+            if (!file->empty() && (*file)[0] != '/' && *file != "-")
+                *file = std::string(here) + "/" + *file;
+}
+
+bool finish_output(std::FILE *file, std::string &why)
+{
+    errno = 0;
+    bool ok = std::fflush(file) == 0 && !std::ferror(file);
+    int failed = errno;
+    if (file != stdout && std::fclose(file) != 0 && ok) {
+        ok = false;
+        failed = errno;
+    }
+    if (!ok)
+        why = failed ? std::strerror(failed) : "a write failed";
+    return ok;
+}
+
+bool enter_data_folder(const run_folders &f, std::string &why)
+{
+    if (!f.data_dir.empty() && chdir(f.data_dir.c_str()) != 0) {
+        why = "cannot change into " + f.data_dir + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+}

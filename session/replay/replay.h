@@ -1,0 +1,76 @@
+// Replays: a battle as its seed and the input the game read, pass by pass.
+// A replay is an input script for the runner, with "#" lines around it:
+//
+//   # vorn replay 1
+//   # seed 1234
+//   # data glorm.pal <SHA-256>          (one line for each of the seven files)
+//   # program vorn 1.0.0
+//   # map battles/siege.map <SHA-256>   (only for a map other than the data
+//                                       folder's vornmap.map: replay_map.h)
+//   12 mouse 200 130                    (the events, as in any script)
+//   # pass 60                           (written with each flush: complete so far)
+//   # last pass 1463
+//   # ended computer won                (player won, esc, window closed)
+//
+// A replay names no file outside the data folder and runs nothing: the data
+// lines name the game's own files by their fixed names, the map line a file
+// in the data folder, and the files checked are the data folder's.
+//
+// The map line came later than the rest, and after the program line, where
+// a reader that does not know it takes it for a comment: such a reader
+// still plays a replay of another map when that map is given with --map, as
+// it always did, so the format stays 1.
+#pragma once
+
+#include "session/run/outcome.h"
+#include "session/run/playback.h"
+#include "session/run/script.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace session {
+
+constexpr int REPLAY_FORMAT = 1;
+
+struct replay_header {
+    unsigned int seed = 0;
+    std::vector<std::pair<std::string, std::string>> data;   // role, SHA-256
+    std::string program;
+    // The map played, when it was not the data folder's vornmap.map: its
+    // name in the data folder (replay_map.h) and its SHA-256; "" for none.
+    std::string map_name, map_hash;
+};
+
+// The recorded input (events, last pass, complete) with the header around it.
+struct replay : recorded_input {
+    replay_header header;
+    ending how = ending::none;   // as recorded, when complete
+    int winner = 0;              // with ending::wiped_out: 1 the player, -1 the computer
+};
+
+// Reads a replay; on anything malformed returns false with a message that
+// names the file and the line. A last line without its line end is where a
+// cut replay stops, and is left out.
+bool read_replay(const std::string &path, replay &r, std::string &problem);
+
+// The header of a replay of a battle seeded with `seed`, on the data files
+// the game opens now; one line each, every line ended.
+replay_header header_for(unsigned int seed);
+std::string header_text(const replay_header &h);
+// The mark that everything up to pass `pass` is written.
+std::string mark_line(long pass);
+// The end lines.
+std::string end_text(long last_pass, ending how, int winner);
+
+// The roles of the data files whose SHA-256 differ from the header's (or
+// that cannot be read), in the header's order: empty when the data agree.
+std::vector<std::string> differing_data(const replay_header &h);
+// The message that refuses a replay recorded on other data, naming the
+// files that differ; "" when the data agree. For a replay that names no map
+// and differs only in it, with no map given (`map_given`), the message says
+// how to give the one it was played on.
+std::string differing_data_message(const replay_header &h, const std::string &file, bool map_given = false);
+
+}
