@@ -398,8 +398,8 @@ std::string ladder_toml()
     struct rung {
         const char *file, *name, *brief;
     };
-    // Easiest first, as vorn-lab's figures put them (the README's "More
-    // battles" has them).
+    // Easiest first, as vorn-lab's figures put them (docs/battles.md has
+    // them).
     const rung ladder[] = {
         {"battles/lesson.map", "First lesson",
          "Your thirteen are scattered in pairs about the camp: gather them, then attack the seven raiders as they "
