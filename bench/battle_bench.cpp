@@ -7,6 +7,7 @@
 //   battle_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include "game/vorn.h"
 #include "session/run/driver.h"
+#include "session/run/run_battle.h"
 #include "tests/support/fixtures.h"
 
 #include <benchmark/benchmark.h>
@@ -51,7 +52,7 @@ void BM_BattlePasses(benchmark::State &state)
     // Flips do not wait; after the last pass asked for, the game reads Esc.
     session::Driver driver;
     driver.stop_after(passes);
-    kit::set_host(&driver);
+    session::HostGuard guard(driver);
     vorn::opengame();
 
     long total = 0, units_left = 0;
@@ -73,7 +74,6 @@ void BM_BattlePasses(benchmark::State &state)
         state.ResumeTiming();
     }
     vorn::closegame();
-    kit::set_host(nullptr);
     if (chdir(home) != 0)
         state.SkipWithError("cannot go back");
     state.counters["passes_per_s"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsRate);

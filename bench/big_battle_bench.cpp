@@ -28,6 +28,7 @@
 #include "bench/big_maps.h"
 #include "game/vorn.h"
 #include "session/run/driver.h"
+#include "session/run/run_battle.h"
 #include "tests/support/fixtures.h"
 
 #include <benchmark/benchmark.h>
@@ -129,7 +130,7 @@ void run_battle(benchmark::State &state, const fixture::map_file &map, bool walk
     host.walking = walking;
     driver.watch(&host);
     driver.stop_after(PASSES);
-    kit::set_host(&driver);
+    session::HostGuard guard(driver);
     vorn::opengame();
 
     long chasing = 0;
@@ -166,7 +167,6 @@ void run_battle(benchmark::State &state, const fixture::map_file &map, bool walk
         state.ResumeTiming();
     }
     vorn::closegame();
-    kit::set_host(nullptr);
     if (chdir(home) != 0)
         state.SkipWithError("cannot go back");
     if (runs == 0) {

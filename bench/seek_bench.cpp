@@ -55,15 +55,7 @@ void BM_ToTheEndOfATenMinuteBattle(benchmark::State &state)
         Screen screen;
         session::Driver driver;
         session::ReplayViewer viewer(screen, driver, r, "bench.vreplay");
-        driver.set_device(&viewer);
-        driver.play(r);
-        kit::set_host(&driver);
-        do {
-            driver.begin_run();
-            viewer.begin_run();
-            vorn::vorn_main(r.header.seed);
-        } while (viewer.restart_requested());
-        kit::set_host(nullptr);
+        viewer.watch();
         if (screen.shown != LAST)
             state.SkipWithError("the viewer did not get to the end");
         unseen += 2 * LAST;

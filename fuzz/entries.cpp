@@ -3,6 +3,7 @@
 #include "session/replay/replay.h"
 #include "session/replay/replay_map.h"
 #include "session/run/driver.h"
+#include "session/run/run_battle.h"
 #include "session/run/script.h"
 #include "tools/datafiles/datafiles.h"
 #include "tools/mod/tiled.h"
@@ -555,7 +556,6 @@ void feed_battle(const unsigned char *data, std::size_t size)
         load_battle_sets();
         driver.watch(&checks);
         driver.stop_after(BATTLE_PASSES);
-        kit::set_host(&driver);
         ready = true;
     }
     const unsigned char *nul = static_cast<const unsigned char *>(std::memchr(data, 0, size));
@@ -584,6 +584,7 @@ void feed_battle(const unsigned char *data, std::size_t size)
 
     driver.play(std::move(events));
     driver.begin_run();
+    session::HostGuard guard(driver);
     guarded("battle", play_battle, release_battle_world);
 }
 

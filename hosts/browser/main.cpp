@@ -24,6 +24,7 @@
 #include "session/front/frontend.h"
 #include "session/run/driver.h"
 #include "session/run/outcome.h"
+#include "session/run/run_battle.h"
 #include "session/run/script.h"
 #include "session/store/settings.h"
 
@@ -34,7 +35,6 @@
 #include <emscripten.h>
 
 #include <cstdio>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -138,12 +138,9 @@ int main(int argc, char **argv)
         web::tell_page_quit();
         return status;
     }
-    unsigned int s = seed >= 0 ? static_cast<unsigned int>(seed) : static_cast<unsigned int>(std::time(nullptr));
+    unsigned int s = session::seed_or_clock(seed >= 0, static_cast<unsigned int>(seed));
     recording.begin(s);
-    driver.begin_run();
-    kit::set_host(&driver);
-    int status = vorn::vorn_main(s);
-    kit::set_host(nullptr);
+    int status = session::run_battle(driver, s);
     if (status != 0)
         return status;
     web::tell_page_ended(driver, true, recording);

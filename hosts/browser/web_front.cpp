@@ -11,7 +11,6 @@
 #include "session/run/outcome.h"
 
 #include "game/vorn.h"
-#include "kit/host.h"
 
 #include <emscripten.h>
 
@@ -188,21 +187,11 @@ bool watch_replay(const std::string &path, const std::string &name, const std::v
     screen.stats = &watchers.stats;
     screen.sound = &watchers.sound;
     session::ReplayViewer viewer(screen, driver, r, name);
-    driver.set_device(&viewer);
     watchers.watch_with(driver);
-    driver.play(r);
     page_watching(name.c_str());
-    kit::set_host(&driver);
-    for (;;) {
-        driver.begin_run();
-        viewer.begin_run();
-        vorn::vorn_main(r.header.seed);
-        if (!viewer.restart_requested())
-            break;
-    }
-    kit::set_host(nullptr);
-    // Whatever the viewer hushed is heard again in the next battle.
-    watchers.sound.set_hushed(false);
+    viewer.watch();
+    // The last run's count line is a line of its own, as a battle's is.
+    std::fputc('\n', stdout);
     if (driver.out_of_step())
         return refused("The replay went out of step: its battle did not end after pass " + std::to_string(r.last_pass));
     page_watched(0, "", goes_on ? 1 : 0);

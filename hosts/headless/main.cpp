@@ -20,6 +20,7 @@
 #include "session/replay/replay_map.h"
 #include "session/run/driver.h"
 #include "session/run/outcome.h"
+#include "session/run/run_battle.h"
 #include "session/run/pass_clock.h"
 #include "session/run/script.h"
 
@@ -27,7 +28,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -280,10 +280,7 @@ int main(int argc, char **argv)
         driver.watch(&events);
         driver.watch(&stats);
     }
-    driver.begin_run();
-    kit::set_host(&driver);
-    unsigned int s = seed >= 0 ? static_cast<unsigned int>(seed) : static_cast<unsigned int>(std::time(nullptr));
-    int status = vorn::vorn_main(s);
+    int status = session::run_battle(driver, session::seed_or_clock(seed >= 0, static_cast<unsigned int>(seed)));
     if (trace && !session::finish_output(trace, problem)) {
         std::fprintf(stderr, "\nvorn-sim: cannot write trace %s: %s\n", trace_file.c_str(), problem.c_str());
         return 2;

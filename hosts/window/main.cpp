@@ -20,6 +20,7 @@
 #include "session/replay/replay_view.h"
 #include "session/run/driver.h"
 #include "session/run/pass_clock.h"
+#include "session/run/run_battle.h"
 #include "session/store/settings.h"
 #include "session/store/store.h"
 
@@ -27,7 +28,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <unistd.h>
 
@@ -60,12 +60,9 @@ int play(win::SdlHost &window, win::Sound &sound, const session::vorn_options &o
     driver.watch(&front);
     driver.watch(&recording);
     watchers.watch_with(driver);
-    unsigned int seed = o.seed_given ? o.seed : static_cast<unsigned int>(std::time(nullptr));
+    unsigned int seed = session::seed_or_clock(o.seed_given, o.seed);
     recording.record(win::recording_for(o, s), o.record_file, seed);
-    driver.begin_run();
-    kit::set_host(&driver);
-    int status = vorn::vorn_main(seed);
-    kit::set_host(nullptr);
+    int status = session::run_battle(driver, seed);
     sound.out.close();
     window.close();
     end_output();
@@ -88,24 +85,11 @@ int watch(win::SdlHost &window, win::Sound &sound, const session::vorn_options &
     viewer.trace_to(trace);
     screen.stats = &watchers.stats;
     screen.sound = &sound.out;
-    driver.set_device(&viewer);
     watchers.watch_with(driver);
-    driver.play(r);
     session::PassClock clock(vorn::route_wait_ns);
     if (o.timedemo)
         driver.watch(&clock);
-    kit::set_host(&driver);
-    int status;
-    for (;;) {
-        driver.begin_run();
-        viewer.begin_run();
-        status = vorn::vorn_main(r.header.seed);
-        if (!viewer.restart_requested())
-            break;
-        // Each run of the battle prints its count on a line of its own.
-        std::fputc('\n', stdout);
-    }
-    kit::set_host(nullptr);
+    int status = viewer.watch();
     sound.out.close();
     window.close();
     end_output();

@@ -85,21 +85,10 @@ bool WindowFront::watch(const session::replay_item &item, const std::vector<sess
     session::ReplayViewer viewer(screen, driver, r, item.file);
     screen.stats = &watchers.stats;
     screen.sound = &sound.out;
-    driver.set_device(&viewer);
     watchers.watch_with(driver);
-    driver.play(r);
-    kit::set_host(&driver);
-    for (;;) {
-        driver.begin_run();
-        viewer.begin_run();
-        vorn::vorn_main(r.header.seed);
-        std::fputc('\n', stdout);
-        if (!viewer.restart_requested())
-            break;
-    }
-    kit::set_host(nullptr);
-    // Whatever the viewer hushed is heard again in the next battle.
-    sound.out.set_hushed(false);
+    viewer.watch();
+    // The last run's count line is a line of its own, as a battle's is.
+    std::fputc('\n', stdout);
     window.feed_game(true);
     window.set_title("vorn");
     if (driver.out_of_step()) {

@@ -3,13 +3,13 @@
 #include "session/draw/font.h"
 #include "session/figures/stats_screen.h"
 #include "session/run/outcome.h"
+#include "session/run/run_battle.h"
 
 #include "game/vorn.h"
 #include "kit/host.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 
 namespace session {
 
@@ -55,8 +55,6 @@ const char *row_help(setting_row r)
     }
     return "";
 }
-
-unsigned int clock_seed() { return static_cast<unsigned int>(std::time(nullptr)); }
 
 // The palette colour nearest to an RGB, for the front end's own colours.
 std::uint32_t near(const artwork &art, std::uint32_t rgb)
@@ -562,11 +560,7 @@ int FrontEnd::run()
         // Nothing to draw with: the battle stops with the game's message.
         map_file = ladder.empty() ? vorn::format::MAP_FILE : ladder.front().file;
         vorn::mapfilename = map_file.c_str();
-        driver.begin_run();
-        kit::set_host(&driver);
-        int status = vorn::vorn_main(seed_given ? seed : clock_seed());
-        kit::set_host(nullptr);
-        return status;
+        return run_battle(driver, seed_or_clock(seed_given, seed));
     }
     const char *shown_now = "";
     for (;;) {
@@ -671,7 +665,7 @@ int FrontEnd::play_from(int index)
 bool FrontEnd::play_battle(int index)
 {
     const battle_entry &b = ladder[index];
-    unsigned int s = seed_given && battles_played == 0 ? seed : clock_seed();
+    unsigned int s = seed_or_clock(seed_given && battles_played == 0, seed);
     // Each battle its own seed, also two begun within a second.
     if (battles_played > 0 && s == last_seed)
         s = last_seed + 1;
@@ -682,10 +676,7 @@ bool FrontEnd::play_battle(int index)
     map_file = b.file;
     vorn::mapfilename = map_file.c_str();
     last_picture.clear();
-    driver.begin_run();
-    kit::set_host(&driver);
-    vorn::vorn_main(s);
-    kit::set_host(nullptr);
+    run_battle(driver, s);
     // The pointer is where the battle left it.
     pointer_x = MouseX;
     pointer_y = MouseY;

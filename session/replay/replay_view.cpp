@@ -3,12 +3,14 @@
 #include "session/draw/banner.h"
 #include "session/draw/result_banner.h"
 #include "session/draw/timebar.h"
+#include "session/run/run_battle.h"
 
 #include "game/vorn.h"
 #include "kit/host.h"
 #include "kit/xkit.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace session {
 
@@ -28,6 +30,21 @@ constexpr auto SIGN_EVERY = std::chrono::milliseconds(50);
 ReplayViewer::ReplayViewer(ViewerScreen &screen, Driver &driver, const replay &r, const std::string &file)
     : screen_(screen), driver_(driver), rp_(r), file_(file), game_(PIXELS, 0xFF000000u), picture_(PIXELS)
 {
+}
+
+int ReplayViewer::watch()
+{
+    driver_.set_device(this);
+    driver_.play(rp_);
+    for (;;) {
+        begin_run();
+        int status = run_battle(driver_, rp_.header.seed);
+        if (!restart_requested()) {
+            screen_.hush(false);
+            return status;
+        }
+        std::fputc('\n', stdout);
+    }
 }
 
 void ReplayViewer::begin_run()

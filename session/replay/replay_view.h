@@ -7,9 +7,8 @@
 //
 // Going somewhere in the battle plays it unseen as fast as the machine can
 // (the game is deterministic): forward from where it is, or back by
-// starting the battle again from its first pass, which the host does when a
-// run ends with restart_requested(). No pass is skipped and none is played
-// another way, so the picture of pass P is the one the runner shows for it.
+// starting the battle again from its first pass (watch() runs it again).
+// No pass is skipped and none is played another way, so the picture of pass P is the one the runner shows for it.
 // The first run of all is unseen too: it plays the battle up to its first
 // blow, for the bar's mark, and is not traced.
 //
@@ -78,11 +77,13 @@ public:
     // The trace the driver writes, for the runs that are watched.
     void trace_to(std::FILE *trace) { trace_ = trace; }
 
-    // Before each run of the battle.
-    void begin_run();
-    // The run ended to start the battle again (Home, a way back, the end
-    // of the first, unseen run).
-    bool restart_requested() const { return restart_to_ >= 0; }
+    // Watches the replay through the driver, the viewer its device: run
+    // after run of the battle, each started again where the viewer asks for
+    // it (Home, a way back, the end of the first, unseen run), until the
+    // player leaves or the window closes; the game's status. Each run's
+    // count line but the last ends before the next run begins, the last is
+    // the caller's to end; what the viewer hushed is heard again after it.
+    int watch();
     // The pass of the battle's first blow; -1 for none, or not known yet.
     long first_blow() const { return first_blow_; }
     // The pass just played was played unseen (the first run, or on the way
@@ -99,6 +100,8 @@ public:
     static constexpr long STRIDE = 600;
 
 private:
+    void begin_run();
+    bool restart_requested() const { return restart_to_ >= 0; }
     void look_for_blow(long pass);
     void on_the_way();
     void watched(long pass, bool over);

@@ -10,6 +10,7 @@
 #include "session/replay/replay.h"
 #include "session/replay/replay_map.h"
 #include "session/run/driver.h"
+#include "session/run/run_battle.h"
 
 #include <gtest/gtest.h>
 
@@ -94,11 +95,8 @@ void record(const std::string &dir, const std::string &map, const std::string &r
     driver.watch(&recording);
     driver.play(std::move(events));
     driver.stop_after(last);
-    driver.begin_run();
     vorn::mapfilename = map.c_str();
-    kit::set_host(&driver);
-    vorn::vorn_main(11);
-    kit::set_host(nullptr);
+    session::run_battle(driver, 11);
     vorn::mapfilename = vorn::format::MAP_FILE;
     std::fflush(stdout);
     ASSERT_EQ(chdir(here), 0);

@@ -11,6 +11,7 @@
 #include "session/replay/recorder.h"
 #include "session/replay/replay.h"
 #include "session/run/playback.h"
+#include "session/run/run_battle.h"
 #include "session/run/trace.h"
 
 #include <gtest/gtest.h>
@@ -92,9 +93,10 @@ void run_here(const std::string &dir, kit::Host &host, unsigned int seed)
     dos::reset_keyboard();
     kit::console_reset();
     MouseButtonStatus = 0;
-    kit::set_host(&host);
-    vorn::vorn_main(seed);
-    kit::set_host(nullptr);
+    {
+        session::HostGuard guard(host);
+        vorn::vorn_main(seed);
+    }
     kit::console_keep_reads(false);
     std::fflush(stdout);
     ASSERT_EQ(chdir(here), 0);

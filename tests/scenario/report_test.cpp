@@ -8,6 +8,7 @@
 #include "game/vorn.h"
 #include "session/replay/recording.h"
 #include "session/run/driver.h"
+#include "session/run/run_battle.h"
 #include "session/run/script.h"
 
 #include <gtest/gtest.h>
@@ -267,12 +268,9 @@ void record(const std::string &dir, const std::string &script, const std::string
     driver.play(std::move(events));
     driver.watch(&recording);
     recording.record(session::Recording::to::file, replay, 1);
-    driver.begin_run();
-    kit::set_host(&driver);
     testing::internal::CaptureStdout();
-    vorn::vorn_main(1);
+    session::run_battle(driver, 1);
     testing::internal::GetCapturedStdout();
-    kit::set_host(nullptr);
     ASSERT_EQ(chdir(home), 0);
 }
 

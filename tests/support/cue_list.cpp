@@ -12,6 +12,7 @@
 #include "session/figures/sound_cues.h"
 #include "session/figures/sound_files.h"
 #include "session/run/driver.h"
+#include "session/run/run_battle.h"
 #include "session/run/script.h"
 
 #include "game/vorn.h"
@@ -56,10 +57,7 @@ int main(int argc, char **argv)
     driver.watch(&events);
     driver.watch(&cues);
     driver.stop_after(static_cast<long>(passes));
-    driver.begin_run();
-    kit::set_host(&driver);
-    int status = vorn::vorn_main(static_cast<unsigned int>(seed));
-    kit::set_host(nullptr);
+    int status = session::run_battle(driver, static_cast<unsigned int>(seed));
     for (const session::sound_cue &c : cues.started())
         std::fprintf(out, "%s\n", session::cue_line(c).c_str());
     return std::fclose(out) == 0 ? status : 2;

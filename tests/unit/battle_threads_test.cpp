@@ -9,6 +9,7 @@
 #include "game/vorn.h"
 #include "kit/console.h"
 #include "session/run/driver.h"
+#include "session/run/run_battle.h"
 #include "tests/support/battle.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/written_search.h"
@@ -144,7 +145,7 @@ std::vector<std::uint64_t> play(const big_battle &b, int workers, bool busy)
     driver.watch(&host);
     driver.stop_after(b.passes);
     driver.begin_run();
-    kit::set_host(&driver);
+    session::HostGuard guard(driver);
     vorn::srand(1);
     MouseX = 160;
     MouseY = 120;
@@ -156,7 +157,6 @@ std::vector<std::uint64_t> play(const big_battle &b, int workers, bool busy)
     vorn::closert();
     EXPECT_EQ(vorn::route_workers(), 0) << "closing the battle ends the workers";
     vorn::closegame();
-    kit::set_host(nullptr);
     kit::console_reset();
     vorn::set_route_workers(-1);
     stop = true;

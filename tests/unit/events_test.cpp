@@ -2,6 +2,7 @@
 // every blow, shot and fall of a battle against what its trace shows.
 #include "session/figures/events.h"
 #include "session/run/driver.h"
+#include "session/run/run_battle.h"
 #include "session/run/trace.h"
 #include "tests/support/fixtures.h"
 
@@ -50,12 +51,9 @@ std::vector<battle_event> play(const fixture::map_file &map, std::map<long, std:
     driver.watch(&events);
     driver.watch(&collect);
     driver.stop_after(3000);
-    driver.begin_run();
-    kit::set_host(&driver);
     testing::internal::CaptureStdout();   // the count line
-    vorn::vorn_main(1);
+    session::run_battle(driver, 1);
     testing::internal::GetCapturedStdout();
-    kit::set_host(nullptr);
     EXPECT_EQ(chdir(home), 0);
     health = collect.health;
     return collect.all;

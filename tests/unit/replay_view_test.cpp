@@ -5,6 +5,7 @@
 #include "session/draw/timebar.h"
 #include "session/replay/replay_view.h"
 #include "session/run/driver.h"
+#include "session/run/run_battle.h"
 #include "tests/support/fixtures.h"
 
 #include "game/vorn.h"
@@ -127,24 +128,18 @@ bool same_above_bar(const picture &a, const picture &b)
 // how many runs it took, and where the viewer found the first blow.
 int watch(const session::replay &r, ScriptedScreen &screen, long &first_blow)
 {
+    // Every run of the battle has a first frame.
+    struct Runs : session::Watcher {
+        int count = 0;
+        void after_flip(long pass, const std::string &) override { count += pass == 0; }
+    } runs;
     session::Driver driver;
     session::ReplayViewer viewer(screen, driver, r, "test.vreplay");
-    driver.set_device(&viewer);
-    driver.play(r);
-    kit::set_host(&driver);
-    int runs = 0;
-    for (;;) {
-        driver.begin_run();
-        viewer.begin_run();
-        vorn::vorn_main(r.header.seed);
-        runs++;
-        if (!viewer.restart_requested())
-            break;
-    }
-    kit::set_host(nullptr);
+    driver.watch(&runs);
+    viewer.watch();
     EXPECT_FALSE(driver.out_of_step());
     first_blow = viewer.first_blow();
-    return runs;
+    return runs.count;
 }
 
 // A battle won before the replay's last pass (one cut off after it, say)
@@ -164,10 +159,7 @@ TEST(ReplayViewer, ABattleOverBeforeTheReplaysEndEndsThere)
     {
         session::Driver driver;
         driver.watch(&straight);
-        driver.begin_run();
-        kit::set_host(&driver);
-        vorn::vorn_main(r.header.seed);
-        kit::set_host(nullptr);
+        session::run_battle(driver, r.header.seed);
     }
     long end = straight.pictures.rbegin()->first;
     ASSERT_LT(end, 1000);
@@ -176,9 +168,14 @@ TEST(ReplayViewer, ABattleOverBeforeTheReplaysEndEndsThere)
     screen.steps = {{key(viewer_key::pause)},   {key(viewer_key::to_end)},  {key(viewer_key::forward)},
                     {key(viewer_key::restart)}, {key(viewer_key::forward)}, {key(viewer_key::other)}};
     long first_blow = -1;
-    int runs = watch(r, screen, first_blow);
     testing::internal::GetCapturedStdout();
+    testing::internal::CaptureStdout();
+    int runs = watch(r, screen, first_blow);
+    std::string counts = testing::internal::GetCapturedStdout();
     ASSERT_EQ(chdir(home), 0);
+    // Each run's count line is a line of its own; the last is left for the
+    // watcher's host to end, as a battle's is.
+    EXPECT_EQ(counts, "Number of guys = 2\nNumber of guys = 2\nNumber of guys = 2");
     EXPECT_EQ(first_blow, straight.first_blow);
     ASSERT_EQ(screen.after.size(), 5u);
     long want[] = {0, end, end, 0, end};
@@ -208,10 +205,7 @@ TEST(ReplayViewer, GoesWhereItsKeysAndClicksSayToThePicturesOfThePasses)
         session::Driver driver;
         driver.watch(&straight);
         driver.stop_after(r.last_pass);
-        driver.begin_run();
-        kit::set_host(&driver);
-        vorn::vorn_main(r.header.seed);
-        kit::set_host(nullptr);
+        session::run_battle(driver, r.header.seed);
     }
     ASSERT_GT(straight.first_blow, 0);
     ASSERT_LT(straight.first_blow, r.last_pass);

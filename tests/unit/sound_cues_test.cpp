@@ -6,6 +6,7 @@
 #include "session/figures/sound_cues.h"
 #include "session/figures/sound_files.h"
 #include "session/run/driver.h"
+#include "session/run/run_battle.h"
 #include "session/run/script.h"
 #include "tests/support/fixtures.h"
 #include "tools/datafiles/datafiles.h"
@@ -79,12 +80,9 @@ run play(const std::string &dir, long passes, const std::string &script = "", bo
     std::FILE *trace = std::tmpfile();
     driver.trace_to(trace);
     driver.stop_after(passes);
-    driver.begin_run();
-    kit::set_host(&driver);
     testing::internal::CaptureStdout();   // the count line
-    vorn::vorn_main(1);
+    session::run_battle(driver, 1);
     testing::internal::GetCapturedStdout();
-    kit::set_host(nullptr);
     EXPECT_EQ(chdir(home), 0);
     std::rewind(trace);
     char buffer[65536];

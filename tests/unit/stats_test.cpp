@@ -6,6 +6,7 @@
 #include "session/figures/stats.h"
 #include "session/figures/stats_screen.h"
 #include "session/run/driver.h"
+#include "session/run/run_battle.h"
 #include "session/run/script.h"
 #include "tests/support/fixtures.h"
 
@@ -166,12 +167,9 @@ played play(const std::string &dir, const std::string &map, const std::string &s
     driver.stop_after(stop);
     if (!map.empty())
         vorn::mapfilename = map.c_str();
-    driver.begin_run();
-    kit::set_host(&driver);
     testing::internal::CaptureStdout();   // the count line
-    vorn::vorn_main(1);
+    session::run_battle(driver, 1);
     testing::internal::GetCapturedStdout();
-    kit::set_host(nullptr);
     vorn::mapfilename = vorn::format::MAP_FILE;
     EXPECT_EQ(chdir(home), 0);
     out.figures = stats.figures();

@@ -4,6 +4,7 @@
 #include "tools/lab/plans.h"
 
 #include "session/run/driver.h"
+#include "session/run/run_battle.h"
 #include "session/run/script.h"
 #include "session/run/trace.h"
 
@@ -108,10 +109,7 @@ played play_plan(const plan_drawn &drawn, const ground &g, const std::string &ma
     driver.watch(&host);
     driver.stop_after(limit);
     vorn::mapfilename = map_path.c_str();
-    driver.begin_run();
-    kit::set_host(&driver);
-    vorn::vorn_main(drawn.seed);
-    kit::set_host(nullptr);
+    session::run_battle(driver, drawn.seed);
     return {host.result, host.script.str()};
 }
 

@@ -10,6 +10,7 @@
 #include "hosts/window/sdl_host.h"
 #include "session/base/numbers.h"
 #include "session/run/driver.h"
+#include "session/run/run_battle.h"
 
 #include <algorithm>
 #include <chrono>
@@ -75,11 +76,8 @@ int main(int argc, char **argv)
     driver.watch(&timed);
     // Timed: the periods between the flips of passes 1 to passes + 1.
     driver.stop_after(passes + 1);
-    driver.begin_run();
-    kit::set_host(&driver);
-    vorn::vorn_main(static_cast<unsigned int>(seed));
+    session::run_battle(driver, static_cast<unsigned int>(seed));
     std::printf("\n");
-    kit::set_host(nullptr);
     window.close();
 
     // Periods between the flips after the first frame's.
