@@ -10,6 +10,7 @@
 // own (menu.h).
 #include "hosts/headless/menu.h"
 #include "session/base/numbers.h"
+#include "session/base/version.h"
 #include "session/draw/screenshot.h"
 #include "session/figures/events.h"
 #include "session/figures/report.h"
@@ -62,7 +63,7 @@ constexpr const char *HELP =
     "  --shot PASS:FILE    save the screen after that pass as a PNG picture\n"
     "  --report FILE       with --replay or --seed: write the battle's report when it is over,\n"
     "                      a page (FILE.html) or its figures (FILE.json)\n"
-    "  --version           show the version and the data folder in use, and exit\n"
+    "  --version           show the version, the licence and the data folder in use, and exit\n"
     "  -h, --help          show this and exit\n"
     "\n"
     "Files are named from where vorn-sim was started, also with --data. On stderr it says how\n"
@@ -183,6 +184,7 @@ int main(int argc, char **argv)
 
     if (version) {
         std::printf("vorn-sim %s\n", VORN_VERSION);
+        std::fputs(session::licence_notice(), stdout);
         std::string dir = session::data_dir_in_use(folders.data_dir);
         std::printf("data: %s\n", dir.empty() ? "no folder holds glorm.pal" : dir.c_str());
         return 0;

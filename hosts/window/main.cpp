@@ -117,6 +117,7 @@ int main(int argc, char **argv)
     }
     if (o.version) {
         std::printf("%s\n", session::program_version());
+        std::fputs(session::licence_notice(), stdout);
         std::string dir = session::data_dir_in_use(o.data_dir);
         std::printf("data: %s\n", dir.empty() ? "no folder holds glorm.pal" : dir.c_str());
         return 0;

@@ -35,7 +35,7 @@ const char *const VORN_HELP =
     "  --volume N      the sounds' volume, 0..100 (default: the settings', 80)\n"
     "  --mute          start with the sound off; F8 switches it on and off\n"
     "  -h, --help      show this and exit\n"
-    "  --version       show the program's version and the data folder it uses, and exit\n"
+    "  --version       show the program's version and licence and the data folder it uses, and exit\n"
     "\n"
     "During a battle P pauses, F1 shows the controls. The settings are kept in\n"
     "$XDG_CONFIG_HOME/vorn/settings.toml, the best results in $XDG_STATE_HOME/vorn/progress.\n"

@@ -67,10 +67,11 @@ out=$(run XDG_DATA_DIRS="$prefix/share" "$build/hosts/headless/vorn-sim" --seed 
 [ "$out" = "Number of guys = 45" ] || fail "unexpected output: $out"
 out=$(run "$prefix/bin/vorn-sim" --seed 1 --passes 5) || fail "the installed runner did not find its data: $out"
 [ "$out" = "Number of guys = 45" ] || fail "unexpected output: $out"
-# --version tells the folder in use.
+# --version tells the licence and the folder in use.
 for p in "${programs[@]}"; do
     case $p in vorn|vorn-sim) ;; *) continue ;; esac
     out=$(run "$prefix/bin/$p" --version)
+    grep -q "GPL-2.0-or-later" <<<"$out" || fail "$p --version does not name the licence: $out"
     grep -qx "data: $prefix/share/vorn" <<<"$out" || fail "$p --version does not name the folder it found: $out"
 done
 # Nowhere to find it: the game's own message about the palette.
