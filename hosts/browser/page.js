@@ -456,17 +456,36 @@
     },
   };
 
+  // Opened as a file the page cannot fetch the game's data: instead of a
+  // game that cannot start, it shows how to serve its folder.
+  function unserved() {
+    const path = decodeURIComponent(location.pathname);
+    const folder = path.slice(0, path.lastIndexOf("/")) || "/";
+    const quoted = "'" + folder.replace(/'/g, "'\\''") + "'";
+    document.getElementById("serve-command").textContent =
+      "python3 -m http.server --bind 127.0.0.1 --directory " + quoted + " 8000";
+    canvas.hidden = true;
+    document.getElementById("unserved").hidden = false;
+    fail("The page must be served over http, not opened as a file.");
+  }
+
   // The game itself, once the page is ready for it.
-  const game = document.createElement("script");
-  game.src = "vorn.js";
-  game.onerror = function () {
-    fail("The game could not be loaded.");
-  };
-  document.body.appendChild(game);
-  window.addEventListener("error", function (e) {
-    if (!running)
-      fail("The game could not be loaded: " + e.message);
-  });
+  function load() {
+    const game = document.createElement("script");
+    game.src = "vorn.js";
+    game.onerror = function () {
+      fail("The game could not be loaded.");
+    };
+    document.body.appendChild(game);
+    window.addEventListener("error", function (e) {
+      if (!running)
+        fail("The game could not be loaded: " + e.message);
+    });
+  }
+  if (location.protocol === "file:")
+    unserved();
+  else
+    load();
 
   // ---- The picture on the page ----------------------------------------------
 

@@ -31,6 +31,12 @@ CASE is one of
   statistics  the banner's statistics of a battle begun from the title screen,
               and the viewer's at the end of a replay, pixel for pixel as
               vorn-sim --menu draws them
+  site        opened as a file, the page shows the command that serves its
+              folder; served, it comes with its content security policy, and
+              no folder is listed
+
+Every page is served as ./web serves it, with its content security policy,
+and a case fails when the policy refuses the page anything.
 
 Exit status 0 when all went well, 1 on a fault, 77 (skipped) when the browser
 version is not built or no Chromium with its driver, Selenium and PIL is here.
@@ -50,6 +56,9 @@ import sys
 import tempfile
 import threading
 import time
+import urllib.error
+import urllib.parse
+import urllib.request
 
 SKIP = 77
 DEBIAN_PYTHON = "/usr/bin/python3"
@@ -74,9 +83,11 @@ except ImportError as e:
         os.execv(DEBIAN_PYTHON, [DEBIAN_PYTHON] + sys.argv)
     skip("%s (tools/deps.sh browser installs python3-selenium and python3-pil)" % e)
 
-PAGE_FILES = ["index.html", "page.css", "page.js", "sound.js", "vorn.js", "vorn.wasm", "vorn.data"]
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
+# The page's server, whose handler serves the page here too.
+sys.path.insert(0, os.path.join(ROOT, "hosts", "browser"))
+import serve as site_server  # noqa: E402
 W, H = 320, 240
 ESC = "\ue00c"   # WebDriver's Escape key
 
@@ -156,7 +167,7 @@ def read_trace(path):
 
 # ---- The page ----------------------------------------------------------------
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
+class QuietHandler(site_server.SiteHandler):
     # Paths the site sends on elsewhere, and every path asked for.
     redirects = {}
     asked = []
@@ -176,7 +187,7 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
 
 @contextlib.contextmanager
 def serve(site):
-    """The site on a free port of 127.0.0.1, as python3 -m http.server does."""
+    """The site on a free port of 127.0.0.1, as ./web serves it."""
     handler = functools.partial(QuietHandler, directory=site)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     thread = threading.Thread(target=server.serve_forever, daemon=True)
@@ -216,9 +227,24 @@ def browser(work, width=800, height=600):
     except WebDriverException as e:
         skip("Chromium does not start here: %s" % str(e).strip().splitlines()[0])
     try:
+        # Every page keeps what its content security policy refused.
+        d.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH_POLICY})
+        # A download lands in a folder of the test's own.
+        d.vorn_downloads = tempfile.mkdtemp(prefix="downloads-", dir=work)
+        d.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": d.vorn_downloads})
         yield d
     finally:
         d.quit()
+
+
+WATCH_POLICY = ("window.vornRefused = [];"
+                "document.addEventListener('securitypolicyviolation', function (e) {"
+                "  window.vornRefused.push(e.violatedDirective + ' ' + e.blockedURI); });")
+
+
+def nothing_refused(d):
+    refused = d.execute_script("return window.vornRefused")
+    check(not refused, "the content security policy refused %s" % refused)
 
 
 def wait_for(d, script, secs, what):
@@ -234,6 +260,7 @@ def wait_for(d, script, secs, what):
 
 def stopped(d, secs=60):
     wait_for(d, "return window.vornStopped", secs, "the game's stop")
+    nothing_refused(d)
     return d.execute_script("return {pass: window.vornPass, problem: window.vornProblem, result: window.vornResult,"
                             " state: document.getElementById('status').dataset.state,"
                             " statePass: document.getElementById('status').dataset.pass}")
@@ -255,13 +282,12 @@ def same_picture(got, want, what):
 
 
 class Site:
-    """The built page copied into a folder of its own, with the test's files."""
+    """The built page's site copied into a folder of its own, with the
+    test's files."""
 
     def __init__(self, web, work):
         self.dir = os.path.join(work, "site")
-        os.makedirs(self.dir)
-        for f in PAGE_FILES:
-            shutil.copy(os.path.join(web, f), self.dir)
+        shutil.copytree(os.path.join(web, "site"), self.dir)
 
     def add(self, name, text):
         with open(os.path.join(self.dir, name), "w") as f:
@@ -687,15 +713,23 @@ def packed_battles(data):
 
 
 def saved_replay(d):
-    """The replay the page offers when a battle has ended: its name and text."""
+    """The replay the page offers when a battle has ended: its name and the
+    text of the file it downloads."""
     wait_for(d, "var a = document.getElementById('save'); return !a.hidden && a.offsetParent !== null;", 10,
              "the page's 'Save the replay'")
     label = d.find_element("id", "save").text
     check(label == "Save the replay", "the link says %r" % label)
-    return d.execute_async_script(
-        "var done = arguments[arguments.length - 1], a = document.getElementById('save');"
-        "fetch(a.href).then(function (r) { return r.text(); }).then(function (t) { done([a.download, t]); })"
-        ".catch(function (e) { done([a.download, null]); });")
+    name = d.execute_script("var a = document.getElementById('save'); a.click(); return a.download;")
+    path = os.path.join(d.vorn_downloads, name)
+    end = time.time() + 10
+    while not os.path.exists(path) and time.time() < end:
+        time.sleep(0.05)
+    if not os.path.exists(path):
+        return name, None
+    with open(path) as f:
+        text = f.read()
+    os.remove(path)
+    return name, text
 
 
 def status_text(d):
@@ -1017,8 +1051,46 @@ def case_statistics(ctx):
         say("a click: back to the replay's end; Esc: the title screen")
 
 
+def case_site(ctx):
+    # Opened as a file, from a folder whose name a shell would split, the
+    # page loads no game and shows the command that serves that folder.
+    folder = os.path.join(ctx.work, "the player's site")
+    shutil.copytree(ctx.site.dir, folder)
+    with browser(ctx.work) as d:
+        d.get("file://" + urllib.parse.quote(os.path.join(folder, "index.html")))
+        s = stopped(d, 10)
+        check(s["problem"] == "The page must be served over http, not opened as a file.",
+              "opened as a file, the page says %r" % s["problem"])
+        shown = d.execute_script("var u = document.getElementById('unserved');"
+                                 "return u.offsetParent !== null ? u.textContent : null;")
+        check(shown is not None, "opened as a file, the page shows no way to serve it")
+        command = d.execute_script("return document.getElementById('serve-command').textContent")
+        want = "python3 -m http.server --bind 127.0.0.1 --directory '%s' 8000" % folder.replace("'", "'\\''")
+        check(command == want, "the page shows %r, not %r" % (command, want))
+        check(d.execute_script("return document.querySelector('script[src=\"vorn.js\"]') === null"),
+              "opened as a file, the page still loaded the game")
+    say("opened as a file, the page shows how to serve it")
+
+    # Served, each answer carries the policy the page works under, the
+    # game's WebAssembly is sent as such, and no folder is listed.
+    os.mkdir(os.path.join(ctx.site.dir, "inside"))
+    with serve(ctx.site.dir) as url:
+        with urllib.request.urlopen(url) as r:
+            check(r.headers["Content-Security-Policy"] == site_server.CONTENT_SECURITY_POLICY,
+                  "the page comes with the policy %r" % r.headers["Content-Security-Policy"])
+        with urllib.request.urlopen(url + "vorn.wasm") as r:
+            check(r.headers["Content-Type"] == "application/wasm", "vorn.wasm is sent as %s" % r.headers["Content-Type"])
+        try:
+            urllib.request.urlopen(url + "inside/")
+            raise Fault("a folder of the site is listed")
+        except urllib.error.HTTPError as e:
+            check(e.code == 404, "a folder of the site answers %d, not 404" % e.code)
+    say("served, the page comes with its policy and no folder is listed")
+
+
 CASES = {"pictures": case_pictures, "input": case_input, "pacing": case_pacing, "parameters": case_parameters,
-         "sounds": case_sounds, "title": case_title, "replays": case_replays, "statistics": case_statistics}
+         "sounds": case_sounds, "title": case_title, "replays": case_replays, "statistics": case_statistics,
+         "site": case_site}
 
 
 class Context:
@@ -1041,9 +1113,8 @@ def main():
     p.add_argument("--sim", required=True, help="the runner, vorn-sim")
     p.add_argument("--cues", help="the tests' lister of a battle's sounds, vorn-cues")
     a = p.parse_args()
-    missing = [f for f in PAGE_FILES if not os.path.exists(os.path.join(a.web, f))]
-    if missing:
-        skip("the browser version is not built in %s (./web --build); missing %s" % (a.web, " ".join(missing)))
+    if not os.path.exists(os.path.join(a.web, "site", "index.html")):
+        skip("the browser version is not built in %s (./web --build)" % a.web)
     find_browser()
     ctx = Context()
     ctx.work = tempfile.mkdtemp(prefix="vorn-web-")
