@@ -24,16 +24,15 @@ namespace {
 constexpr long LAST = 36000;
 
 // Nothing shown, no clock: End at the first picture, then leave.
-class Screen : public session::ViewerScreen {
+class Screen : public session::Device {
 public:
-    void show(const std::uint32_t *, long pass) override { shown = pass; }
-    void start_tick() override {}
-    void wait_tick() override {}
-    std::vector<session::viewer_input> take_input() override
+    void flip(long) override {}
+    void show_pass(const std::uint32_t *, long pass) override { shown = pass; }
+    std::vector<session::ui_event> take_ui_events() override
     {
-        session::viewer_input in;
-        in.what = shown == LAST ? session::viewer_key::leave : session::viewer_key::to_end;
-        return shown < 0 ? std::vector<session::viewer_input>{} : std::vector<session::viewer_input>{in};
+        if (shown < 0)
+            return {};
+        return {session::ui_event::key_of(shown == LAST ? session::ui_key::esc : session::ui_key::end)};
     }
     long shown = -1;
 };

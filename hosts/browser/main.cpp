@@ -129,7 +129,7 @@ int main(int argc, char **argv)
     watchers.watch_with(driver);
     device.sound = &sound;
     if (!direct) {
-        web::PageFront host(recording, watchers);
+        web::PageFront host(device, recording, watchers);
         session::FrontEnd menu(driver, device, host, front, chosen, store, store);
         menu.statistics_from(&watchers.stats);
         if (seed >= 0)
@@ -152,7 +152,7 @@ int main(int argc, char **argv)
     for (;;) {
         std::string path, name, why;
         if (web::replay_handed(path, name))
-            web::watch_replay(path, name, battles, watchers, false, why);
+            web::watch_replay(device, path, name, battles, watchers, false, why);
         else
             emscripten_sleep(50);
     }

@@ -2,7 +2,6 @@
 
 #include "hosts/browser/page_calls.h"
 
-#include "hosts/browser/web_viewer.h"
 #include "session/front/replay_list.h"
 #include "session/replay/replay.h"
 #include "session/replay/replay_dir.h"
@@ -153,8 +152,9 @@ bool replay_handed(std::string &path, std::string &name)
     return true;
 }
 
-bool watch_replay(const std::string &path, const std::string &name, const std::vector<session::battle_entry> &battles,
-                  PageWatchers &watchers, bool goes_on, std::string &why)
+bool watch_replay(WebHost &device, const std::string &path, const std::string &name,
+                  const std::vector<session::battle_entry> &battles, PageWatchers &watchers, bool goes_on,
+                  std::string &why)
 {
     // The messages name the file as the player knows it, not where the
     // page put it.
@@ -183,10 +183,9 @@ bool watch_replay(const std::string &path, const std::string &name, const std::v
         return refused(differ);
 
     session::Driver driver;
-    WebViewer screen;
-    screen.stats = &watchers.stats;
-    screen.sound = &watchers.sound;
-    session::ReplayViewer viewer(screen, driver, r, name);
+    session::ReplayViewer viewer(device, driver, r, name);
+    viewer.stats = &watchers.stats;
+    viewer.sound = &watchers.sound;
     watchers.watch_with(driver);
     page_watching(name.c_str());
     viewer.watch();
@@ -212,8 +211,6 @@ std::vector<session::setting_row> PageFront::setting_rows() const
     return {session::setting_row::volume, session::setting_row::assist};
 }
 
-void PageFront::screen_shown(const char *name) { page_screen(name); }
-
 bool PageFront::replay_handed(session::replay_item &item)
 {
     std::string path;
@@ -227,7 +224,7 @@ bool PageFront::replay_handed(session::replay_item &item)
 bool PageFront::watch(const session::replay_item &item, const std::vector<session::battle_entry> &battles,
                       std::string &why)
 {
-    return watch_replay(item.file, handed_name, battles, watchers, true, why);
+    return watch_replay(device, item.file, handed_name, battles, watchers, true, why);
 }
 
 }

@@ -4,6 +4,7 @@
 // chosen or dropped onto it) and are watched in the canvas.
 #pragma once
 
+#include "hosts/browser/web_host.h"
 #include "hosts/browser/web_sound.h"
 #include "session/figures/battle_watchers.h"
 #include "session/front/frontend.h"
@@ -55,27 +56,31 @@ private:
 // it and the name the player knows it by.
 bool replay_handed(std::string &path, std::string &name);
 
-// Watches it: read and checked against its map and data as the native
+// Watches it on the page's device: read and checked against its map and data as the native
 // programs do, with their messages; the battles of the list find the map of
 // a replay written before replays named their maps. False, with why (the
 // page told too), when it is refused. `goes_on`: the game goes on after it
 // (the front end), rather than waiting for the next replay.
-bool watch_replay(const std::string &path, const std::string &name, const std::vector<session::battle_entry> &battles,
-                  PageWatchers &watchers, bool goes_on, std::string &why);
+bool watch_replay(WebHost &device, const std::string &path, const std::string &name,
+                  const std::vector<session::battle_entry> &battles, PageWatchers &watchers, bool goes_on,
+                  std::string &why);
 
 class PageFront : public session::FrontHost {
 public:
-    PageFront(PageRecording &recording, PageWatchers &watchers) : recording(recording), watchers(watchers) {}
+    PageFront(WebHost &device, PageRecording &recording, PageWatchers &watchers)
+        : device(device), recording(recording), watchers(watchers)
+    {
+    }
 
     void before_battle(const session::battle_entry &b, unsigned int seed) override;
     void after_battle(const session::battle_entry &b, const session::Driver &driver) override;
     std::vector<session::setting_row> setting_rows() const override;
-    void screen_shown(const char *name) override;
     bool replay_handed(session::replay_item &item) override;
     bool watch(const session::replay_item &item, const std::vector<session::battle_entry> &battles,
                std::string &why) override;
 
 private:
+    WebHost &device;
     PageRecording &recording;
     PageWatchers &watchers;
     std::string handed_name;

@@ -20,7 +20,9 @@ namespace {
 constexpr size_t MOST_HANDED = 4096;
 
 // Keys by their USB usage.
-constexpr int USAGE_1 = 0x1E, USAGE_9 = 0x26, USAGE_0 = 0x27, USAGE_SHIFT_LEFT = 0xE1, USAGE_SHIFT_RIGHT = 0xE5;
+constexpr int USAGE_SHIFT_LEFT = 0xE1, USAGE_SHIFT_RIGHT = 0xE5;
+
+EM_JS(void, viewer_title, (const char *text), { vornPage.viewerTitle(UTF8ToString(text)); });
 
 }
 
@@ -109,7 +111,19 @@ void WebHost::show(const std::uint32_t *picture)
     put(picture);
 }
 
+void WebHost::show_pass(const std::uint32_t *picture, long pass)
+{
+    show(picture);
+    page_flipped_at(static_cast<int>(pass), emscripten_get_now());
+}
+
 void WebHost::wait_frame() { wait_tick(); }
+
+void WebHost::breathe() { emscripten_sleep(0); }
+
+void WebHost::title(const std::string &t) { viewer_title(t.c_str()); }
+
+void WebHost::screen_shown(const char *name) { page_screen(name); }
 
 bool WebHost::next_event(page_event &e)
 {
@@ -124,59 +138,15 @@ void WebHost::point(const page_event &e)
         pointer.move_to(box, e.n[0], e.n[1]);
     else
         pointer.move_by(box, e.n[0], e.n[1]);
+    if (!feeding)
+        return;
     MouseX = pointer.x();
     MouseY = pointer.y();
 }
 
 session::ui_event WebHost::ui_for(const page_event &e) const
 {
-    using session::ui_key;
-    std::string code = e.code;
-    int usage = usage_for_code(e.code);
-    ui_key k = ui_key::none;
-    int ch = 0;
-    if (code == "ArrowUp" || code == "Numpad8")
-        k = ui_key::up;
-    else if (code == "ArrowDown" || code == "Numpad2")
-        k = ui_key::down;
-    else if (code == "ArrowLeft" || code == "Numpad4")
-        k = ui_key::left;
-    else if (code == "ArrowRight" || code == "Numpad6")
-        k = ui_key::right;
-    else if (code == "Enter" || code == "NumpadEnter")
-        k = ui_key::enter;
-    else if (code == "Escape")
-        k = ui_key::esc;
-    else if (code == "Space")
-        k = ui_key::space;
-    else if (code == "Tab")
-        k = ui_key::tab;
-    else if (code == "Backspace")
-        k = ui_key::backspace;
-    else if (code == "Home")
-        k = ui_key::home;
-    else if (code == "End")
-        k = ui_key::end;
-    else if (code == "PageUp")
-        k = ui_key::page_up;
-    else if (code == "PageDown")
-        k = ui_key::page_down;
-    else if (code == "Pause")
-        k = ui_key::pause;
-    else if (code == "F1")
-        k = ui_key::help;
-    else if (usage >= USAGE_1 && usage <= USAGE_9)
-        k = ui_key::character, ch = '1' + (usage - USAGE_1);
-    else if (usage == USAGE_0)
-        k = ui_key::character, ch = '0';
-    else if (int letter = layout_letter(e.key))
-        // H shows the controls: F1 is the browser's.
-        k = letter == 'h' ? ui_key::help : ui_key::character, ch = letter == 'h' ? 0 : letter;
-    else if (code == "NumpadAdd" || code == "Equal")
-        k = ui_key::character, ch = '+';
-    else if (code == "NumpadSubtract" || code == "Minus")
-        k = ui_key::character, ch = '-';
-    session::ui_event u = session::ui_event::key_of(k, ch);
+    session::ui_event u = page_key(e.code, e.key, e.n[0] != 0);
     // Shift with a digit keeps a group: Ctrl and the digits are the
     // browser's tabs.
     u.keep_group = input.is_down(USAGE_SHIFT_LEFT) || input.is_down(USAGE_SHIFT_RIGHT);
@@ -217,14 +187,13 @@ void WebHost::take_events()
             bool sound_key = usage == MUTE_KEY;
             // The front end's keys: P, Pause, H (and F1 where the browser
             // lets it come), and for the assist the digits 1..9.
-            bool front = kept.active && (u.what == session::ui_key::pause || u.what == session::ui_key::help ||
-                                         u.is_char('p') || (kept.assist && usage >= USAGE_1 && usage <= USAGE_9));
+            bool front = kept.keeps(u);
             session::InputFeed::went w = input.key(usage, layout_letter(e.key), down, sound_key || front);
             if (sound_key) {
                 if (down && w == session::InputFeed::went::host_press && sound)
                     sound->toggle_muted();
             } else if (down && w != session::InputFeed::went::game && u.what != session::ui_key::none) {
-                u.repeat = w == session::InputFeed::went::host_again || e.n[0] != 0;
+                u.repeat = u.repeat || w == session::InputFeed::went::host_again;
                 hand_over(u);
             }
             break;
@@ -250,28 +219,37 @@ std::vector<session::ui_event> WebHost::take_ui_events()
         switch (e.kind) {
         case POINTER_AT:
         case POINTER_BY:
-            // The game's pointer follows; nothing else reaches the game.
+            // The game's pointer follows (while it is fed); nothing else
+            // reaches the game.
             point(e);
-            out.push_back(session::ui_event::at(session::ui_event::pointer, MouseX, MouseY));
+            out.push_back(session::ui_event::at(session::ui_event::pointer, pointer.x(), pointer.y()));
             break;
+        case POINTER_OUT: out.push_back(session::ui_event::at(session::ui_event::pointer_gone, 0, 0)); break;
         case BUTTON_DOWN:
         case BUTTON_UP:
             if (int bit = game_button(static_cast<int>(e.n[0])))
                 out.push_back(session::ui_event::at(e.kind == BUTTON_DOWN ? session::ui_event::button_down
                                                                           : session::ui_event::button_up,
-                                                    MouseX, MouseY, bit));
+                                                    pointer.x(), pointer.y(), bit));
             break;
-        case KEY_DOWN: {
-            session::ui_event u = ui_for(e);
-            u.repeat = e.n[0] != 0;
-            if (u.what != session::ui_key::none)
-                out.push_back(u);
-            break;
-        }
+        case KEY_DOWN: take_key(e, out); break;
         default: break;
         }
     }
     return out;
+}
+
+// A key in a frame of the session's: the sound's switch (F8) is the page's.
+void WebHost::take_key(const page_event &e, std::vector<session::ui_event> &out)
+{
+    if (usage_for_code(e.code) == MUTE_KEY) {
+        if (e.n[0] == 0 && sound)
+            sound->toggle_muted();
+        return;
+    }
+    session::ui_event u = ui_for(e);
+    if (u.what != session::ui_key::none)
+        out.push_back(u);
 }
 
 }

@@ -14,6 +14,7 @@
 #include "session/run/driver.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace web {
@@ -30,11 +31,18 @@ public:
     // Where the mute key goes; none: it is only kept from the game.
     WebSound *sound = nullptr;
 
-    // ---- The front end's frames ----
+    // ---- The session's frames ----
     void show(const std::uint32_t *picture) override;
+    // Tells the page the pass shown too.
+    void show_pass(const std::uint32_t *picture, long pass) override;
+    void next_tick() override { start_tick(); }
     void wait_frame() override;
     std::vector<session::ui_event> take_ui_events() override;
     void release_input() override { input.release_all(); }
+    void feed_game(bool on) override { feeding = on; }
+    void breathe() override;
+    void title(const std::string &t) override;
+    void screen_shown(const char *name) override;
 
 private:
     void take_events();
@@ -46,8 +54,9 @@ private:
     };
     bool next_event(page_event &e);
     void point(const page_event &e);
-    // A key as the front end hears it.
+    // A key as the session hears it.
     session::ui_event ui_for(const page_event &e) const;
+    void take_key(const page_event &e, std::vector<session::ui_event> &out);
     void put(const std::uint32_t *argb);
     void start_tick();
     void wait_tick();
@@ -55,7 +64,7 @@ private:
     kit::Retrace retrace;
     PagePointer pointer;
     session::InputFeed input;
-    bool first_flip = true, page_on = false;
+    bool first_flip = true, page_on = false, feeding = true;
     // Between the battle's graphics mode and its end: a frame of the front
     // end's is a pause.
     bool in_battle = false;

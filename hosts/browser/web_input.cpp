@@ -90,38 +90,74 @@ int layout_letter(const char *key)
     return c >= 'a' && c <= 'z' ? c : 0;
 }
 
-session::viewer_key viewer_key_for(const char *code, const char *key, bool repeat)
+namespace {
+
+// Keys by their USB usage.
+constexpr int USAGE_1 = 0x1E, USAGE_9 = 0x26, USAGE_0 = 0x27;
+
+struct named_key {
+    const char *code;
+    session::ui_key what;
+};
+
+// The keys the session knows by their place.
+constexpr named_key placed[] = {
+    {"ArrowUp", session::ui_key::up},       {"Numpad8", session::ui_key::up},
+    {"ArrowDown", session::ui_key::down},   {"Numpad2", session::ui_key::down},
+    {"ArrowLeft", session::ui_key::left},   {"Numpad4", session::ui_key::left},
+    {"ArrowRight", session::ui_key::right}, {"Numpad6", session::ui_key::right},
+    {"Enter", session::ui_key::enter},      {"NumpadEnter", session::ui_key::enter},
+    {"Escape", session::ui_key::esc},       {"Space", session::ui_key::space},
+    {"Tab", session::ui_key::tab},          {"Backspace", session::ui_key::backspace},
+    {"Home", session::ui_key::home},        {"End", session::ui_key::end},
+    {"PageUp", session::ui_key::page_up},   {"PageDown", session::ui_key::page_down},
+    {"Pause", session::ui_key::pause},      {"F1", session::ui_key::help},
+};
+
+// The keys held with others, by their meaning.
+constexpr const char *held_with_others[] = {"Shift", "Control", "Alt", "Meta", "AltGraph", "OS"};
+
+// The key by its place and meaning, and the character it types.
+session::ui_event page_key_of(const char *code, const char *key)
 {
-    using session::viewer_key;
+    using session::ui_event;
+    using session::ui_key;
     auto is = [](const char *a, const char *b) { return std::strcmp(a, b) == 0; };
-    if (is(code, "Space"))
-        return repeat ? viewer_key::none : viewer_key::pause;
-    if (is(key, "+") || is(key, "=") || is(code, "NumpadAdd"))
-        return viewer_key::faster;
-    if (is(key, "-") || is(code, "NumpadSubtract"))
-        return viewer_key::slower;
+    for (const named_key &p : placed)
+        if (is(code, p.code))
+            return ui_event::key_of(p.what);
+    if (is(key, "Home") || is(key, "End"))
+        return ui_event::key_of(is(key, "Home") ? ui_key::home : ui_key::end);
+    int usage = usage_for_code(code);
+    if (usage >= USAGE_1 && usage <= USAGE_9)
+        return ui_event::key_of(ui_key::character, '1' + (usage - USAGE_1));
+    if (usage == USAGE_0)
+        return ui_event::key_of(ui_key::character, '0');
+    // H shows the controls: F1 is the browser's.
+    if (int letter = layout_letter(key))
+        return letter == 'h' ? ui_event::key_of(ui_key::help) : ui_event::key_of(ui_key::character, letter);
+    if (is(key, "+") || is(key, "=") || is(code, "NumpadAdd") || is(code, "Equal"))
+        return ui_event::key_of(ui_key::character, '+');
+    if (is(key, "-") || is(code, "NumpadSubtract") || is(code, "Minus"))
+        return ui_event::key_of(ui_key::character, '-');
     if (is(key, ".") || is(code, "NumpadDecimal"))
-        return viewer_key::step;
-    // The keypad's keys without Num Lock mean the same as these.
-    if (is(key, "Home"))
-        return repeat ? viewer_key::none : viewer_key::restart;
-    if (is(key, "End"))
-        return repeat ? viewer_key::none : viewer_key::to_end;
-    if (is(key, "ArrowLeft"))
-        return viewer_key::back;
-    if (is(key, "ArrowRight"))
-        return viewer_key::forward;
-    if (is(key, "Escape"))
-        return viewer_key::leave;
-    if (layout_letter(key) == 's')
-        return repeat ? viewer_key::none : viewer_key::statistics;
-    // The sound's switch is the page's, as in a battle.
+        return ui_event::key_of(ui_key::character, '.');
+    // The sound's switch is the page's.
     if (is(code, "F8"))
-        return viewer_key::none;
-    if (is(key, "Shift") || is(key, "Control") || is(key, "Alt") || is(key, "Meta") || is(key, "AltGraph") ||
-        is(key, "OS"))
-        return viewer_key::none;
-    return repeat ? viewer_key::none : viewer_key::other;
+        return ui_event::key_of(ui_key::none);
+    for (const char *held : held_with_others)
+        if (is(key, held))
+            return ui_event::key_of(ui_key::none);
+    return ui_event::key_of(ui_key::other);
+}
+
+}
+
+session::ui_event page_key(const char *code, const char *key, bool repeat)
+{
+    session::ui_event e = page_key_of(code ? code : "", key ? key : "");
+    e.repeat = repeat;
+    return e;
 }
 
 // ---- The pointer -------------------------------------------------------------

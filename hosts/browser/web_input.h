@@ -5,7 +5,7 @@
 // natively.
 #pragma once
 
-#include "session/replay/viewer.h"
+#include "session/input/ui.h"
 
 namespace web {
 
@@ -21,13 +21,14 @@ int usage_for_code(const char *code);
 // the letters follow the layout as in the window; 0 for anything else.
 int layout_letter(const char *key);
 
-// What a key does in the replay viewer, by its place (KeyboardEvent.code)
-// and its meaning (KeyboardEvent.key), as the window's keys: Space, + and -,
-// ".", Home, End, the arrows Left and Right, Esc, S (the statistics, by the
-// layout's letter); the keys held with others and F8 (the sound's) do
-// nothing, any other key is `other`. A key's automatic repeat pauses,
-// starts and ends nothing.
-session::viewer_key viewer_key_for(const char *code, const char *key, bool repeat);
+// A key as the session hears it, by its place (KeyboardEvent.code) and its
+// meaning (KeyboardEvent.key): the arrows (also the keypad's), Enter, Esc
+// and the others by their place, Home and End also by their meaning (the
+// keypad's without Num Lock); the digits by their place, the letters by
+// the layout, H the help (F1 is the browser's); +, - and . by their meaning
+// or their place. The keys held with others and the sound's switch (F8)
+// are none, any other key `other`.
+session::ui_event page_key(const char *code, const char *key, bool repeat);
 
 // ---- The pointer -----------------------------------------------------------
 

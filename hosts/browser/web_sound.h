@@ -23,7 +23,7 @@ public:
     // Hushed (a replay watched faster than twice its speed, or a pass played
     // unseen), nothing plays and nothing starts; the looped background
     // comes back when it is lifted.
-    void set_hushed(bool on);
+    void set_hushed(bool on) override;
 
 private:
     bool hushed = false;

@@ -112,10 +112,39 @@ void MenuDevice::buttons_to(int to, bool to_game)
     bits = to;
 }
 
+namespace {
+
+// A typed character as the front end hears it: #13 Enter, esc, #8, #9 and a
+// space their keys, any other character itself.
+ui_event typed_key(int c)
+{
+    ui_key what = c == 13   ? ui_key::enter
+                  : c == 27 ? ui_key::esc
+                  : c == 8  ? ui_key::backspace
+                  : c == 9  ? ui_key::tab
+                  : c == 32 ? ui_key::space
+                            : ui_key::character;
+    return ui_event::key_of(what, what == ui_key::character ? (c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) : 0);
+}
+
+// One of the host's named keys as the front end hears it.
+ui_event named_key(const std::string &name)
+{
+    return ui_event::key_of(name == "f1"      ? ui_key::help
+                            : name == "pause" ? ui_key::pause
+                            : name == "enter" ? ui_key::enter
+                            : name == "esc"   ? ui_key::esc
+                            : name == "space" ? ui_key::space
+                            : name == "tab"   ? ui_key::tab
+                            : name == "ctrl"  ? ui_key::none
+                                              : ui_key::backspace);
+}
+
+}
+
 void MenuDevice::route(const session::event &e, bool in_battle)
 {
     using session::event_kind;
-    const bool keeps = in_battle && kept.active;
     switch (e.kind) {
     case event_kind::mouse:
         x = e.a;
@@ -126,30 +155,13 @@ void MenuDevice::route(const session::event &e, bool in_battle)
         return;
     case event_kind::buttons: buttons_to(e.a, in_battle); return;
     case event_kind::type: {
-        int c = e.a;
-        if (keeps) {
-            bool pause = c == 'p' || c == 'P';
-            bool group = kept.assist && c >= '1' && c <= '9';
-            if (!pause && !group) {
-                session::apply(e);
-                return;
-            }
-            ui_event k = ui_event::key_of(ui_key::character, pause ? 'p' : c);
-            k.keep_group = group && ctrl;
-            key(k);
-            return;
-        }
-        if (in_battle) {
+        ui_event k = typed_key(e.a);
+        if (in_battle && !kept.keeps(k)) {
             session::apply(e);
             return;
         }
-        ui_key what = c == 13   ? ui_key::enter
-                      : c == 27 ? ui_key::esc
-                      : c == 8  ? ui_key::backspace
-                      : c == 9  ? ui_key::tab
-                      : c == 32 ? ui_key::space
-                                : ui_key::character;
-        key(ui_event::key_of(what, what == ui_key::character ? (c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) : 0));
+        k.keep_group = in_battle && group_digit(k) && ctrl;
+        key(k);
         return;
     }
     case event_kind::press:
@@ -171,31 +183,14 @@ void MenuDevice::route(const session::event &e, bool in_battle)
             return;
         }
         const std::string name = session::host_keys[e.b - 1].name;
-        if (name == "ctrl") {
+        const bool group_key = name == "ctrl";
+        if (group_key)
             ctrl = down;
-            if (in_battle && !(keeps && kept.assist))
-                session::apply(e);
-            return;
-        }
-        if (name == "f1" || name == "pause") {
-            if (keeps || !in_battle) {
-                if (down)
-                    key(ui_event::key_of(name == "f1" ? ui_key::help : ui_key::pause));
-            } else {
-                session::apply(e);
-            }
-            return;
-        }
-        if (in_battle) {
+        ui_event k = named_key(name);
+        if (in_battle && !kept.keeps(k, group_key))
             session::apply(e);
-            return;
-        }
-        if (down)
-            key(ui_event::key_of(name == "enter"   ? ui_key::enter
-                                 : name == "esc"   ? ui_key::esc
-                                 : name == "space" ? ui_key::space
-                                 : name == "tab"   ? ui_key::tab
-                                                   : ui_key::backspace));
+        else if (down && k.what != ui_key::none)
+            key(k);
         return;
     }
     }

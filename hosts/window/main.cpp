@@ -4,9 +4,9 @@
 // the front end; see --help.
 #include "game/vorn.h"
 #include "hosts/window/play_host.h"
-#include "hosts/window/replay_host.h"
 #include "hosts/window/sdl_host.h"
 #include "hosts/window/sound_out.h"
+#include "hosts/window/stats_view.h"
 #include "hosts/window/window_front.h"
 #include "session/base/version.h"
 #include "session/campaign/ladder.h"
@@ -76,15 +76,14 @@ int play(win::SdlHost &window, win::Sound &sound, const session::vorn_options &o
 int watch(win::SdlHost &window, win::Sound &sound, const session::vorn_options &o, const session::replay &r,
           std::FILE *trace)
 {
-    window.feed_game(false);
     session::Driver driver;
-    win::ReplayHost screen(window, o.replay_file);
-    session::ReplayViewer viewer(screen, driver, r, o.replay_file);
+    session::ReplayViewer viewer(window, driver, r, o.replay_file);
     session::BattleWatchers watchers(sound.bank, &sound.out);
     viewer.timedemo = o.timedemo;
     viewer.trace_to(trace);
-    screen.stats = &watchers.stats;
-    screen.sound = &sound.out;
+    viewer.stats = &watchers.stats;
+    viewer.report = win::reports_beside(o.replay_file);
+    viewer.sound = &sound.out;
     watchers.watch_with(driver);
     session::PassClock clock(vorn::route_wait_ns);
     if (o.timedemo)

@@ -348,80 +348,12 @@ bool SdlHost::kept_key(const SDL_Event &e)
     return true;
 }
 
-std::vector<press> SdlHost::take_presses()
+void SdlHost::let_pointer_go()
 {
-    std::vector<press> out;
-    if (!started)
-        return out;
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        if (is_close(e)) {
-            close_seen = true;
-            out.push_back({press::close, 0, false});
-        } else if (handle_window(e) || kept_key(e)) {
-            continue;
-        } else if (e.type == SDL_KEYDOWN) {
-            out.push_back({press::key, e.key.keysym.sym, e.key.repeat != 0});
-        } else if (e.type == SDL_MOUSEBUTTONDOWN) {
-            press p{press::click, 0, false};
-            game_pixel_at(e.button.x, e.button.y, p.x, p.y);
-            out.push_back(p);
-        } else if (e.type == SDL_MOUSEMOTION) {
-            press p{press::pointer, 0, false};
-            game_pixel_at(e.motion.x, e.motion.y, p.x, p.y);
-            out.push_back(p);
-        } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_LEAVE) {
-            out.push_back({press::pointer_gone, 0, false});
-        }
-    }
-    return out;
-}
-
-press SdlHost::hold(const session::banner *over, double grace)
-{
-    if (!shown)
-        return {press::close, 0, false};
-    std::vector<std::uint32_t> held_picture(picture, picture + XKIT_SCREEN_W * XKIT_SCREEN_H);
-    if (over)
-        session::draw_banner(held_picture.data(), *over);
-    return hold_picture(held_picture.data(), grace);
-}
-
-press SdlHost::hold_picture(const std::uint32_t *held_picture, double grace)
-{
-    if (!shown)
-        return {press::close, 0, false};
-    put(held_picture);
-    // The player may want the system's pointer back to click with.
+    if (!window)
+        return;
     SDL_SetWindowGrab(window, SDL_FALSE);
     SDL_ShowCursor(SDL_ENABLE);
-    auto start = std::chrono::steady_clock::now();
-    auto counts = [&] {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= grace;
-    };
-    for (;;) {
-        SDL_Event e;
-        if (!SDL_WaitEventTimeout(&e, 100))
-            continue;
-        if (is_close(e)) {
-            close_seen = true;
-            return {press::close, 0, false};
-        }
-        if (handle_window(e) || kept_key(e))
-            continue;
-        if (e.type == SDL_WINDOWEVENT &&
-            (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
-            put(held_picture);
-        else if (e.type == SDL_KEYDOWN && !e.key.repeat && counts())
-            return {press::key, e.key.keysym.sym, false};
-        else if (e.type == SDL_MOUSEBUTTONDOWN && counts()) {
-            press p{press::click, 0, false};
-            int w, h;
-            SDL_GetWindowSize(window, &w, &h);
-            session::surface_to_game(session::fit_picture(w, h), e.button.x, e.button.y, &p.x, &p.y);
-            return p;
-        }
-    }
 }
 
 void SdlHost::set_title(const std::string &title)
@@ -476,6 +408,17 @@ void SdlHost::game_pixel_at(int wx, int wy, int &gx, int &gy) const
     session::surface_to_game(session::fit_picture(w, h), wx, wy, &gx, &gy);
 }
 
+// The game pixel under a point of the window, which the game's pointer
+// goes to while the game is fed.
+void SdlHost::pointer_at(int wx, int wy, int &gx, int &gy)
+{
+    game_pixel_at(wx, wy, gx, gy);
+    if (feeding && window) {
+        MouseX = gx;
+        MouseY = gy;
+    }
+}
+
 void SdlHost::point_at(int wx, int wy)
 {
     if (!window)
@@ -509,14 +452,17 @@ session::ui_event ui_for(int usage, int keycode, int mods)
     case SDL_SCANCODE_SPACE: k = ui_key::space; break;
     case SDL_SCANCODE_TAB: k = ui_key::tab; break;
     case SDL_SCANCODE_BACKSPACE: k = ui_key::backspace; break;
-    case SDL_SCANCODE_HOME: k = ui_key::home; break;
-    case SDL_SCANCODE_END: k = ui_key::end; break;
+    case SDL_SCANCODE_HOME:
+    case SDL_SCANCODE_KP_7: k = ui_key::home; break;
+    case SDL_SCANCODE_END:
+    case SDL_SCANCODE_KP_1: k = ui_key::end; break;
     case SDL_SCANCODE_PAGEUP: k = ui_key::page_up; break;
     case SDL_SCANCODE_PAGEDOWN: k = ui_key::page_down; break;
     case SDL_SCANCODE_PAUSE: k = ui_key::pause; break;
     case SDL_SCANCODE_F1: k = ui_key::help; break;
     case SDL_SCANCODE_KP_PLUS: k = ui_key::character, ch = '+'; break;
     case SDL_SCANCODE_KP_MINUS: k = ui_key::character, ch = '-'; break;
+    case SDL_SCANCODE_KP_PERIOD: k = ui_key::character, ch = '.'; break;
     default:
         // The digits by their place, the letters by the layout.
         if (usage >= SDL_SCANCODE_1 && usage <= SDL_SCANCODE_9)
@@ -525,8 +471,11 @@ session::ui_event ui_for(int usage, int keycode, int mods)
             k = ui_key::character, ch = '0';
         else if (keycode >= 'a' && keycode <= 'z')
             k = ui_key::character, ch = keycode;
-        else if (keycode == '+' || keycode == '=' || keycode == '-')
-            k = ui_key::character, ch = keycode == '-' ? '-' : '+';
+        else if (keycode == '+' || keycode == '=' || keycode == '-' || keycode == '.')
+            k = ui_key::character, ch = keycode == '=' ? '+' : keycode;
+        // Keys held with others mean nothing by themselves.
+        else if (usage < SDL_SCANCODE_LCTRL || usage > SDL_SCANCODE_RGUI)
+            k = ui_key::other;
         break;
     }
     session::ui_event e = session::ui_event::key_of(k, ch);
@@ -552,10 +501,7 @@ void SdlHost::key(int usage, int keycode, bool down, bool repeat, int mods)
     // So are the front end's keys: P, Pause, F1, and for the assist Ctrl
     // and the digits 1..9.
     session::ui_event u = ui_for(usage, keycode, mods);
-    bool front = kept.active && feeding &&
-                 (u.what == session::ui_key::pause || u.what == session::ui_key::help || u.is_char('p') ||
-                  (kept.assist && (usage == SDL_SCANCODE_LCTRL || usage == SDL_SCANCODE_RCTRL ||
-                                   (usage >= SDL_SCANCODE_1 && usage <= SDL_SCANCODE_9))));
+    bool front = feeding && kept.keeps(u, usage == SDL_SCANCODE_LCTRL || usage == SDL_SCANCODE_RCTRL);
     session::InputFeed::went w = input.key(usage, keycode, down, alt_enter || sound_key || front);
     if (w == session::InputFeed::went::game || !down)
         return;
@@ -587,28 +533,31 @@ std::vector<session::ui_event> SdlHost::take_ui_events()
             out.push_back(session::ui_event::at(session::ui_event::close, MouseX, MouseY));
             continue;
         }
-        if (handle_window(e))
+        if (handle_window(e) || kept_key(e))
             continue;
+        int gx, gy;
         switch (e.type) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 put(picture);
             else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
                 grab(in_battle);
+            else if (e.window.event == SDL_WINDOWEVENT_LEAVE)
+                out.push_back(session::ui_event::at(session::ui_event::pointer_gone, MouseX, MouseY));
             break;
         case SDL_MOUSEMOTION:
             // The game's pointer follows; nothing else reaches the game.
-            point_at(e.motion.x, e.motion.y);
-            out.push_back(session::ui_event::at(session::ui_event::pointer, MouseX, MouseY));
+            pointer_at(e.motion.x, e.motion.y, gx, gy);
+            out.push_back(session::ui_event::at(session::ui_event::pointer, gx, gy));
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-            point_at(e.button.x, e.button.y);
+            pointer_at(e.button.x, e.button.y, gx, gy);
             int bit = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2 : 0;
             if (bit)
                 out.push_back(session::ui_event::at(e.type == SDL_MOUSEBUTTONDOWN ? session::ui_event::button_down
                                                                                   : session::ui_event::button_up,
-                                                    MouseX, MouseY, bit));
+                                                    gx, gy, bit));
             break;
         }
         case SDL_KEYDOWN: {

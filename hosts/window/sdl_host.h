@@ -25,17 +25,6 @@ union SDL_Event;
 
 namespace win {
 
-// ---- The host ----------------------------------------------------------
-
-// A key or click that the host kept from the game (a viewer's controls, or
-// the end of a battle).
-struct press {
-    enum kind_t { none, key, click, close, pointer, pointer_gone } kind = none;
-    int keycode = 0;       // the window system's key code (its SDLK_ value)
-    bool repeat = false;   // the key's automatic repeat
-    int x = -1, y = -1;    // a click or the pointer: the game pixel under it
-};
-
 class SdlHost : public session::Device {
 public:
     SdlHost() = default;
@@ -56,13 +45,20 @@ public:
     void flip(long pass) override;
     bool closed() const override { return close_seen; }
 
-    // ---- The front end's frames ----
+    // ---- The session's frames ----
     // Shows the picture (the window comes up if it is not yet); the tick
     // to wait for is fixed here, as at a flip.
     void show(const std::uint32_t *picture) override;
+    void next_tick() override { start_tick(); }
     void wait_frame() override { wait_tick(); }
+    // The keys, clicks, the pointer and the close button; the pointer moves
+    // the game's while the game is fed.
     std::vector<session::ui_event> take_ui_events() override;
     void release_input() override { input.release_all(); }
+    // Whether the game is fed the player's input; a viewer says no, and the
+    // pointer is then neither moved nor kept inside the window, and shows.
+    void feed_game(bool on) override { feeding = on; }
+    void title(const std::string &t) override { set_title(t); }
 
     // The front end keeps the window open between battles.
     void keep_open(bool on) { keeping_open = on; }
@@ -83,19 +79,13 @@ public:
     void present(const std::uint32_t *pixels);
     // The input that arrived since the last look, into the game.
     void take_events();
-    // The same input kept from the game: keys, clicks and where the pointer
-    // went are handed back, the close button as a press of kind close.
-    std::vector<press> take_presses();
-    // Shows the last picture, with the banner over it when one is given,
-    // until a key, a click or the close button; presses in the first
-    // `grace` seconds do not count (they were meant for the battle).
-    press hold(const session::banner *over, double grace);
-    // The same with a picture of the host's own (320 x 240, 0xAARRGGBB)
-    // in place of the last one.
-    press hold_picture(const std::uint32_t *shown, double grace);
-    // Whether the game is fed the player's input; a viewer says no, and the
-    // pointer is then neither moved nor kept inside the window, and shows.
-    void feed_game(bool on) { feeding = on; }
+    // The last picture shown (320 x 240, 0xAARRGGBB), with nothing over it.
+    const std::uint32_t *last_picture() const { return picture; }
+    // Whether the window is on the screen.
+    bool showing() const { return shown; }
+    // The system's pointer shows and may leave the window, to click with
+    // (the banner at a battle's end).
+    void let_pointer_go();
     void set_title(const std::string &title);
     // A key the window keeps for itself from the game, the viewer and the
     // banner alike (the sound's mute key): its press, not its repeats,
@@ -112,6 +102,7 @@ private:
     void grab(bool on);
     bool handle_window(const SDL_Event &e);
     void point_at(int wx, int wy);
+    void pointer_at(int wx, int wy, int &gx, int &gy);
     void game_pixel_at(int wx, int wy, int &gx, int &gy) const;
     void key(int usage, int keycode, bool down, bool repeat, int mods);
     void focus(bool gained);

@@ -42,7 +42,7 @@ public:
     bool muted() const { return muted_; }
     // Hushed (a replay watched faster than twice its speed), nothing plays
     // and nothing starts; the looped background comes back when lifted.
-    void set_hushed(bool on);
+    void set_hushed(bool on) override;
 
     void start(const session::sound_cue &c) override;
     void stop_all() override;

@@ -1,6 +1,5 @@
 #include "hosts/window/window_front.h"
 
-#include "hosts/window/replay_host.h"
 #include "hosts/window/stats_view.h"
 #include "session/figures/report.h"
 #include "session/front/battle_front.h"
@@ -79,17 +78,15 @@ bool WindowFront::watch(const session::replay_item &item, const std::vector<sess
     if (!why.empty())
         return false;
 
-    window.feed_game(false);
     session::Driver driver;
-    ReplayHost screen(window, item.file);
-    session::ReplayViewer viewer(screen, driver, r, item.file);
-    screen.stats = &watchers.stats;
-    screen.sound = &sound.out;
+    session::ReplayViewer viewer(window, driver, r, item.file);
+    viewer.stats = &watchers.stats;
+    viewer.report = reports_beside(item.file);
+    viewer.sound = &sound.out;
     watchers.watch_with(driver);
     viewer.watch();
     // The last run's count line is a line of its own, as a battle's is.
     std::fputc('\n', stdout);
-    window.feed_game(true);
     window.set_title("vorn");
     if (driver.out_of_step()) {
         why = "The replay went out of step: its battle did not end after pass " + std::to_string(r.last_pass) + ".";
@@ -100,8 +97,7 @@ bool WindowFront::watch(const session::replay_item &item, const std::vector<sess
 
 bool WindowFront::write_report(const session::BattleStats &stats, std::string &said)
 {
-    const std::string &replay = recording.replay_file();
-    return write_stats_report(stats, session::report_beside(replay), session::replay_source(replay), said);
+    return reports_beside(recording.replay_file())(stats, said);
 }
 
 int play_menu(SdlHost &window, Sound &sound, const session::vorn_options &o, session::settings &s,

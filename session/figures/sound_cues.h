@@ -59,6 +59,8 @@ public:
     virtual void start(const sound_cue &c) = 0;
     // Every voice falls silent: a battle begins again or is over.
     virtual void stop_all() = 0;
+    // The sounds are hushed (a replay played unseen or fast) or heard.
+    virtual void set_hushed(bool) {}
 };
 
 // How loud and to which side a sound on square (x, y) is heard, with the

@@ -1,11 +1,13 @@
 #include "session/figures/stats_screen.h"
 
 #include "session/draw/font.h"
+#include "session/run/hold.h"
 
 #include "game/vorn.h"
 #include "kit/xkit.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace session {
 
@@ -250,6 +252,28 @@ void StatsScreen::reported(bool written, const std::string &what)
 {
     note = what;
     note_ok = written;
+}
+
+bool show_statistics(Device &device, const BattleStats &stats, const report_writer &report,
+                     const std::function<bool()> &give_up)
+{
+    device.screen_shown("statistics");
+    StatsScreen screen(stats.figures(), mini_picture(stats.world()), static_cast<bool>(report));
+    std::vector<std::uint32_t> picture(XKIT_SCREEN_W * XKIT_SCREEN_H);
+    for (;;) {
+        screen.draw(picture.data());
+        std::optional<ui_event> e = hold_picture(device, picture.data(), 0, give_up);
+        if (!e)
+            return true;
+        if (e->kind == ui_event::close)
+            return false;
+        int typed = e->kind == ui_event::key && e->what == ui_key::character ? e->ch : 0;
+        if (screen.key(typed) != StatsScreen::action::write_report)
+            return true;
+        std::string said;
+        bool written = report(stats, said);
+        screen.reported(written, said);
+    }
 }
 
 }

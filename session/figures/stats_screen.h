@@ -8,8 +8,10 @@
 #pragma once
 
 #include "session/figures/stats.h"
+#include "session/run/driver.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,5 +42,16 @@ private:
     std::string note;
     bool note_ok = true;
 };
+
+// Writes a battle's report where a host keeps it: true with where it went
+// in `said`, false with why it could not be written.
+using report_writer = std::function<bool(const BattleStats &, std::string &said)>;
+
+// The statistics screen of a battle on the device, in every host, until a
+// key or a click leaves it; R writes the report by `report`, where one is
+// given. False when the window was closed meanwhile; true also once
+// `give_up` holds (asked before each frame).
+bool show_statistics(Device &device, const BattleStats &stats, const report_writer &report = {},
+                     const std::function<bool()> &give_up = {});
 
 }

@@ -61,6 +61,7 @@ void BattleFront::after_flip(long pass, const std::string &)
                     assist.pick_group(n);
             }
             break;
+        case ui_event::pointer_gone:
         case ui_event::close: break;
         }
     }

@@ -543,12 +543,12 @@ void FrontEnd::replays_event(const ui_event &e)
     }
     if (watch && replay_selected < count) {
         std::string why;
-        host.screen_shown("replay");
+        device.screen_shown("replay");
         if (!host.watch(replay_list[replay_selected], ladder, why))
             message = why;
         else
             message.clear();
-        host.screen_shown("replays");
+        device.screen_shown("replays");
     }
 }
 
@@ -566,7 +566,7 @@ int FrontEnd::run()
     for (;;) {
         const char *name = on == screen::title ? "title" : on == screen::settings ? "settings" : "replays";
         if (name != shown_now) {
-            host.screen_shown(name);
+            device.screen_shown(name);
             shown_now = name;
         }
         if (replay_waiting()) {
@@ -672,7 +672,7 @@ bool FrontEnd::play_battle(int index)
     last_seed = s;
     battles_played++;
     host.before_battle(b, s);
-    host.screen_shown("battle");
+    device.screen_shown("battle");
     map_file = b.file;
     vorn::mapfilename = map_file.c_str();
     last_picture.clear();
@@ -689,7 +689,7 @@ bool FrontEnd::play_battle(int index)
 
 int FrontEnd::banner_after(int index, const battle_outcome &o, ending how, const std::string &best)
 {
-    host.screen_shown("banner");
+    device.screen_shown("banner");
     bool has_next = index + 1 < static_cast<int>(ladder.size());
     banner b = end_banner(o, how);
     if (!best.empty())
@@ -781,32 +781,14 @@ int FrontEnd::banner_after(int index, const battle_outcome &o, ending how, const
 
 bool FrontEnd::show_statistics()
 {
-    host.screen_shown("statistics");
-    StatsScreen screen(stats->figures(), mini_picture(stats->world()), host.can_report());
-    picture p(PICTURE_PIXELS);
-    // A click or a key leaves, but R where the host writes reports.
-    auto leaves = [&](const ui_event &e) {
-        if (e.kind == ui_event::button_down)
-            return true;
-        if (e.kind != ui_event::key || e.repeat)
-            return false;
-        if (screen.key(e.what == ui_key::character ? e.ch : 0) != StatsScreen::action::write_report)
-            return true;
-        std::string said;
-        bool written = host.write_report(*stats, said);
-        screen.reported(written, said);
-        return false;
-    };
-    bool open = true, leaving = false;
-    while (open && !leaving && !replay_waiting()) {
-        screen.draw(p.data());
-        frame(p);
-        std::vector<ui_event> events;
-        open = take_events(events);
-        for (size_t i = 0; i < events.size() && !leaving; i++)
-            leaving = leaves(events[i]);
-    }
-    host.screen_shown("banner");
+    report_writer report;
+    if (host.can_report())
+        report = [this](const BattleStats &figures, std::string &said) { return host.write_report(figures, said); };
+    bool open = session::show_statistics(device, *stats, report, [this] { return replay_waiting(); });
+    // The pointer is where the player left it.
+    pointer_x = MouseX;
+    pointer_y = MouseY;
+    device.screen_shown("banner");
     return open;
 }
 
@@ -822,7 +804,7 @@ void FrontEnd::watch_handed()
     handed = false;
     on = screen::title;
     std::string why;
-    host.screen_shown("replay");
+    device.screen_shown("replay");
     message = host.watch(handed_item, ladder, why) ? "" : why;
 }
 

@@ -68,9 +68,6 @@ public:
     }
     // Whether the player can quit from the title screen (not in a page).
     virtual bool can_quit() const { return true; }
-    // The screen now shown: "title", "settings", "replays", "battle",
-    // "banner", "statistics", "replay" (watching one), for tools and tests.
-    virtual void screen_shown(const char *) {}
 };
 
 class FrontEnd : public Watcher {

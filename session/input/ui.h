@@ -25,11 +25,13 @@ enum class ui_key {
     page_down,
     pause,       // the Pause key
     help,        // F1 in the window; F1 or H in the page
-    character,   // a letter ('a'..'z', as the layout has it), a digit, + or -
+    character,   // a letter ('a'..'z', as the layout has it), a digit, +, - or .
+    other,       // any other key but those held with others (Shift, Ctrl, Alt, ...)
 };
 
 struct ui_event {
-    enum kind_t { key, pointer, button_down, button_up, close } kind = key;
+    // pointer_gone: the pointer left the picture.
+    enum kind_t { key, pointer, pointer_gone, button_down, button_up, close } kind = key;
     ui_key what = ui_key::none;   // key: which
     int ch = 0;                   // key: the character, lower case
     bool repeat = false;          // key: its automatic repeat
@@ -59,19 +61,30 @@ struct ui_event {
     bool is_char(int c) const { return kind == key && what == ui_key::character && ch == c; }
 };
 
-// Which keys a device keeps from the game during a battle, for the front
-// end: none while `active` is off (the runner, the replay viewer). While on:
-// P, the Pause key and the help key; with `assist`, the digits 1..9 and the
-// key that keeps a group with them (Ctrl in the window).
-struct front_keys {
-    bool active = false;
-    bool assist = false;
-};
-
 // A digit 1..9 as a group's number; 0 for anything else.
 inline int group_digit(const ui_event &e)
 {
     return e.kind == ui_event::key && e.what == ui_key::character && e.ch >= '1' && e.ch <= '9' ? e.ch - '0' : 0;
 }
+
+// Which keys a device keeps from the game during a battle, for the front
+// end: none while `active` is off (the runner, the replay viewer). While on:
+// P, the Pause key and the help key; with `assist`, the digits 1..9 and the
+// key that keeps a group with them.
+struct front_keys {
+    bool active = false;
+    bool assist = false;
+
+    // Whether `key`, pressed during a battle, is the front end's;
+    // `group_key`: it is the key that keeps a group (Ctrl in the window and
+    // the runner; the page's Shift stays the game's).
+    bool keeps(const ui_event &key, bool group_key = false) const
+    {
+        if (!active)
+            return false;
+        return key.what == ui_key::pause || key.what == ui_key::help || key.is_char('p') ||
+               (assist && (group_key || group_digit(key) != 0));
+    }
+};
 
 }

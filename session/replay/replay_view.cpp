@@ -27,7 +27,7 @@ constexpr auto SIGN_AFTER = std::chrono::milliseconds(33);
 constexpr auto SIGN_EVERY = std::chrono::milliseconds(50);
 }
 
-ReplayViewer::ReplayViewer(ViewerScreen &screen, Driver &driver, const replay &r, const std::string &file)
+ReplayViewer::ReplayViewer(Device &screen, Driver &driver, const replay &r, const std::string &file)
     : screen_(screen), driver_(driver), rp_(r), file_(file), game_(PIXELS, 0xFF000000u), picture_(PIXELS)
 {
 }
@@ -36,15 +36,23 @@ int ReplayViewer::watch()
 {
     driver_.set_device(this);
     driver_.play(rp_);
+    screen_.feed_game(false);
     for (;;) {
         begin_run();
         int status = run_battle(driver_, rp_.header.seed);
         if (!restart_requested()) {
-            screen_.hush(false);
+            hush(false);
+            screen_.feed_game(true);
             return status;
         }
         std::fputc('\n', stdout);
     }
+}
+
+void ReplayViewer::hush(bool on)
+{
+    if (sound)
+        sound->set_hushed(on);
 }
 
 void ReplayViewer::begin_run()
@@ -106,7 +114,7 @@ void ReplayViewer::compose(bool sign)
             b.title = "End of the replay";
         draw_banner(picture_.data(), b);
     }
-    screen_.show(picture_.data(), shown_);
+    screen_.show_pass(picture_.data(), shown_);
     std::string t =
         viewer_title(file_, std::max(0L, shown_), rp_.last_pass, viewer_.speed_index(), viewer_.paused_now());
     if (t != title_now_) {
@@ -116,7 +124,7 @@ void ReplayViewer::compose(bool sign)
 }
 
 // Pass `pass` is on the visible page: it becomes the one on the screen.
-void ReplayViewer::show_pass(long pass)
+void ReplayViewer::put_pass(long pass)
 {
     kit::visible_picture(game_.data(), kit::pixel_order::argb);
     shown_ = pass;
@@ -142,45 +150,58 @@ void ReplayViewer::go_to(long target)
 
 void ReplayViewer::take()
 {
-    for (const viewer_input &in : screen_.take_input()) {
-        if (in.kind == viewer_input::pointer) {
+    for (const ui_event &in : screen_.take_ui_events()) {
+        viewer_key what = viewer_key_for(in);
+        if (in.kind == ui_event::pointer) {
             pointer_near_ = near_timebar(in.y);
-        } else if (in.kind == viewer_input::pointer_gone) {
+        } else if (in.kind == ui_event::pointer_gone) {
             pointer_near_ = false;
-        } else if (in.kind == viewer_input::click) {
+        } else if (in.kind == ui_event::button_down) {
             long to = timebar_pass_at(in.x, in.y, rp_.last_pass);
             if (to >= 0)
                 go_to(to);
             else if (ending_)
                 viewer_.key(viewer_key::leave);
+        } else if (what == viewer_key::none) {
+            continue;
         } else if (!surveyed_) {
-            if (in.what == viewer_key::leave)
+            if (what == viewer_key::leave)
                 viewer_.key(viewer_key::leave);
         } else {
             long from = restart_to_ >= 0 ? restart_to_ : target_ > now_ ? target_ : now_;
-            switch (in.what) {
+            switch (what) {
             case viewer_key::restart: go_to(0); break;
             case viewer_key::back: go_to(from - STRIDE); break;
             case viewer_key::forward: go_to(from + STRIDE); break;
             case viewer_key::to_end: go_to(rp_.last_pass); break;
             case viewer_key::statistics:
-                if (ending_) {
-                    // How the battle stands at its last pass, in the flip
-                    // of which the viewer holds it.
-                    battle_outcome o = outcome_now(start_, now_);
-                    ending how = o.winner ? ending::wiped_out : rp_.how != ending::none ? rp_.how : ending::esc;
-                    if (!screen_.statistics(o, how))
-                        viewer_.key(viewer_key::leave);
-                }
+                if (ending_)
+                    statistics();
                 break;
             case viewer_key::other:
                 if (ending_)
                     viewer_.key(viewer_key::leave);
                 break;
-            default: viewer_.key(in.what); break;
+            default: viewer_.key(what); break;
             }
         }
     }
+}
+
+// The battle's statistics at its last pass, in the flip of which the viewer
+// holds it, until the player leaves them.
+void ReplayViewer::statistics()
+{
+    if (!stats)
+        return;
+    battle_outcome o = outcome_now(start_, now_);
+    ending how = o.winner ? ending::wiped_out : rp_.how != ending::none ? rp_.how : ending::esc;
+    // The battle is over at its last pass, before the game has closed.
+    stats->ended(o, how);
+    bool open = show_statistics(screen_, *stats, report);
+    screen_.screen_shown("replay");
+    if (!open)
+        viewer_.key(viewer_key::leave);
 }
 
 // A pass played unseen, on the way somewhere: now and then the sign, the
@@ -204,15 +225,13 @@ void ReplayViewer::watched(long pass, bool over)
     Viewer::turn t = viewer_.at_pass(pass, over ? pass : rp_.last_pass);
     if (arrived && !t.show)
         t = {true, viewer_.paused_now() ? 0 : SPEEDS[viewer_.speed_index()].ticks};
-    if (t.show) {
-        screen_.start_tick();
-        show_pass(pass);
-    }
+    if (t.show)
+        put_pass(pass);
     take();
     for (int k = 0; k < t.ticks && !moving_on(); k++) {
         if (k)
-            screen_.start_tick();
-        screen_.wait_tick();
+            screen_.next_tick();
+        screen_.wait_frame();
         take();
     }
     while (viewer_.holding() && !moving_on() && !over)
@@ -225,11 +244,10 @@ void ReplayViewer::watched(long pass, bool over)
 void ReplayViewer::hold(long pass)
 {
     if (shown_ != pass)
-        show_pass(pass);
+        put_pass(pass);
     else
         compose(false);
-    screen_.start_tick();
-    screen_.wait_tick();
+    screen_.wait_frame();
     take();
 }
 
@@ -264,7 +282,7 @@ void ReplayViewer::flip(long pass)
             on_the_way();
         }
     } else if (timedemo) {
-        show_pass(pass);
+        put_pass(pass);
         take();
     } else {
         // No way goes beyond the battle's end.
@@ -284,7 +302,7 @@ void ReplayViewer::flip(long pass)
         }
     }
     // What is heard of this pass (the sounds start once it is flipped).
-    screen_.hush(timedemo || unseen() || viewer_.speed_index() > FASTEST_HEARD);
+    hush(timedemo || unseen() || viewer_.speed_index() > FASTEST_HEARD);
     // The game reads Esc in the next pass and ends; that pass is not part
     // of the replay and is neither shown nor traced.
     if (viewer_.wants_leave() || restart_to_ >= 0)

@@ -16,6 +16,9 @@
 // ended over it, until the player leaves or goes back.
 #pragma once
 
+#include "session/figures/sound_cues.h"
+#include "session/figures/stats.h"
+#include "session/figures/stats_screen.h"
 #include "session/replay/replay.h"
 #include "session/replay/viewer.h"
 #include "session/run/driver.h"
@@ -29,60 +32,32 @@
 
 namespace session {
 
-// The player's hand on the viewer, as a host hands it over: keys (by what
-// they do), clicks and where the pointer is, in game pixels.
-struct viewer_input {
-    enum kind_t { key, click, pointer, pointer_gone } kind = key;
-    viewer_key what = viewer_key::none;
-    int x = 0, y = 0;
-};
-
-// What a host gives the viewer: its screen, its clock and the player's hand.
-class ViewerScreen {
-public:
-    virtual ~ViewerScreen() = default;
-    virtual void graphics_mode() {}
-    virtual void text_mode() {}
-    virtual bool closed() const { return false; }
-    // Puts a 320 x 240 picture (0xAARRGGBB) on the screen: pass `pass`, with
-    // what the viewer draws over it.
-    virtual void show(const std::uint32_t *picture, long pass) = 0;
-    // The 60 Hz clock: start_tick fixes the next tick to wait for, wait_tick
-    // waits for it, giving the system its turn.
-    virtual void start_tick() = 0;
-    virtual void wait_tick() = 0;
-    // What the player did since the last look.
-    virtual std::vector<viewer_input> take_input() = 0;
-    // While the battle plays unseen, now and then: the system's turn.
-    virtual void breathe() {}
-    // The replay, the pass, its last pass and the speed, in words
-    // (viewer_title).
-    virtual void title(const std::string &) {}
-    // The battle's sounds are hushed (a timedemo, faster than twice the
-    // speed, a pass played unseen) or heard.
-    virtual void hush(bool) {}
-    // At the end, the player asked for the statistics of the battle, which
-    // ended so: shown until they leave them; false when the screen was
-    // closed meanwhile.
-    virtual bool statistics(const battle_outcome &, ending) { return true; }
-};
-
 class ReplayViewer : public Device {
 public:
-    ReplayViewer(ViewerScreen &screen, Driver &driver, const replay &r, const std::string &file);
+    // Watches on `screen`, the host's own device, with its clock and the
+    // player's hand: its keys (viewer_key_for), clicks and pointer.
+    ReplayViewer(Device &screen, Driver &driver, const replay &r, const std::string &file);
 
     // Every pass shown, as fast as the machine can: no first unseen run, no
     // bar, no hold at the end.
     bool timedemo = false;
+    // The figures that S shows at the replay's end, and where its report
+    // goes; none by default.
+    BattleStats *stats = nullptr;
+    report_writer report;
+    // The battle's sounds, hushed in a timedemo, faster than twice the
+    // speed and on the way somewhere; none by default.
+    SoundOutput *sound = nullptr;
     // The trace the driver writes, for the runs that are watched.
     void trace_to(std::FILE *trace) { trace_ = trace; }
 
     // Watches the replay through the driver, the viewer its device: run
     // after run of the battle, each started again where the viewer asks for
     // it (Home, a way back, the end of the first, unseen run), until the
-    // player leaves or the window closes; the game's status. Each run's
-    // count line but the last ends before the next run begins, the last is
-    // the caller's to end; what the viewer hushed is heard again after it.
+    // player leaves or the window closes; the game's status. The game is
+    // not fed the player's input meanwhile. Each run's count line but the
+    // last ends before the next run begins, the last is the caller's to
+    // end; what the viewer hushed is heard again after it.
     int watch();
     // The pass of the battle's first blow; -1 for none, or not known yet.
     long first_blow() const { return first_blow_; }
@@ -110,11 +85,13 @@ private:
     void take();
     void go_to(long target);
     bool moving_on() const;
-    void show_pass(long pass);
+    void put_pass(long pass);
     void compose(bool sign);
+    void hush(bool on);
+    void statistics();
     bool bar_shown() const;
 
-    ViewerScreen &screen_;
+    Device &screen_;
     Driver &driver_;
     const replay &rp_;
     std::string file_;

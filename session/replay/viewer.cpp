@@ -7,6 +7,33 @@ const speed SPEEDS[SPEED_COUNT] = {
     {4, 1, "4\u00d7"},      {8, 1, "8\u00d7"},      {16, 1, "16\u00d7"},
 };
 
+viewer_key viewer_key_for(const ui_event &e)
+{
+    if (e.kind == ui_event::close)
+        return viewer_key::leave;
+    if (e.kind != ui_event::key)
+        return viewer_key::none;
+    auto once = [&](viewer_key k) { return e.repeat ? viewer_key::none : k; };
+    switch (e.what) {
+    case ui_key::none: return viewer_key::none;
+    case ui_key::space: return once(viewer_key::pause);
+    case ui_key::home: return once(viewer_key::restart);
+    case ui_key::end: return once(viewer_key::to_end);
+    case ui_key::left: return viewer_key::back;
+    case ui_key::right: return viewer_key::forward;
+    case ui_key::esc: return viewer_key::leave;
+    case ui_key::character:
+        switch (e.ch) {
+        case '+': return viewer_key::faster;
+        case '-': return viewer_key::slower;
+        case '.': return viewer_key::step;
+        case 's': return once(viewer_key::statistics);
+        default: return once(viewer_key::other);
+        }
+    default: return once(viewer_key::other);
+    }
+}
+
 void Viewer::key(viewer_key k)
 {
     switch (k) {

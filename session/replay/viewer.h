@@ -2,6 +2,8 @@
 // does, when a pass is shown and how long it stays, and the window title.
 #pragma once
 
+#include "session/input/ui.h"
+
 #include <string>
 
 namespace session {
@@ -20,6 +22,13 @@ constexpr int NORMAL_SPEED = 2;           // 1×
 // the last pass (session/replay/replay_view.h); other is any other key, which
 // leaves the end of the replay.
 enum class viewer_key { none, pause, faster, slower, step, restart, leave, back, forward, to_end, statistics, other };
+
+// What a key does in the viewer, in every host: Space pauses, + and -
+// change the speed, "." steps, Home starts again, End goes to the end, Left
+// and Right go 10 seconds, Esc (and the close button) leaves, S shows the
+// statistics; any other key is `other`. A key's automatic repeat pauses,
+// starts and ends nothing.
+viewer_key viewer_key_for(const ui_event &e);
 
 // What the viewer is doing, and what it does at each pass.
 class Viewer {

@@ -54,23 +54,40 @@ public:
     // The player closed the window, so that an Esc read means that.
     virtual bool closed() const { return false; }
 
-    // ---- The front end's frames: between battles, and in a pause ----
+    // ---- Frames of the session's own: the front end, a replay watched ----
     // A frame of the front end is not a pass: the front end draws its own
     // picture, and the device shows it, waits for the tick and hands over
     // what the player did, none of which reaches the game.
-    // Shows a picture of the front end's (320 x 240, 0xAARRGGBB).
+    // Shows a picture of the session's (320 x 240, 0xAARRGGBB) and fixes the
+    // tick to wait for, as a flip does.
     virtual void show(const std::uint32_t *) {}
-    // Waits for the next tick.
+    // The same with pass `pass` of a replay watched in it.
+    virtual void show_pass(const std::uint32_t *picture, long /*pass*/) { show(picture); }
+    // Fixes the next tick to wait for, with the picture left as it is.
+    virtual void next_tick() {}
+    // Waits for the tick.
     virtual void wait_frame() {}
     // What the player did since the last look. During a pass's flip the
     // device gives the game its input but for the keys the front end keeps
     // (front_keys), which come here, with a copy of the pointer and the
     // buttons; after a pass only those come, and what the player does next
-    // is the next pass's. In a frame of the front end's (after show)
-    // everything comes here, and only the pointer still moves the game's.
+    // is the next pass's. In a frame of the session's (after show)
+    // everything comes here, and only the pointer still moves the game's
+    // (while the game is fed).
     virtual std::vector<ui_event> take_ui_events() { return {}; }
     // The keys and buttons that the game sees held come up (a pause).
     virtual void release_input() {}
+    // Whether the game is fed the player's input; a replay watched says no,
+    // and the pointer then neither moves the game's nor is kept inside the
+    // window, and shows.
+    virtual void feed_game(bool) {}
+    // While a battle is played unseen, now and then: the system's turn.
+    virtual void breathe() {}
+    // The window's title (a replay watched: its name, pass and speed).
+    virtual void title(const std::string &) {}
+    // The screen now shown: "title", "settings", "replays", "battle",
+    // "banner", "statistics", "replay" (watching one), for tools and tests.
+    virtual void screen_shown(const char *) {}
 
     // What the front end asks of the device during a battle.
     front_keys kept;

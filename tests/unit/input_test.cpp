@@ -8,9 +8,12 @@
 #include "kit/dos.h"
 #include "kit/retrace.h"
 #include "session/input/input.h"
+#include "session/input/ui.h"
+#include "session/run/hold.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -393,6 +396,92 @@ TEST(HostRetrace, WaitsForTheNextTickOfTheHostsClock)
     };
     for (const auto &f : flips)
         EXPECT_NEAR(clock.flip(static_cast<long long>(f.now * 1e6)) / 1e6, f.tick, 1e-6) << f.what;
+}
+
+// ---- The front end's keys ----------------------------------------------------
+
+TEST(FrontKeys, KeptDuringABattleAsTheFrontEndAsks)
+{
+    using session::ui_event;
+    using session::ui_key;
+    const session::front_keys off{}, on{true, false}, assist{true, true};
+    struct {
+        const char *what;
+        ui_event key;
+        bool group_key;
+        bool off, on, assist;
+    } cases[] = {
+        {"P", ui_event::key_of(ui_key::character, 'p'), false, false, true, true},
+        {"Pause", ui_event::key_of(ui_key::pause), false, false, true, true},
+        {"help", ui_event::key_of(ui_key::help), false, false, true, true},
+        {"a digit", ui_event::key_of(ui_key::character, '3'), false, false, false, true},
+        {"0", ui_event::key_of(ui_key::character, '0'), false, false, false, false},
+        {"the group key", ui_event::key_of(ui_key::none), true, false, false, true},
+        {"a letter", ui_event::key_of(ui_key::character, 'm'), false, false, false, false},
+        {"Esc", ui_event::key_of(ui_key::esc), false, false, false, false},
+        {"Enter", ui_event::key_of(ui_key::enter), false, false, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(off.keeps(c.key, c.group_key), c.off);
+        EXPECT_EQ(on.keeps(c.key, c.group_key), c.on);
+        EXPECT_EQ(assist.keeps(c.key, c.group_key), c.assist);
+    }
+}
+
+// A device that hands over one frame's events at each wait.
+class FramesDevice : public session::Device {
+public:
+    std::vector<std::vector<session::ui_event>> frames;
+    int shown = 0;
+    void flip(long) override {}
+    void show(const std::uint32_t *) override { shown++; }
+    std::vector<session::ui_event> take_ui_events() override
+    {
+        return next < frames.size() ? frames[next++] : std::vector<session::ui_event>{};
+    }
+
+private:
+    size_t next = 0;
+};
+
+TEST(HoldPicture, UntilAKeyAClickOrTheCloseButton)
+{
+    using session::ui_event;
+    using session::ui_key;
+    ui_event repeat = ui_event::key_of(ui_key::character, 'x');
+    repeat.repeat = true;
+    const ui_event key = ui_event::key_of(ui_key::enter), click = ui_event::at(ui_event::button_down, 5, 6, 1),
+                   close = ui_event::at(ui_event::close, 0, 0);
+    const ui_event pointer = ui_event::at(ui_event::pointer, 1, 2), up = ui_event::at(ui_event::button_up, 5, 6, 1),
+                   nothing = ui_event::key_of(ui_key::none);
+    struct {
+        const char *what;
+        std::vector<std::vector<ui_event>> frames;
+        int grace;
+        ui_event::kind_t answer;
+        int frames_shown;
+    } cases[] = {
+        {"a key", {{}, {pointer, key}}, 0, ui_event::key, 2},
+        {"a click", {{up, click}}, 0, ui_event::button_down, 1},
+        {"not a repeat, nor a key of no meaning", {{repeat, nothing}, {key}}, 0, ui_event::key, 2},
+        {"nothing in the grace", {{key}, {click}, {key}}, 2, ui_event::key, 3},
+        {"the close button, also in the grace", {{close}}, 5, ui_event::close, 1},
+    };
+    std::uint32_t picture[XKIT_SCREEN_W * XKIT_SCREEN_H] = {};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        FramesDevice device;
+        device.frames = c.frames;
+        std::optional<ui_event> got = session::hold_picture(device, picture, c.grace);
+        ASSERT_TRUE(got);
+        EXPECT_EQ(got->kind, c.answer);
+        EXPECT_EQ(device.shown, c.frames_shown);
+    }
+    // Given up before a frame: nothing shown, nothing answered.
+    FramesDevice device;
+    EXPECT_FALSE(session::hold_picture(device, picture, 0, [] { return true; }));
+    EXPECT_EQ(device.shown, 0);
 }
 
 }

@@ -23,7 +23,8 @@
 
 namespace {
 
-using session::viewer_input;
+using session::ui_event;
+using session::ui_key;
 using session::viewer_key;
 constexpr int PIXELS = XKIT_SCREEN_W * XKIT_SCREEN_H;
 using picture = std::vector<std::uint32_t>;
@@ -60,23 +61,23 @@ TEST(TimeBar, EveryColumnOfTheTrackGoesToAPassThatLiesThere)
 
 // A screen that hands the viewer one step of input each time it waits for
 // a tick, and keeps what was on the screen when the step before it was done.
-class ScriptedScreen : public session::ViewerScreen {
+class ScriptedScreen : public session::Device {
 public:
-    std::vector<std::vector<viewer_input>> steps;
+    std::vector<std::vector<ui_event>> steps;
     struct seen {
         long pass;
         picture shown;
     };
     std::vector<seen> after;   // after step k, what the viewer held
 
-    void show(const std::uint32_t *p, long pass) override
+    void flip(long) override {}
+    void show_pass(const std::uint32_t *p, long pass) override
     {
         on_screen = pass;
         shown.assign(p, p + PIXELS);
     }
-    void start_tick() override {}
-    void wait_tick() override { waited = true; }
-    std::vector<viewer_input> take_input() override
+    void wait_frame() override { waited = true; }
+    std::vector<ui_event> take_ui_events() override
     {
         if (!waited)
             return {};
@@ -87,11 +88,22 @@ public:
             return steps[next++];
         return {key(viewer_key::leave)};
     }
-    static viewer_input key(viewer_key k)
+    // A key the viewer takes as `k`.
+    static ui_event key(viewer_key k)
     {
-        viewer_input v;
-        v.what = k;
-        return v;
+        switch (k) {
+        case viewer_key::pause: return ui_event::key_of(ui_key::space);
+        case viewer_key::restart: return ui_event::key_of(ui_key::home);
+        case viewer_key::to_end: return ui_event::key_of(ui_key::end);
+        case viewer_key::back: return ui_event::key_of(ui_key::left);
+        case viewer_key::forward: return ui_event::key_of(ui_key::right);
+        case viewer_key::leave: return ui_event::key_of(ui_key::esc);
+        case viewer_key::step: return ui_event::key_of(ui_key::character, '.');
+        case viewer_key::faster: return ui_event::key_of(ui_key::character, '+');
+        case viewer_key::slower: return ui_event::key_of(ui_key::character, '-');
+        case viewer_key::statistics: return ui_event::key_of(ui_key::character, 's');
+        default: return ui_event::key_of(ui_key::other);
+        }
     }
 
 private:
@@ -213,15 +225,12 @@ TEST(ReplayViewer, GoesWhereItsKeysAndClicksSayToThePicturesOfThePasses)
 
     const int click_x = session::timebar_x(350, r.last_pass);
     const long clicked = session::timebar_pass_at(click_x, session::TIMEBAR_TOP + 4, r.last_pass);
-    viewer_input click;
-    click.kind = viewer_input::click;
-    click.x = click_x;
-    click.y = session::TIMEBAR_TOP + 4;
-    viewer_input click_off = click;
+    ui_event click = ui_event::at(ui_event::button_down, click_x, session::TIMEBAR_TOP + 4, 1);
+    ui_event click_off = click;
     click_off.y = 100;
     auto key = ScriptedScreen::key;
     struct step {
-        std::vector<viewer_input> in;
+        std::vector<ui_event> in;
         long pass;   // where it goes
     };
     const step steps[] = {

@@ -3,6 +3,7 @@
 // the game's trap and console see them, and the ticks of the page's clock.
 #include "game/vorn.h"
 #include "hosts/browser/web_input.h"
+#include "session/replay/viewer.h"
 #include "kit/console.h"
 #include "kit/dos.h"
 #include "kit/xkit.h"
@@ -54,7 +55,8 @@ TEST(PageKeys, TheViewersKeysAreTheWindows)
         {"Numpad7", "7", false, viewer_key::other},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(web::viewer_key_for(c.code, c.key, c.repeat), c.what) << c.code << " " << c.key << " " << c.repeat;
+        EXPECT_EQ(session::viewer_key_for(web::page_key(c.code, c.key, c.repeat)), c.what)
+            << c.code << " " << c.key << " " << c.repeat;
 }
 
 TEST(PageKeys, NamesGiveTheirUsbUsages)
