@@ -12,6 +12,7 @@
 #include "session/base/numbers.h"
 #include "session/base/version.h"
 #include "session/draw/screenshot.h"
+#include "session/files/paths.h"
 #include "session/figures/events.h"
 #include "session/figures/report.h"
 #include "session/figures/stats.h"
@@ -100,17 +101,13 @@ public:
 // What the report says it is of.
 std::string what_was_played(const std::string &replay, long long seed, const std::string &input, const std::string &map)
 {
-    auto base = [](const std::string &path) {
-        size_t slash = path.rfind('/');
-        return slash == std::string::npos ? path : path.substr(slash + 1);
-    };
     if (!replay.empty())
         return session::replay_source(replay).what;
     std::string what = "seed " + std::to_string(seed);
     if (!map.empty())
-        what += ", map " + base(map);
+        what += ", map " + session::base_name(map);
     if (!input.empty())
-        what += ", input " + base(input);
+        what += ", input " + session::base_name(input);
     return what;
 }
 

@@ -1,5 +1,6 @@
 #include "session/campaign/ladder.h"
 
+#include "session/files/paths.h"
 #include "session/store/store.h"
 #include "session/store/toml_text.h"
 
@@ -33,8 +34,7 @@ bool file_ok(const std::string &file)
 // The name of a battle without one of its own: its file's.
 std::string file_stem(const std::string &file)
 {
-    size_t slash = file.rfind('/');
-    std::string base = slash == std::string::npos ? file : file.substr(slash + 1);
+    std::string base = base_name(file);
     return base.size() > 4 ? base.substr(0, base.size() - 4) : base;
 }
 

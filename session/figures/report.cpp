@@ -1,5 +1,8 @@
-#include "session/draw/screenshot.h"
 #include "session/figures/report.h"
+
+#include "session/draw/png.h"
+#include "session/files/paths.h"
+#include "session/files/whole_file.h"
 
 #include "game/vorn.h"
 
@@ -10,12 +13,9 @@ extern "C" {
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <sstream>
-#include <unistd.h>
 
 namespace session {
 
@@ -305,9 +305,11 @@ void actions_chart(std::ostringstream &o, const battle_figures &f)
 bool world_png(const battle_world &w, std::string &out)
 {
     std::vector<unsigned char> pixels = world_pixels(w);
-    return png_bytes(
-        WORLD_PIXELS, WORLD_PIXELS, w.colours.data(),
-        [&](int y) { return pixels.data() + static_cast<size_t>(y) * WORLD_PIXELS; }, out);
+    std::string why;
+    png_picture p{
+        WORLD_PIXELS,     WORLD_PIXELS, png_pixels::indexed,
+        w.colours.data(), false,        [&](int y) { return pixels.data() + static_cast<size_t>(y) * WORLD_PIXELS; }};
+    return png_bytes(p, out, why);
 }
 
 std::string base64(const std::string &bytes)
@@ -526,73 +528,26 @@ report_kind report_kind_of(const std::string &path)
     return report_kind::none;
 }
 
-bool write_file_whole(const std::string &path, const std::string &contents, std::string &problem)
-{
-    // A new file beside the one wanted, made for this alone (never a file or
-    // a link that was there), then renamed over it.
-    std::string part;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; attempt++) {
-        part = path + ".part-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
-        fd = open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
-    if (fd < 0) {
-        problem = path + ": " + std::strerror(errno);
-        return false;
-    }
-    const char *p = contents.data();
-    size_t left = contents.size();
-    int failure = 0;
-    while (left > 0) {
-        ssize_t n = write(fd, p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            failure = n < 0 ? errno : EIO;
-            break;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    if (close(fd) != 0 && !failure)
-        failure = errno;
-    if (!failure && std::rename(part.c_str(), path.c_str()) != 0)
-        failure = errno;
-    if (failure) {
-        unlink(part.c_str());
-        problem = path + ": " + std::strerror(failure);
-        return false;
-    }
-    return true;
-}
-
 bool write_report(const std::string &path, const battle_figures &f, const battle_world &w, const report_source &source,
                   std::string &problem)
 {
-    switch (report_kind_of(path)) {
-    case report_kind::html: return write_file_whole(path, report_html(f, w, source), problem);
-    case report_kind::json: return write_file_whole(path, report_json(f), problem);
-    case report_kind::none: break;
+    report_kind kind = report_kind_of(path);
+    if (kind == report_kind::none) {
+        problem = path + ": a report is FILE.html or FILE.json";
+        return false;
     }
-    problem = path + ": a report is FILE.html or FILE.json";
-    return false;
+    file_written written =
+        write_whole_file(path, kind == report_kind::html ? report_html(f, w, source) : report_json(f));
+    if (!written)
+        problem = path + ": " + written.why;
+    return written.ok;
 }
 
-report_source replay_source(const std::string &replay_file)
-{
-    size_t slash = replay_file.rfind('/');
-    return {"replay " + (slash == std::string::npos ? replay_file : replay_file.substr(slash + 1))};
-}
+report_source replay_source(const std::string &replay_file) { return {"replay " + base_name(replay_file)}; }
 
 std::string report_beside(const std::string &replay_file)
 {
-    const std::string suffix = ".vreplay";
-    std::string base = replay_file;
-    if (base.size() > suffix.size() && base.compare(base.size() - suffix.size(), suffix.size(), suffix) == 0)
-        base.resize(base.size() - suffix.size());
-    return base + ".html";
+    return without_suffix(replay_file, REPLAY_SUFFIX) + ".html";
 }
 
 }

@@ -47,9 +47,6 @@ report_kind report_kind_of(const std::string &path);
 bool write_report(const std::string &path, const battle_figures &f, const battle_world &w, const report_source &source,
                   std::string &problem);
 
-// Writes `contents` into `path` that way.
-bool write_file_whole(const std::string &path, const std::string &contents, std::string &problem);
-
 // The report beside a replay: its name with .html for .vreplay.
 std::string report_beside(const std::string &replay_file);
 

@@ -2,6 +2,7 @@
 
 #include "session/replay/datahash.h"
 #include "session/replay/replay.h"
+#include "session/replay/replay_dir.h"
 
 #include "game/vorn.h"
 
@@ -13,19 +14,6 @@
 namespace session {
 
 namespace {
-
-// "YYYY-MM-DD_HH-MM-SS[-N].vreplay": the names the replay folder gives.
-bool replay_name_shape(const std::string &name)
-{
-    const std::string shape = "dddd-dd-dd_dd-dd-dd", suffix = ".vreplay";
-    if (name.size() < shape.size() + suffix.size() ||
-        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
-        return false;
-    for (size_t i = 0; i < shape.size(); i++)
-        if (shape[i] == 'd' ? !(name[i] >= '0' && name[i] <= '9') : name[i] != shape[i])
-            return false;
-    return true;
-}
 
 std::string map_hash(const replay &r)
 {

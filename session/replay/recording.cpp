@@ -1,6 +1,7 @@
 #include "session/replay/recording.h"
 
 #include "session/base/version.h"
+#include "session/files/paths.h"
 #include "session/replay/replay_dir.h"
 
 #include <cerrno>
@@ -64,11 +65,9 @@ void Recording::ended(const battle_outcome &o, ending how)
         std::remove(path.c_str());
     } else if (made) {
         // What reached the file plays up to its last whole pass.
-        const std::string suffix = ".vreplay";
-        bool named =
-            path.size() > suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
-        std::string partial =
-            named ? path.substr(0, path.size() - suffix.size()) + ".partial" + suffix : path + ".partial";
+        std::string partial = has_suffix(path, REPLAY_SUFFIX)
+                                  ? without_suffix(path, REPLAY_SUFFIX) + ".partial" + REPLAY_SUFFIX
+                                  : path + ".partial";
         if (std::rename(path.c_str(), partial.c_str()) == 0)
             kept = partial;
     }

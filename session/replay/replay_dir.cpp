@@ -2,6 +2,7 @@
 
 #include "session/base/numbers.h"
 #include "session/files/folders.h"
+#include "session/files/paths.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -17,21 +18,17 @@ namespace session {
 
 namespace {
 
-constexpr const char *SUFFIX = ".vreplay";
+constexpr const char *TIME_SHAPE = "dddd-dd-dd_dd-dd-dd";
 
 // The start time and the number after it of a replay's file name, for
 // "YYYY-MM-DD_HH-MM-SS[-N].vreplay"; false for any other name.
 bool replay_key(const std::string &name, std::string &time, int &n)
 {
-    const std::string shape = "dddd-dd-dd_dd-dd-dd";
-    if (name.size() < shape.size() + std::strlen(SUFFIX) ||
-        name.compare(name.size() - std::strlen(SUFFIX), std::string::npos, SUFFIX) != 0)
+    if (!replay_name_shape(name))
         return false;
-    for (size_t i = 0; i < shape.size(); i++)
-        if (shape[i] == 'd' ? !(name[i] >= '0' && name[i] <= '9') : name[i] != shape[i])
-            return false;
-    time = name.substr(0, shape.size());
-    std::string rest = name.substr(shape.size(), name.size() - shape.size() - std::strlen(SUFFIX));
+    const size_t shape = std::strlen(TIME_SHAPE);
+    time = name.substr(0, shape);
+    std::string rest = name.substr(shape, name.size() - shape - std::strlen(REPLAY_SUFFIX));
     if (rest.empty()) {
         n = 1;
         return true;
@@ -48,6 +45,17 @@ bool replay_key(const std::string &name, std::string &time, int &n)
 
 }
 
+bool replay_name_shape(const std::string &name)
+{
+    const std::string shape = TIME_SHAPE, suffix = REPLAY_SUFFIX;
+    if (name.size() < shape.size() + suffix.size() || !has_suffix(name, suffix))
+        return false;
+    for (size_t i = 0; i < shape.size(); i++)
+        if (shape[i] == 'd' ? !(name[i] >= '0' && name[i] <= '9') : name[i] != shape[i])
+            return false;
+    return true;
+}
+
 bool replay_folder(std::string &folder, std::string &why)
 {
     if (!user_folder(user_place::data, folder, why))
@@ -62,21 +70,20 @@ std::string replay_name(std::time_t start)
     localtime_r(&start, &local);
     char name[64];
     std::strftime(name, sizeof name, "%Y-%m-%d_%H-%M-%S", &local);
-    return std::string(name) + SUFFIX;
+    return std::string(name) + REPLAY_SUFFIX;
 }
 
 std::FILE *new_replay(const std::string &folder, std::time_t start, std::string &path, std::string &why)
 {
     // The folders the game names itself (vorn/replays) must be the
     // player's own.
-    size_t slash = folder.rfind('/');
-    if (!private_folder(folder, slash == std::string::npos ? folder : folder.substr(0, slash), why))
+    std::string above = folder_of(folder);
+    if (!private_folder(folder, above.empty() ? folder : above, why))
         return nullptr;
-    std::string base = replay_name(start);
-    base.resize(base.size() - std::strlen(SUFFIX));
+    std::string base = without_suffix(replay_name(start), REPLAY_SUFFIX);
     // Two battles started within a second get -2, -3, ...
     for (int n = 1; n < 100; n++) {
-        path = folder + "/" + base + (n > 1 ? "-" + std::to_string(n) : "") + SUFFIX;
+        path = folder + "/" + base + (n > 1 ? "-" + std::to_string(n) : "") + REPLAY_SUFFIX;
         int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0 && errno == EEXIST)
             continue;

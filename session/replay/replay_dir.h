@@ -16,6 +16,9 @@ bool replay_folder(std::string &folder, std::string &why);
 
 // "2026-12-18_20-15-03.vreplay" for a battle that started at `start`.
 std::string replay_name(std::time_t start);
+// Whether `name` is shaped as the folder's replays are: the start time
+// "YYYY-MM-DD_HH-MM-SS" first, ".vreplay" last.
+bool replay_name_shape(const std::string &name);
 
 // Makes the folder where it is missing (with the user's permissions only),
 // opens a new replay in it for a battle that started at `start`, and keeps

@@ -1,6 +1,7 @@
 #include "session/replay/replay_map.h"
 
 #include "session/base/lines.h"
+#include "session/files/paths.h"
 #include "session/replay/datahash.h"
 
 #include "game/vorn.h"
@@ -49,9 +50,7 @@ bool plain_map_name(const std::string &name)
 std::string map_name_now()
 {
     std::string path = vorn::mapfilename;
-    size_t slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? "" : path.substr(0, slash == 0 ? 1 : slash);
-    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string folder = folder_of(path), base = base_name(path);
     // The folder with its links resolved, the file's own name as it is: a
     // map that is a link into the data folder keeps the name it was given.
     std::string here = real_folder(""), there = real_folder(folder);

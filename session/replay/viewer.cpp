@@ -1,5 +1,7 @@
 #include "session/replay/viewer.h"
 
+#include "session/files/paths.h"
+
 namespace session {
 
 const speed SPEEDS[SPEED_COUNT] = {
@@ -87,13 +89,7 @@ void Viewer::restarted()
 
 std::string viewer_title(const std::string &file, long pass, long total, int speed, bool paused)
 {
-    std::string name = file;
-    size_t slash = name.rfind('/');
-    if (slash != std::string::npos)
-        name = name.substr(slash + 1);
-    const std::string suffix = ".vreplay";
-    if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
-        name.resize(name.size() - suffix.size());
+    std::string name = without_suffix(base_name(file), REPLAY_SUFFIX);
     std::string t = "vorn \u2014 replay " + name + " \u2014 pass " + std::to_string(pass) + " / " +
                     std::to_string(total) + " \u2014 " + SPEEDS[speed].name;
     if (paused)

@@ -1,9 +1,9 @@
 #include "session/store/store.h"
 
 #include "session/files/folders.h"
+#include "session/files/whole_file.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -11,24 +11,6 @@
 #include <unistd.h>
 
 namespace session {
-
-namespace {
-
-bool write_all(int fd, const std::string &text)
-{
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-}
 
 namespace {
 std::string place_of(user_place p)
@@ -92,31 +74,11 @@ bool FolderStore::write(const std::string &name, const std::string &text, std::s
     if (!private_folder(folder_, "", why))
         return false;
     std::string path = folder_ + "/" + name;
-    // A new file of our own beside it; one left over by a crash is taken
-    // away first (only a file of that name, never what a link points at).
-    std::string temp = path + ".new";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0 && errno == EEXIST && ::unlink(temp.c_str()) == 0)
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        why = temp + ": " + std::strerror(errno);
-        return false;
-    }
-    bool ok = write_all(fd, text);
-    int saved = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        saved = errno;
-    }
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        saved = errno;
-    }
-    if (!ok) {
-        why = path + ": " + std::strerror(saved ? saved : EIO);
-        ::unlink(temp.c_str());
-    }
-    return ok;
+    // The player's alone, as the folder is.
+    file_written written = write_whole_file(path, text, whole_file{0600, false});
+    if (!written)
+        why = path + ": " + written.why;
+    return written.ok;
 }
 
 void FolderStore::set_aside(const std::string &name)

@@ -120,7 +120,12 @@ bytes standard_background() { return pcx_file(std::vector<unsigned char>(320 * 2
 
 void write_file(const std::string &path, const bytes &contents)
 {
-    if (!datafiles::write_file(path, contents))
+    // Straight into whatever is there, a named pipe too, as a test may want.
+    std::FILE *f = std::fopen(path.c_str(), "wb");
+    bool ok = f && (contents.empty() || std::fwrite(contents.data(), 1, contents.size(), f) == contents.size());
+    if (f && std::fclose(f) != 0)
+        ok = false;
+    if (!ok)
         throw std::runtime_error("cannot write " + path);
 }
 

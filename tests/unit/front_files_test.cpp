@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -130,8 +131,8 @@ TEST(Store, WritesWholeThroughANewFileAndNeverThroughALink)
     EXPECT_EQ(fs::status(dir + "/settings.toml").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
 
-    // A link where the new file is made, and the file itself a link: what
-    // they point at stays as it was.
+    // A link planted beside it under a name a writer might take, and the
+    // file itself a link: what they point at stays as it was.
     put(base + "/elsewhere", "not yours\n");
     fs::create_symlink(base + "/elsewhere", dir + "/settings.toml.new");
     ASSERT_TRUE(store.write("settings.toml", "two\n", why)) << why;
@@ -142,7 +143,12 @@ TEST(Store, WritesWholeThroughANewFileAndNeverThroughALink)
     EXPECT_FALSE(fs::is_symlink(dir + "/settings.toml"));
     EXPECT_EQ(text_of(dir + "/settings.toml"), "three\n");
     EXPECT_EQ(text_of(base + "/elsewhere"), "not yours\n");
-    EXPECT_FALSE(fs::exists(dir + "/settings.toml.new"));
+    // Nothing of the writer's own is left beside it.
+    std::vector<std::string> names;
+    for (const auto &e : fs::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"settings.toml", "settings.toml.new"}));
 
     session::settings s;
     s.volume = 20;

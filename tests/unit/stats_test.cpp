@@ -375,27 +375,32 @@ TEST(Report, IsWrittenWholeInPlaceOrNotAtAll)
     };
 
     // A report replaces what was there; a link is replaced, not followed.
+    battle_figures f = three_units();
+    std::string json = session::report_json(f);
     fixture::write_file(dir + "/old.json", {'o', 'l', 'd'});
     fs::create_symlink(dir + "/elsewhere", dir + "/link.json");
-    ASSERT_TRUE(session::write_file_whole(dir + "/old.json", "{}\n", problem)) << problem;
-    ASSERT_TRUE(session::write_file_whole(dir + "/link.json", "[]\n", problem)) << problem;
-    EXPECT_EQ(fixture::read_file(dir + "/old.json"), (fixture::bytes{'{', '}', '\n'}));
+    ASSERT_TRUE(session::write_report(dir + "/old.json", f, {}, {}, problem)) << problem;
+    ASSERT_TRUE(session::write_report(dir + "/link.json", f, {}, {}, problem)) << problem;
+    EXPECT_EQ(fixture::read_file(dir + "/old.json"), fixture::bytes(json.begin(), json.end()));
     EXPECT_FALSE(fs::is_symlink(dir + "/link.json"));
     EXPECT_FALSE(fs::exists(dir + "/elsewhere"));
     EXPECT_EQ(files_in(), (std::vector<std::string>{"link.json", "old.json"}));
 
-    // A folder that is not there, or a file where the folder should be.
+    // A folder that is not there, a file where the folder should be, or a
+    // folder where the report should be.
+    fs::create_directory(dir + "/folder.json");
     struct {
         std::string path, reason;
     } refused[] = {
         {dir + "/none/r.json", "No such file or directory"},
         {dir + "/old.json/r.json", "Not a directory"},
+        {dir + "/folder.json", "a folder, not a regular file"},
     };
     for (const auto &r : refused) {
-        EXPECT_FALSE(session::write_file_whole(r.path, "{}", problem));
+        EXPECT_FALSE(session::write_report(r.path, f, {}, {}, problem));
         EXPECT_EQ(problem, r.path + ": " + r.reason);
     }
-    battle_figures f = three_units();
+    fs::remove(dir + "/folder.json");
     EXPECT_FALSE(session::write_report(dir + "/r.txt", f, {}, {}, problem));
     EXPECT_EQ(problem, dir + "/r.txt: a report is FILE.html or FILE.json");
     EXPECT_EQ(files_in(), (std::vector<std::string>{"link.json", "old.json"}));

@@ -289,15 +289,6 @@ bytes wav_file(const std::vector<int16_t> &samples, int rate)
     return out;
 }
 
-bool write_file(const std::string &path, const bytes &contents)
-{
-    file_ptr f(std::fopen(path.c_str(), "wb"));
-    if (!f)
-        return false;
-    bool ok = contents.empty() || std::fwrite(contents.data(), 1, contents.size(), f.get()) == contents.size();
-    return std::fclose(f.release()) == 0 && ok;
-}
-
 bool read_file(const std::string &path, bytes &contents)
 {
     file_ptr f(std::fopen(path.c_str(), "rb"));

@@ -78,8 +78,6 @@ bool read_guy_file(const bytes &file, std::vector<std::vector<disk_bitmap>> &blo
 // are never read, so memory follows the bitmaps kept (at most 160 a type).
 bool read_guy_file(std::FILE *file, std::vector<std::vector<disk_bitmap>> &blocks, std::string &problem);
 
-// Writes the bytes to a file; false on failure.
-bool write_file(const std::string &path, const bytes &contents);
 // The whole file, or false when it cannot be read.
 bool read_file(const std::string &path, bytes &contents);
 

@@ -1,9 +1,10 @@
 #include "tools/datafiles/safe_files.h"
 
+#include "session/files/whole_file.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,116 +12,16 @@ namespace datafiles {
 
 namespace {
 
-// What a file is when it is not a regular one.
-const char *kind_of(mode_t mode)
-{
-    if (S_ISDIR(mode))
-        return "a folder";
-    if (S_ISFIFO(mode))
-        return "a named pipe";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "a device";
-    if (S_ISSOCK(mode))
-        return "a socket";
-    return "not a file";
-}
-
-std::string not_regular(mode_t mode) { return std::string(kind_of(mode)) + ", not a regular file"; }
-
 std::string failed(const char *what, int e) { return std::string(what) + ": " + std::strerror(e); }
-
-// The folder a path lies in, and its last part.
-void split(const std::string &path, std::string &dir, std::string &base)
-{
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        dir = ".";
-        base = path;
-    } else {
-        dir = slash == 0 ? "/" : path.substr(0, slash);
-        base = path.substr(slash + 1);
-    }
-}
-
-// Eight letters and digits no one can guess.
-std::string random_part()
-{
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::random_device random;
-    std::string s;
-    for (int i = 0; i < 8; i++)
-        s += letters[random() % (sizeof letters - 1)];
-    return s;
-}
-
-bool write_all(int fd, const unsigned char *p, std::size_t size, int &e)
-{
-    while (size > 0) {
-        ssize_t n = ::write(fd, p, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            e = n < 0 ? errno : ENOSPC;
-            return false;
-        }
-        p += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 }
 
 bool write_file_safely(const std::string &path, const void *data, std::size_t size, std::string &error)
 {
-    std::string dir, base;
-    split(path, dir, base);
-    if (base.empty() || base == "." || base == "..") {
-        error = "names a folder, not a file";
-        return false;
-    }
-    struct stat st;
-    if (lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
-        error = not_regular(st.st_mode);
-        return false;
-    }
-
-    // The new file's name: the output's, a random part and ".part", kept
-    // within the length a name may have.
-    std::string stem = base.size() > 200 ? base.substr(0, 200) : base;
-    std::string part;
-    int fd = -1;
-    for (int tries = 0; fd < 0 && tries < 100; tries++) {
-        part = (dir == "/" ? "/" : dir + "/") + stem + "." + random_part() + ".part";
-        fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) {
-            error = failed("cannot be written", errno);
-            return false;
-        }
-    }
-    if (fd < 0) {
-        error = "cannot be written: no free name for the new file beside it";
-        return false;
-    }
-    int e = 0;
-    bool ok = write_all(fd, static_cast<const unsigned char *>(data), size, e);
-    if (ok && ::fsync(fd) != 0) {
-        e = errno;
-        ok = false;
-    }
-    if (::close(fd) != 0 && ok) {
-        e = errno;
-        ok = false;
-    }
-    if (ok && std::rename(part.c_str(), path.c_str()) != 0) {
-        e = errno;
-        ok = false;
-    }
-    if (!ok) {
-        ::unlink(part.c_str());
-        error = failed("cannot be written", e);
-    }
-    return ok;
+    session::file_written written = session::write_whole_file(path, data, size, session::whole_file{0666, true});
+    if (!written)
+        error = written.refused ? written.why : "cannot be written: " + written.why;
+    return written.ok;
 }
 
 bool write_file_safely(const std::string &path, const std::vector<unsigned char> &contents, std::string &error)
@@ -142,7 +43,7 @@ std::FILE *open_regular(const std::string &path, std::string &error)
         return nullptr;
     }
     if (!S_ISREG(st.st_mode)) {
-        error = not_regular(st.st_mode);
+        error = session::not_regular(st.st_mode);
         ::close(fd);
         return nullptr;
     }

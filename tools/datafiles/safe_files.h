@@ -11,15 +11,13 @@
 
 namespace datafiles {
 
-// Writes `size` bytes to `path` whole or not at all. They go into a new
-// file beside it, in the same folder, under a name no one can have planted
-// (created exclusively, never through a link); every write, the flush to
-// the disk and the close are checked; then the new file is renamed over
-// `path`. A link at `path` is replaced, not written through; anything at
-// `path` but a file or a link (a folder, a device, a pipe) is refused. On
-// failure nothing of the new file is left, `path` is as it was, and
-// `error` says why, as the end of a line that starts with the path:
-// "cannot be written: No space left on device".
+// Writes `size` bytes to `path` whole or not at all, flushed to the disk
+// before they take its name (session/files/whole_file.h). A link at `path`
+// is replaced, not written through; anything at `path` but a file or a
+// link (a folder, a device, a pipe) is refused. On failure nothing of the
+// new file is left, `path` is as it was, and `error` says why, as the end
+// of a line that starts with the path: "cannot be written: No space left
+// on device", "a folder, not a regular file".
 bool write_file_safely(const std::string &path, const void *data, std::size_t size, std::string &error);
 bool write_file_safely(const std::string &path, const std::vector<unsigned char> &contents, std::string &error);
 

@@ -1,25 +1,14 @@
 #include "tools/lab/lab_report.h"
 
+#include "session/draw/png.h"
+#include "session/files/whole_file.h"
+
 #include <nlohmann/json.hpp>
-#include <png.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace lab {
-
-std::FILE *create_file(const std::string &path)
-{
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return nullptr;
-    std::FILE *f = fdopen(fd, "wb");
-    if (!f)
-        close(fd);
-    return f;
-}
 
 std::vector<family_figures> figures(const std::vector<job> &jobs, const std::vector<family> &families)
 {
@@ -247,28 +236,11 @@ bool write_heat_png(const std::string &path, const std::vector<unsigned char> &w
                     static_cast<unsigned char>(std::clamp(c[k] + 0.5, 0.0, 255.0));
         }
 
-    std::FILE *f = create_file(path);
-    if (!f) {
-        problem = "cannot write " + path;
-        return false;
-    }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        problem = "cannot write " + path;
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(out_side), static_cast<png_uint_32>(out_side), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < out_side; y++)
-        png_write_row(png, pixels.data() + static_cast<size_t>(y) * out_side * 3);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    bool ok = std::fclose(f) == 0;
+    std::string bytes, why;
+    session::png_picture p{
+        out_side, out_side, session::png_pixels::rgb,
+        nullptr,  false,    [&](int y) { return pixels.data() + static_cast<size_t>(y) * out_side * 3; }};
+    bool ok = session::png_bytes(p, bytes, why) && session::write_whole_file(path, bytes).ok;
     if (!ok)
         problem = "cannot write " + path;
     return ok;

@@ -5,15 +5,10 @@
 #include "tools/lab/lab.h"
 #include "tools/lab/pool.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace lab {
-
-// A file made or emptied for writing; null when it cannot be, or when a
-// link stands in its place.
-std::FILE *create_file(const std::string &path);
 
 struct family_figures {
     family fam;

@@ -7,6 +7,7 @@
 #include "tools/lab/lab_report.h"
 #include "tools/lab/pool.h"
 
+#include "session/files/whole_file.h"
 #include "session/program/datadir.h"
 #include "tools/mod/battle_data.h"
 
@@ -128,15 +129,6 @@ std::string absolute(const std::string &path)
     if (!getcwd(here, sizeof here))
         return path;
     return std::string(here) + "/" + path;
-}
-
-bool write_text(const std::string &path, const std::string &text)
-{
-    std::FILE *f = lab::create_file(path);
-    if (!f)
-        return false;
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    return std::fclose(f) == 0 && ok;
 }
 
 bool make_folder(const std::string &dir)
@@ -272,7 +264,7 @@ int main(int argc, char **argv)
              << "# vorn-sim --data " << data_dir << " --map " << map_file << " --seed " << j.drawn.seed << " --input "
              << absolute(path) << "\n"
              << j.script;
-        if (!write_text(path, text.str()))
+        if (!session::write_whole_file(path, text.str()))
             fail("cannot write " + path);
     };
     // Of each family, the script of its first win is kept, and of its first
@@ -331,7 +323,7 @@ int main(int argc, char **argv)
         run.limit = limit;
         run.complete = end == lab::pool_end::complete;
         lab::heat heat = lab::heat_of(jobs);
-        if (!write_text(out_dir + "/report.json", lab::report_json(run, figures, jobs, heat)))
+        if (!session::write_whole_file(out_dir + "/report.json", lab::report_json(run, figures, jobs, heat)))
             fail("cannot write " + out_dir + "/report.json");
         mod::picture world = mod::world_picture(sets, layers);
         mod::palette8 colours = mod::eight_bit(sets.dac);

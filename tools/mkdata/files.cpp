@@ -2,6 +2,7 @@
 // shared data-file writers.
 #include "tools/mkdata/art.h"
 
+#include "session/files/whole_file.h"
 #include "tools/datafiles/datafiles.h"
 
 namespace mk {
@@ -33,7 +34,7 @@ std::vector<uint8_t> pcx_file(const std::vector<uint8_t> &pixels, const std::arr
 
 bool write_bytes(const std::string &path, const std::vector<uint8_t> &bytes)
 {
-    return datafiles::write_file(path, bytes);
+    return session::write_whole_file(path, bytes.data(), bytes.size()).ok;
 }
 
 }

@@ -1,9 +1,10 @@
 // Enlarged pictures of the sets and the background, for looking at the art.
 #include "tools/mkdata/art.h"
 
-#include <png.h>
+#include "session/draw/png.h"
+#include "session/files/whole_file.h"
 
-#include <cstdio>
+#include <functional>
 
 namespace mk {
 
@@ -11,35 +12,16 @@ namespace {
 
 // Writes a PNG of w x h pixels whose rows `row` hands out one by one;
 // `palette` for an indexed picture, null for red, green, blue and alpha.
-template <typename Row>
-bool write_png(const std::string &path, int w, int h, const std::array<uint8_t, 768> *palette, Row row)
+bool write_png(const std::string &path, int w, int h, const std::array<uint8_t, 768> *palette,
+               const std::function<const unsigned char *(int)> &row)
 {
-    std::FILE *f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, info ? &info : nullptr);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8,
-                 palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (palette) {
-        png_color colours[256];
-        for (int i = 0; i < 256; i++)
-            colours[i] = png_color{(*palette)[i * 3], (*palette)[i * 3 + 1], (*palette)[i * 3 + 2]};
-        png_set_PLTE(png, info, colours, 256);
-    }
-    png_write_info(png, info);
-    for (int y = 0; y < h; y++)
-        png_write_row(png, row(y));
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(f) == 0;
+    std::array<std::uint32_t, 256> colours{};
+    if (palette)
+        colours = session::png_palette(palette->data());
+    session::png_picture p{
+        w, h, palette ? session::png_pixels::indexed : session::png_pixels::rgba, colours.data(), false, row};
+    std::string bytes, why;
+    return session::png_bytes(p, bytes, why) && session::write_whole_file(path, bytes).ok;
 }
 
 }

@@ -7,6 +7,7 @@
 // fractions, and the noise is our own shift-register generator.
 #include "tools/mkdata/sounds.h"
 
+#include "tools/mkdata/art.h"
 #include "session/figures/sound_files.h"
 #include "tools/datafiles/datafiles.h"
 
@@ -678,7 +679,7 @@ bool write_sounds(const std::string &dir)
     }
     for (const sound &s : make_sounds()) {
         std::string path = dir + "/" + s.name + ".wav";
-        if (!datafiles::write_file(path, datafiles::wav_file(s.samples, RATE))) {
+        if (!write_bytes(path, datafiles::wav_file(s.samples, RATE))) {
             std::fprintf(stderr, "vorn-mkdata: cannot write %s\n", path.c_str());
             return false;
         }

@@ -1,5 +1,6 @@
 #include "tools/mod/pictures.h"
 
+#include "session/draw/png.h"
 #include "tools/datafiles/safe_files.h"
 
 #include <png.h>
@@ -137,49 +138,17 @@ palette8 eight_bit(const datafiles::palette &dac)
     return p;
 }
 
-namespace {
-
-void append_bytes(png_structp png, png_bytep data, png_size_t size)
-{
-    auto *out = static_cast<datafiles::bytes *>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + size);
-}
-
-void no_flush(png_structp) {}
-
-}
-
 bool encode_png(const picture &pic, const palette8 &colours, bool see_through_zero, datafiles::bytes &out,
                 std::string &problem)
 {
-    out.clear();
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &problem, on_error, on_warning);
-    if (!png) {
-        problem = "out of memory";
+    std::array<std::uint32_t, 256> palette = session::png_palette(&colours.rgb[0][0]);
+    session::png_picture p{pic.w, pic.h, session::png_pixels::indexed, palette.data(), see_through_zero, [&](int y) {
+                               return pic.pixels.data() + static_cast<size_t>(y) * pic.w;
+                           }};
+    std::string bytes;
+    if (!session::png_bytes(p, bytes, problem))
         return false;
-    }
-    png_infop info = png_create_info_struct(png);
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, info ? &info : nullptr);
-        if (problem.empty())
-            problem = "out of memory";
-        return false;
-    }
-    png_set_write_fn(png, &out, append_bytes, no_flush);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(pic.w), static_cast<png_uint_32>(pic.h), 8, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color plte[256];
-    for (int i = 0; i < 256; i++)
-        plte[i] = png_color{colours.rgb[i][0], colours.rgb[i][1], colours.rgb[i][2]};
-    png_set_PLTE(png, info, plte, 256);
-    png_byte alpha[1] = {0};
-    if (see_through_zero)
-        png_set_tRNS(png, info, alpha, 1, nullptr);
-    png_write_info(png, info);
-    for (int y = 0; y < pic.h; y++)
-        png_write_row(png, pic.pixels.data() + static_cast<size_t>(y) * pic.w);
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
+    out.assign(bytes.begin(), bytes.end());
     return true;
 }
 
