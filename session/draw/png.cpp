@@ -64,9 +64,9 @@ bool png_bytes(const png_picture &p, std::string &out, std::string &why)
                  colour_type(p.pixels), PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (p.pixels == png_pixels::indexed) {
         for (int i = 0; i < 256; i++)
-            colours[i] = png_color{static_cast<png_byte>(p.palette[i] >> 16 & 0xFF),
-                                   static_cast<png_byte>(p.palette[i] >> 8 & 0xFF),
-                                   static_cast<png_byte>(p.palette[i] & 0xFF)};
+            colours[i] =
+                png_color{static_cast<png_byte>(p.palette[i] >> 16 & 0xFF),
+                          static_cast<png_byte>(p.palette[i] >> 8 & 0xFF), static_cast<png_byte>(p.palette[i] & 0xFF)};
         png_set_PLTE(png, info, colours, 256);
         if (p.see_through_zero)
             png_set_tRNS(png, info, clear, 1, nullptr);

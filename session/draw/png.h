@@ -16,8 +16,8 @@ enum class png_pixels { rgb, rgba, indexed };
 struct png_picture {
     int width = 0, height = 0;
     png_pixels pixels = png_pixels::rgb;
-    const std::uint32_t *palette = nullptr;           // indexed: 256 colours as 0xRRGGBB
-    bool see_through_zero = false;                    // indexed: colour 0 lets what is behind show
+    const std::uint32_t *palette = nullptr;          // indexed: 256 colours as 0xRRGGBB
+    bool see_through_zero = false;                   // indexed: colour 0 lets what is behind show
     std::function<const unsigned char *(int)> row;   // the bytes of row y
 };
 

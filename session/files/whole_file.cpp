@@ -56,8 +56,11 @@ std::string new_name(const std::string &path)
     for (int i = 0; i < 6; i++)
         guess += letters[random() % (sizeof letters - 1)];
     std::string folder = folder_of(path), base = base_name(path);
-    return (folder.empty() ? "" : folder == "/" ? "/" : folder + "/") + base.substr(0, 200) + "." +
-           std::to_string(::getpid()) + "-" + std::to_string(calls++) + "-" + guess + ".part";
+    return (folder.empty()  ? ""
+            : folder == "/" ? "/"
+                            : folder + "/") +
+           base.substr(0, 200) + "." + std::to_string(::getpid()) + "-" + std::to_string(calls++) + "-" + guess +
+           ".part";
 }
 
 bool write_all(int fd, const unsigned char *p, std::size_t size, int &e)
