@@ -132,6 +132,7 @@ int main(int argc, char **argv)
         web::PageFront host(device, recording, watchers);
         session::FrontEnd menu(driver, device, host, front, chosen, store, store);
         menu.statistics_from(&watchers.stats);
+        menu.replays_from(&host);
         if (seed >= 0)
             menu.first_seed(static_cast<unsigned int>(seed));
         int status = menu.run();

@@ -65,7 +65,7 @@ bool watch_replay(WebHost &device, const std::string &path, const std::string &n
                   const std::vector<session::battle_entry> &battles, PageWatchers &watchers, bool goes_on,
                   std::string &why);
 
-class PageFront : public session::FrontHost {
+class PageFront : public session::FrontHost, public session::FrontReplays {
 public:
     PageFront(WebHost &device, PageRecording &recording, PageWatchers &watchers)
         : device(device), recording(recording), watchers(watchers)
@@ -75,6 +75,8 @@ public:
     void before_battle(const session::battle_entry &b, unsigned int seed) override;
     void after_battle(const session::battle_entry &b, const session::Driver &driver) override;
     std::vector<session::setting_row> setting_rows() const override;
+    // The page lists no replays: it is handed them.
+    bool listed() const override { return false; }
     bool replay_handed(session::replay_item &item) override;
     bool watch(const session::replay_item &item, const std::vector<session::battle_entry> &battles,
                std::string &why) override;

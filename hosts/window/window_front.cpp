@@ -95,9 +95,10 @@ bool WindowFront::watch(const session::replay_item &item, const std::vector<sess
     return true;
 }
 
-bool WindowFront::write_report(const session::BattleStats &stats, std::string &said)
+session::report_writer WindowFront::report() const
 {
-    return reports_beside(recording.replay_file())(stats, said);
+    const std::string &replay = recording.replay_file();
+    return replay.empty() ? session::report_writer{} : reports_beside(replay);
 }
 
 int play_menu(SdlHost &window, Sound &sound, const session::vorn_options &o, session::settings &s,
@@ -118,6 +119,7 @@ int play_menu(SdlHost &window, Sound &sound, const session::vorn_options &o, ses
     WindowFront host(window, sound, watchers, recording, o, s);
     session::FrontEnd menu(driver, window, host, front, s, settings_store, progress_store);
     menu.statistics_from(&watchers.stats);
+    menu.replays_from(&host);
     if (o.seed_given)
         menu.first_seed(o.seed);
     int status = menu.run();

@@ -17,7 +17,7 @@
 
 namespace win {
 
-class WindowFront : public session::FrontHost {
+class WindowFront : public session::FrontHost, public session::FrontReplays {
 public:
     // `watchers` read the battles and the replays watched alike (one
     // BattleEvents a run: the game tells one of its blows).
@@ -30,13 +30,11 @@ public:
     void before_battle(const session::battle_entry &b, unsigned int seed) override;
     void after_battle(const session::battle_entry &b, const session::Driver &driver) override;
     void settings_changed(const session::settings &s) override;
-    bool has_replays() const override { return true; }
+    // The report goes beside the battle's replay, when it was recorded.
+    session::report_writer report() const override;
     std::vector<session::replay_item> replays(const std::vector<session::battle_entry> &battles) override;
     bool watch(const session::replay_item &r, const std::vector<session::battle_entry> &battles,
                std::string &why) override;
-    // The report goes beside the battle's replay, when it was recorded.
-    bool can_report() const override { return !recording.replay_file().empty(); }
-    bool write_report(const session::BattleStats &stats, std::string &said) override;
 
 private:
     SdlHost &window;

@@ -1,0 +1,135 @@
+#include "session/front/end_banner.h"
+
+#include "session/front/look.h"
+
+#include <optional>
+
+namespace session {
+
+namespace {
+// Presses in the banner's first half second were meant for the battle.
+constexpr int BANNER_GRACE = 30;
+}
+
+std::vector<banner_choice> end_choices(bool has_next, bool has_stats)
+{
+    std::vector<banner_choice> c;
+    c.push_back({"Again (R)", 'r', "again"});
+    if (has_next)
+        c.push_back({"Next (N)", 'n', "next"});
+    c.push_back({"Menu (Esc)", 'm', "menu"});
+    if (has_stats)
+        c.push_back({"Statistics (S)", 's', "stats"});
+    return c;
+}
+
+banner end_banner(const battle_outcome &o, ending how)
+{
+    banner b;
+    bool won = o.winner > 0;
+    b.title = how == ending::wiped_out ? (won ? "Victory" : "Defeat") : "Battle left";
+    b.title_colour = how == ending::wiped_out ? (won ? 0xFFD040u : 0xE8403Cu) : 0xC0C0C0u;
+    b.lines = {
+        "Your units: " + std::to_string(o.left.player) + " of " + std::to_string(o.start.player) + " left",
+        "The computer's: " + std::to_string(o.left.computer) + " of " + std::to_string(o.start.computer) + " left",
+        "The battle lasted " + battle_length(o.passes),
+    };
+    return b;
+}
+
+after_banner EndBanner::run(int index, const battle_outcome &o, ending how, const std::string &best,
+                            const picture &last)
+{
+    device.screen_shown("banner");
+    bool has_next = index + 1 < static_cast<int>(world.ladder.size());
+    banner b = end_banner(o, how);
+    if (!best.empty())
+        b.lines.push_back(best);
+    b.choices = end_choices(has_next, static_cast<bool>(statistics));
+    auto index_of = [&](const char *id) {
+        for (size_t i = 0; i < b.choices.size(); i++)
+            if (b.choices[i].id == id)
+                return static_cast<int>(i);
+        return 0;
+    };
+    b.chosen = how != ending::wiped_out   ? index_of("menu")
+               : o.winner > 0 && has_next ? index_of("next")
+                                          : index_of("again");
+    b.hint = "arrows, Enter or a click";
+    // What a choice leads to; none while the banner stays (after the
+    // statistics).
+    bool back = false;
+    auto take = [&](int i) -> std::optional<after_banner> {
+        b.chosen = i;
+        const std::string &id = b.choices[i].id;
+        if (id == "again")
+            return after_banner{after_banner::play, index};
+        if (id == "next")
+            return after_banner{after_banner::play, index + 1};
+        if (id != "stats")
+            return after_banner{after_banner::menu, -1};
+        back = true;
+        if (statistics())
+            return std::nullopt;
+        return after_banner{after_banner::quit, -1};
+    };
+    picture base = last.size() == static_cast<size_t>(PICTURE_PIXELS) ? last : blank_picture();
+    for (int frames = 0;; frames++) {
+        // A replay handed over is watched from the menu.
+        if (give_up())
+            return {after_banner::menu, -1};
+        picture p = base;
+        draw_banner(p.data(), b);
+        std::vector<ui_event> events;
+        if (!front_frame(device, world, p, events))
+            return {after_banner::quit, -1};
+        std::vector<box> boxes = choice_boxes(b);
+        auto choice_at = [&](int x, int y) {
+            for (size_t i = 0; i < boxes.size(); i++)
+                if (boxes[i].contains(hot_x(x), hot_y(y)))
+                    return static_cast<int>(i);
+            return -1;
+        };
+        back = false;
+        for (const ui_event &e : events) {
+            if (e.kind == ui_event::pointer) {
+                if (int i = choice_at(e.x, e.y); i >= 0)
+                    b.chosen = i;
+                continue;
+            }
+            if (frames < BANNER_GRACE || e.repeat)
+                continue;
+            std::optional<after_banner> to;
+            if (e.kind == ui_event::button_down) {
+                if (int i = choice_at(e.x, e.y); i >= 0)
+                    to = take(i);
+            } else if (e.kind == ui_event::key) {
+                int count = static_cast<int>(b.choices.size());
+                switch (e.what) {
+                case ui_key::left:
+                case ui_key::up: b.chosen = (b.chosen + count - 1) % count; break;
+                case ui_key::right:
+                case ui_key::down:
+                case ui_key::tab: b.chosen = (b.chosen + 1) % count; break;
+                case ui_key::enter:
+                case ui_key::space: to = take(b.chosen); break;
+                case ui_key::esc: to = after_banner{after_banner::menu, -1}; break;
+                case ui_key::character:
+                    for (int i = 0; i < count; i++)
+                        if (b.choices[i].key == e.ch) {
+                            to = take(i);
+                            break;
+                        }
+                    break;
+                default: break;
+                }
+            }
+            if (to)
+                return *to;
+            if (back)
+                break;   // the rest of the frame's events came before the statistics showed
+        }
+    }
+}
+
+}

@@ -1,0 +1,60 @@
+// A screen of the front end between battles, and what the screens share.
+// The flow (session/front/frontend.h) draws the one shown at every frame
+// over the background, with the pointer over it, and hands it what the
+// player did; a screen says where the front end goes next.
+#pragma once
+
+#include "session/campaign/ladder.h"
+#include "session/draw/artwork.h"
+#include "session/draw/canvas.h"
+#include "session/input/ui.h"
+#include "session/run/driver.h"
+#include "session/store/progress.h"
+
+#include <string>
+#include <vector>
+
+namespace session {
+
+// What the screens share: the game's pictures, the battles of the list with
+// a summary of each map, the player's progress, the message shown (a refusal,
+// a setting that cannot be kept) and where the pointer is.
+struct front_world {
+    artwork art;
+    std::vector<battle_entry> ladder;
+    std::vector<map_summary> maps;
+    Progress progress;
+    std::string message;
+    int pointer_x = 160, pointer_y = 120;
+};
+
+// The screens between battles.
+enum class screen_id { title, settings, replays };
+
+// Where the front end goes after what the player did.
+struct go {
+    enum kind_t { stay, show, play, quit } kind = stay;
+    screen_id to = screen_id::title;   // show: the screen
+    int battle = -1;                   // play: the battle of the list
+
+    static go screen(screen_id s) { return {show, s, -1}; }
+    static go battle_at(int index) { return {play, screen_id::title, index}; }
+};
+
+class Screen {
+public:
+    virtual ~Screen() = default;
+    // Its name, as the device's screen_shown tells it.
+    virtual const char *name() const = 0;
+    // It is shown, coming from another screen.
+    virtual void enter() {}
+    virtual void draw(canvas &c) const = 0;
+    virtual go event(const ui_event &e) = 0;
+};
+
+// One frame of the front end's on the device: `p` shown with the pointer
+// over it and the tick waited for; what the player did meanwhile in
+// `events`, the pointer followed. False when the window was closed.
+bool front_frame(Device &device, front_world &world, picture p, std::vector<ui_event> &events);
+
+}

@@ -1,0 +1,166 @@
+#include "session/front/settings_screen.h"
+
+#include "session/draw/font.h"
+#include "session/front/look.h"
+
+#include <algorithm>
+
+namespace session {
+
+using namespace look;
+
+namespace {
+
+constexpr int SETTINGS_TOP = 48, SETTING_H = 14;
+
+const char *row_name(setting_row r)
+{
+    switch (r) {
+    case setting_row::scale: return "The window";
+    case setting_row::full_screen: return "Full screen";
+    case setting_row::keep_pointer: return "Pointer kept in the window";
+    case setting_row::volume: return "Sound volume";
+    case setting_row::assist: return "The assist";
+    case setting_row::record: return "Record every battle";
+    }
+    return "";
+}
+
+const char *row_help(setting_row r)
+{
+    switch (r) {
+    case setting_row::scale: return "How large the window opens: as large as fits, or 1 to 8 times 320 x 240.";
+    case setting_row::full_screen: return "The game fills the screen (Alt+Enter switches it too).";
+    case setting_row::keep_pointer: return "During a battle the pointer cannot leave the window, so the edges scroll.";
+    case setting_row::volume: return "How loud the battle's sounds are, 0 to 100.";
+    case setting_row::assist:
+        return "A box dragged selects, a group is kept and picked with the digits, a double-click selects a "
+               "unit's kind.";
+    case setting_row::record: return "Every battle is kept in the replay folder, to watch again.";
+    }
+    return "";
+}
+
+}
+
+std::vector<setting_row> every_setting_row()
+{
+    return {setting_row::scale,  setting_row::full_screen, setting_row::keep_pointer,
+            setting_row::volume, setting_row::assist,      setting_row::record};
+}
+
+std::string SettingsScreen::value(setting_row r) const
+{
+    auto on = [](bool v) { return std::string(v ? "on" : "off"); };
+    switch (r) {
+    case setting_row::scale: return chosen.scale == 0 ? "as large as fits" : std::to_string(chosen.scale) + " times";
+    case setting_row::full_screen: return on(chosen.full_screen);
+    case setting_row::keep_pointer: return on(chosen.keep_pointer);
+    case setting_row::volume: return std::to_string(chosen.volume);
+    case setting_row::assist: return on(chosen.assist);
+    case setting_row::record: return on(chosen.record_replays);
+    }
+    return "";
+}
+
+void SettingsScreen::draw(canvas &c) const
+{
+    const artwork &art = world.art;
+    c.text_centred(VIEW_X + VIEW_W / 2, VIEW_Y + 10, "Settings", WHITE, 2);
+    int count = static_cast<int>(rows.size());
+    for (int i = 0; i <= count; i++) {
+        int y = SETTINGS_TOP + i * SETTING_H;
+        bool on = i == selected;
+        if (on)
+            c.fill(LIST_X - 4, y - 3, LIST_W + 4, SETTING_H - 1, nearest_colour(art, 0x2C4C80));
+        if (i == count) {
+            c.text(LIST_X, y, "Back", on ? WHITE : GREY);
+            continue;
+        }
+        c.text(LIST_X, y, row_name(rows[i]), on ? WHITE : GREY);
+        std::string v = value(rows[i]);
+        if (on)
+            v = "< " + v + " >";
+        c.text(LIST_X + LIST_W - 4 - text_width(v, 1), y, v, on ? nearest_colour(art, 0xFFD040) : GREY);
+    }
+    int y = SETTINGS_TOP + (count + 1) * SETTING_H + 8;
+    if (selected < count)
+        for (const std::string &l : wrap_text(row_help(rows[selected]), 36)) {
+            c.text(LIST_X - 2, y, l, GREY);
+            y += 10;
+        }
+    if (!world.message.empty())
+        c.text(LIST_X - 2, HINT_Y - 12, cut_text(world.message, 36), nearest_colour(art, 0xE8403C));
+    c.text_centred(VIEW_X + VIEW_W / 2, HINT_Y, "Left, Right change - Esc goes back", DARK);
+}
+
+void SettingsScreen::change(setting_row r, int by)
+{
+    settings s = chosen;
+    switch (r) {
+    case setting_row::scale: s.scale = (s.scale + by + settings::MAX_SCALE + 1) % (settings::MAX_SCALE + 1); break;
+    case setting_row::full_screen: s.full_screen = !s.full_screen; break;
+    case setting_row::keep_pointer: s.keep_pointer = !s.keep_pointer; break;
+    case setting_row::volume: s.volume = std::clamp(s.volume + 10 * by, 0, 100); break;
+    case setting_row::assist: s.assist = !s.assist; break;
+    case setting_row::record: s.record_replays = !s.record_replays; break;
+    }
+    if (s == chosen)
+        return;
+    chosen = s;
+    world.message = save_settings(store, chosen) ? "" : "The settings cannot be kept (see the terminal).";
+    changed(chosen);
+}
+
+int SettingsScreen::row_at(int x, int y) const
+{
+    int hx = hot_x(x), hy = hot_y(y);
+    if (hx < LIST_X - 4 || hx >= LIST_X + LIST_W || hy < SETTINGS_TOP - 3)
+        return -1;
+    int i = (hy - SETTINGS_TOP + 3) / SETTING_H;
+    return i <= static_cast<int>(rows.size()) ? i : -1;
+}
+
+// The chosen row taken: Back goes to the title, a setting changes.
+go SettingsScreen::take(int by)
+{
+    if (selected == static_cast<int>(rows.size()))
+        return go::screen(screen_id::title);
+    change(rows[selected], by);
+    return {};
+}
+
+go SettingsScreen::event(const ui_event &e)
+{
+    int count = static_cast<int>(rows.size());
+    switch (e.kind) {
+    case ui_event::pointer:
+        if (int i = row_at(e.x, e.y); i >= 0)
+            selected = i;
+        return {};
+    case ui_event::button_down:
+        if (int i = row_at(e.x, e.y); i >= 0) {
+            selected = i;
+            return take(e.button == 2 ? -1 : 1);
+        }
+        return {};
+    case ui_event::key:
+        switch (e.what) {
+        case ui_key::up: selected = std::max(0, selected - 1); break;
+        case ui_key::down: selected = std::min(count, selected + 1); break;
+        case ui_key::left:
+        case ui_key::right:
+            if (selected < count)
+                change(rows[selected], e.what == ui_key::left ? -1 : 1);
+            break;
+        case ui_key::enter:
+        case ui_key::space: return e.repeat ? go{} : take(1);
+        case ui_key::esc: return e.repeat ? go{} : go::screen(screen_id::title);
+        default: break;
+        }
+        return {};
+    default: return {};
+    }
+}
+
+}

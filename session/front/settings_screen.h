@@ -1,0 +1,49 @@
+// The settings screen: a row for each setting the host has, its value
+// changed with Left and Right (or a click, the secondary button going
+// back), each kept at once in the player's settings; "Back" under them.
+#pragma once
+
+#include "session/front/screen.h"
+#include "session/store/settings.h"
+#include "session/store/store.h"
+
+#include <functional>
+#include <vector>
+
+namespace session {
+
+// The rows of the settings screen.
+enum class setting_row { scale, full_screen, keep_pointer, volume, assist, record };
+
+// Every row, in its order: the window's.
+std::vector<setting_row> every_setting_row();
+
+class SettingsScreen : public Screen {
+public:
+    // `changed` hears of every change, once it is kept in `store`.
+    SettingsScreen(front_world &world, settings &chosen, Store &store, std::vector<setting_row> rows,
+                   std::function<void(const settings &)> changed)
+        : world(world), chosen(chosen), store(store), rows(std::move(rows)), changed(std::move(changed))
+    {
+    }
+
+    const char *name() const override { return "settings"; }
+    void enter() override { selected = 0; }
+    void draw(canvas &c) const override;
+    go event(const ui_event &e) override;
+
+private:
+    int row_at(int x, int y) const;
+    void change(setting_row r, int by);
+    std::string value(setting_row r) const;
+    go take(int by);
+
+    front_world &world;
+    settings &chosen;
+    Store &store;
+    std::vector<setting_row> rows;
+    std::function<void(const settings &)> changed;
+    int selected = 0;
+};
+
+}

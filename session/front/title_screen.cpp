@@ -1,0 +1,232 @@
+#include "session/front/title_screen.h"
+
+#include "session/draw/font.h"
+#include "session/front/look.h"
+
+#include "game/vorn.h"
+
+#include <algorithm>
+
+namespace session {
+
+using namespace look;
+
+int TitleScreen::items() const { return static_cast<int>(world.ladder.size()) + (replays_listed ? 1 : 0) + 2; }
+
+int TitleScreen::item_at(int x, int y) const
+{
+    int hx = hot_x(x), hy = hot_y(y);
+    if (hx < LIST_X - 4 || hx >= LIST_X + LIST_W || hy < LIST_TOP)
+        return -1;
+    int row = (hy - LIST_TOP) / ROW_H;
+    int shown = std::min(items() - top, MAX_ROWS);
+    return row < shown ? top + row : -1;
+}
+
+void TitleScreen::draw(canvas &c) const
+{
+    draw_picture(c);
+    draw_list(c);
+    draw_chosen(c);
+    c.text_centred(VIEW_X + VIEW_W / 2, HINT_Y, "Arrows, Enter or a click - Esc quits", DARK);
+}
+
+// A picture of a battle: a strip of the first battle's ground with the two
+// sides facing each other.
+void TitleScreen::draw_picture(canvas &c) const
+{
+    const artwork &art = world.art;
+    const map_summary &first = world.maps.front();
+    if (first.common_tile < static_cast<int>(art.tiles.size()))
+        for (int row = 0; row < 3; row++)
+            for (int col = 0; col < 11; col++)
+                c.bitmap(VIEW_X + col * 20, VIEW_Y + row * 20, art.tiles[first.common_tile], art.colours, false);
+    if (first.common_object > 0 && first.common_object - 1 < static_cast<int>(art.objects.size()))
+        for (auto [col, row] : {std::pair{0, 0}, {10, 2}, {0, 2}, {6, 0}})
+            c.bitmap(VIEW_X + col * 20, VIEW_Y + row * 20, art.objects[first.common_object - 1], art.colours, true);
+    struct figure {
+        int col, row, type, dir;
+    };
+    for (const figure &f : {figure{1, 1, 4, 6},
+                            {2, 0, 2, 6},
+                            {3, 1, 0, 6},
+                            {2, 2, 0, 6},
+                            {7, 1, 1, 2},
+                            {8, 0, 3, 2},
+                            {8, 2, 1, 2},
+                            {9, 1, 5, 2}})
+        if (const bitmap20 *b = art.unit_frame(f.type, vorn::walk_frame(f.dir, 0)))
+            c.bitmap(VIEW_X + f.col * 20, VIEW_Y + f.row * 20, *b, art.colours, true);
+    c.fill(VIEW_X, VIEW_Y + 60, VIEW_W, 1, nearest_colour(art, 0x707070));
+}
+
+void TitleScreen::draw_list(canvas &c) const
+{
+    const artwork &art = world.art;
+    const int n = static_cast<int>(world.ladder.size());
+    int shown = std::min(items() - top, MAX_ROWS);
+    for (int r = 0; r < shown; r++) {
+        int i = top + r, y = LIST_TOP + r * ROW_H;
+        bool on = i == selected;
+        if (on)
+            c.fill(LIST_X - 4, y - 2, LIST_W + 4, ROW_H, nearest_colour(art, 0x2C4C80));
+        std::string label;
+        std::uint32_t colour = on ? WHITE : GREY;
+        int label_x = LIST_X;
+        if (i < n) {
+            // A small picture of its map, the armies' sizes and the best.
+            const map_summary &m = world.maps[i];
+            constexpr int ICON = 9;
+            if (!m.thumbnail.empty()) {
+                for (int py = 0; py < ICON; py++)
+                    for (int px = 0; px < ICON; px++)
+                        c.pixel(
+                            LIST_X + px, y - 1 + py,
+                            m.thumbnail[(py * THUMBNAIL_SIDE / ICON) * THUMBNAIL_SIDE + px * THUMBNAIL_SIDE / ICON]);
+                c.frame(LIST_X - 1, y - 2, ICON + 2, ICON + 2, nearest_colour(art, 0x404040));
+            }
+            label_x = LIST_X + ICON + 5;
+            label = cut_text(world.ladder[i].name, 14);
+            if (m.readable) {
+                std::string sizes = std::to_string(m.player) + " v " + std::to_string(m.computer);
+                c.text(LIST_X + 146 - text_width(sizes, 1), y, sizes, on ? GREY : DARK);
+            }
+            battle_best best = world.progress.of(world.ladder[i].file);
+            if (best.wins) {
+                std::string w = "won " + battle_length(best.fastest_win);
+                c.text(LIST_X + LIST_W - 4 - text_width(w, 1), y, w, nearest_colour(art, 0xFFD040));
+            } else if (best.played) {
+                c.text(LIST_X + LIST_W - 4 - text_width("lost", 1), y, "lost", DARK);
+            }
+        } else {
+            int k = i - n;
+            if (!replays_listed)
+                k++;
+            label = k == 0 ? "Watch a replay" : k == 1 ? "Settings" : "Quit";
+            if (i == n)
+                c.fill(LIST_X - 4, y - 3, LIST_W + 4, 1, nearest_colour(art, 0x505050));
+        }
+        c.text(label_x, y, label, colour);
+    }
+    if (top > 0)
+        c.text(LIST_X + LIST_W - 10, LIST_TOP - 10, "^", GREY);
+    if (top + MAX_ROWS < items())
+        c.text(LIST_X + LIST_W - 10, LIST_TOP + MAX_ROWS * ROW_H - 2, "v", GREY);
+}
+
+// The chosen battle: its map where the mini-map is, its army where the
+// panel is, its brief and the player's best under the list.
+void TitleScreen::draw_chosen(canvas &c) const
+{
+    const artwork &art = world.art;
+    const int n = static_cast<int>(world.ladder.size());
+    int b = selected < n ? selected : last_battle;
+    const map_summary &m = world.maps[b];
+    if (!m.thumbnail.empty())
+        c.pixels(vorn::MINIMAP_LEFT, vorn::MINIMAP_TOP, m.thumbnail.data(), THUMBNAIL_SIDE, THUMBNAIL_SIDE);
+    for (size_t k = 0; k < m.player_types.size() && k < static_cast<size_t>(vorn::PANEL_CELLS); k++)
+        if (const bitmap20 *s = art.unit_frame(m.player_types[k], vorn::walk_frame(4, 0)))
+            c.bitmap(vorn::cell_x(static_cast<int>(k)), vorn::cell_y(static_cast<int>(k)), *s, art.colours, true);
+
+    int y = DETAIL_TOP;
+    if (!world.message.empty()) {
+        for (const std::string &l : wrap_text(world.message, 36))
+            if (y < HINT_Y - 10) {
+                c.text(LIST_X - 2, y, l, nearest_colour(art, 0xE8403C));
+                y += 10;
+            }
+    } else if (selected < n) {
+        std::vector<std::string> brief = wrap_text(world.ladder[selected].brief, 36);
+        for (size_t k = 0; k < brief.size() && k < 3; k++, y += 10)
+            c.text(LIST_X - 2, y, k == 2 && brief.size() > 3 ? cut_text(brief[k] + "...", 36) : brief[k], GREY);
+        y = std::max(y + 2, DETAIL_TOP + 32);
+        y = std::min(y, HINT_Y - 24);
+        if (m.readable)
+            c.text(LIST_X - 2, y,
+                   "Yours " + std::to_string(m.player) + ", the computer's " + std::to_string(m.computer), WHITE);
+        battle_best best = world.progress.of(world.ladder[selected].file);
+        std::string line = best.wins ? "Won " + std::to_string(best.wins) + " of " + std::to_string(best.played) +
+                                           ", fastest " + battle_length(best.fastest_win) + ", " +
+                                           std::to_string(best.most_left) + " left"
+                           : best.played ? "Not won yet: " + std::to_string(best.played) + " lost"
+                                         : "Not played yet";
+        c.text(LIST_X - 2, y + 11, cut_text(line, 36), best.wins ? nearest_colour(art, 0xFFD040) : GREY);
+    } else {
+        int k = selected - n + (replays_listed ? 0 : 1);
+        const char *what = k == 0   ? "The battles you played, as they went, the newest first."
+                           : k == 1 ? "The window, the pointer, the sound, the assist and the replays."
+                                    : "Leaves the game.";
+        for (const std::string &l : wrap_text(what, 36)) {
+            c.text(LIST_X - 2, y, l, GREY);
+            y += 10;
+        }
+    }
+}
+
+void TitleScreen::move_to(int i)
+{
+    selected = std::clamp(i, 0, items() - 1);
+    if (selected < top)
+        top = selected;
+    if (selected >= top + MAX_ROWS)
+        top = selected - MAX_ROWS + 1;
+    if (selected < static_cast<int>(world.ladder.size()))
+        last_battle = selected;
+}
+
+void TitleScreen::choose_battle(int index) { move_to(index); }
+
+// The item chosen is taken: a battle played, or another screen.
+go TitleScreen::take() const
+{
+    int n = static_cast<int>(world.ladder.size());
+    int k = selected - n + (replays_listed ? 0 : 1);
+    if (selected < n)
+        return go::battle_at(selected);
+    if (k == 0)
+        return go::screen(screen_id::replays);
+    if (k == 1)
+        return go::screen(screen_id::settings);
+    return {go::quit};
+}
+
+go TitleScreen::event(const ui_event &e)
+{
+    bool taken = false;
+    switch (e.kind) {
+    case ui_event::pointer:
+        if (int i = item_at(e.x, e.y); i >= 0)
+            move_to(i);
+        break;
+    case ui_event::button_down:
+        if (int i = item_at(e.x, e.y); i >= 0) {
+            move_to(i);
+            taken = true;
+        }
+        break;
+    case ui_event::key:
+        switch (e.what) {
+        case ui_key::up: move_to(selected - 1); break;
+        case ui_key::down: move_to(selected + 1); break;
+        case ui_key::home:
+        case ui_key::page_up: move_to(0); break;
+        case ui_key::end:
+        case ui_key::page_down: move_to(items() - 1); break;
+        case ui_key::enter:
+        case ui_key::space: taken = !e.repeat; break;
+        case ui_key::esc:
+            if (!e.repeat)
+                return {go::quit};
+            break;
+        default: break;
+        }
+        break;
+    default: break;
+    }
+    if (!taken)
+        return {};
+    world.message.clear();
+    return take();
+}
+
+}

@@ -1,0 +1,38 @@
+// The title screen: the battles in their order, each with a small picture
+// of its map, the armies' sizes and the player's best result, then
+// "Watch a replay" where the host lists replays, "Settings" and "Quit";
+// the chosen battle's map, army and brief beside and under the list.
+#pragma once
+
+#include "session/front/screen.h"
+
+namespace session {
+
+class TitleScreen : public Screen {
+public:
+    explicit TitleScreen(front_world &world) : world(world) {}
+    // The list offers the host's replays.
+    void list_replays(bool on) { replays_listed = on; }
+
+    const char *name() const override { return "title"; }
+    void draw(canvas &c) const override;
+    go event(const ui_event &e) override;
+
+    // The list shows battle `index` chosen (back from its banner).
+    void choose_battle(int index);
+
+private:
+    int items() const;
+    int item_at(int x, int y) const;
+    void move_to(int i);
+    go take() const;
+    void draw_picture(canvas &c) const;
+    void draw_list(canvas &c) const;
+    void draw_chosen(canvas &c) const;
+
+    front_world &world;
+    bool replays_listed = false;
+    int selected = 0, top = 0, last_battle = 0;
+};
+
+}
