@@ -351,10 +351,16 @@
 
   // ---- The input script -----------------------------------------------------
 
+  // A parameter's value as the game is handed it: a NUL character, which
+  // would end it early (siege%00 taken for siege), is handed as the two
+  // characters \0, which the game refuses as it refuses any wrong value.
+  function argument(name) {
+    return params.get(name).split("\0").join("\\0");
+  }
   const args = [];
   for (const [name, option] of [["seed", "--seed"], ["passes", "--passes"], ["battle", "--battle"]])
     if (params.has(name))
-      args.push(option, params.get(name));
+      args.push(option, argument(name));
 
   const INPUT_FILE = "/tmp/input.txt";
   // A script or a replay of hours of play is well under this.
@@ -395,7 +401,7 @@
   function withoutInput(text) {
     args.length = 0;
     if (params.has("seed"))
-      args.push("--seed", params.get("seed"));
+      args.push("--seed", argument("seed"));
     vornPage.notice(text);
   }
   if (params.has("input")) {

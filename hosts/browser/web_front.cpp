@@ -41,14 +41,16 @@ EM_JS(int, storage_set, (const char *name, const char *text), {
     }
 });
 
-EM_JS(void, storage_set_aside, (const char *name), {
+EM_JS(int, storage_set_aside, (const char *name), {
     try {
         var key = "vorn." + UTF8ToString(name);
         var v = window.localStorage.getItem(key);
         if (v != null)
             window.localStorage.setItem(key + ".bad", v);
         window.localStorage.removeItem(key);
+        return 1;
     } catch (e) {
+        return 0;
     }
 });
 
@@ -120,7 +122,13 @@ bool PageStore::write(const std::string &name, const std::string &text, std::str
     return false;
 }
 
-void PageStore::set_aside(const std::string &name) { storage_set_aside(name.c_str()); }
+bool PageStore::set_aside(const std::string &name, std::string &why)
+{
+    if (storage_set_aside(name.c_str()))
+        return true;
+    why = where(name + ".bad") + ": the page's storage does not take it";
+    return false;
+}
 
 void PageRecording::begin(unsigned int seed)
 {

@@ -22,7 +22,7 @@ class PageStore : public session::Store {
 public:
     got read(const std::string &name, std::string &text, std::string &why) override;
     bool write(const std::string &name, const std::string &text, std::string &why) override;
-    void set_aside(const std::string &name) override;
+    bool set_aside(const std::string &name, std::string &why) override;
     std::string where(const std::string &name) const override { return "the page's storage (vorn." + name + ")"; }
 };
 

@@ -122,4 +122,61 @@ std::string shown_line(const std::string &text)
     return out;
 }
 
+namespace {
+
+// The length of the UTF-8 sequence that starts at `s[i]` and its code
+// point; 0 where no whole, shortest, valid sequence starts there.
+size_t utf8_at(const std::string &s, size_t i, unsigned &point)
+{
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    if (n == 0 || i + n > s.size())
+        return 0;
+    point = n == 1 ? c : c & (0x7F >> n);
+    for (size_t k = 1; k < n; k++) {
+        unsigned char more = static_cast<unsigned char>(s[i + k]);
+        if ((more & 0xC0) != 0x80)
+            return 0;
+        point = point << 6 | (more & 0x3F);
+    }
+    static const unsigned least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (point < least[n] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
+        return 0;
+    return n;
+}
+
+}
+
+std::string printable(const std::string &text, size_t most)
+{
+    std::string out;
+    size_t shown = 0;
+    for (size_t i = 0; i < text.size() && shown < most; shown++) {
+        unsigned point = 0;
+        size_t n = utf8_at(text, i, point);
+        if (n == 0) {
+            out += '?';
+            i++;
+            continue;
+        }
+        if (point == '\t' || point == '\n' || point == '\r')
+            out += ' ';
+        else if (point < 0x20 || (point >= 0x7F && point < 0xA0))
+            out += '?';
+        else
+            out.append(text, i, n);
+        i += n;
+    }
+    return out;
+}
+
+std::vector<std::string> summed_up(const std::vector<std::string> &warnings, size_t most)
+{
+    if (warnings.size() <= most || most == 0)
+        return warnings;
+    std::vector<std::string> out(warnings.begin(), warnings.begin() + static_cast<long>(most - 1));
+    out.push_back("and " + std::to_string(warnings.size() - (most - 1)) + " more");
+    return out;
+}
+
 }

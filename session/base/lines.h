@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace session {
 
@@ -34,5 +35,16 @@ bool read_lines(const std::string &path, const std::string &what,
 // A line as a message may show it: at most its first 80 bytes, control
 // bytes and bytes outside ASCII written as \xNN, "..." when cut.
 std::string shown_line(const std::string &text);
+
+// A name or a line from a file as one line of printable text, for the
+// screen, a terminal or a log: at most `most` characters, tabs and line
+// ends as spaces, every other control character (the escape that would
+// start a terminal's sequence among them) and every byte that is not
+// UTF-8 as '?'.
+std::string printable(const std::string &text, size_t most);
+
+// Warnings as they are told: the first `most` of them, and when there are
+// more, the first `most` - 1 and a last line "and N more".
+std::vector<std::string> summed_up(const std::vector<std::string> &warnings, size_t most = 3);
 
 }

@@ -1,5 +1,6 @@
 #include "session/campaign/ladder.h"
 
+#include "session/base/lines.h"
 #include "session/files/paths.h"
 #include "session/store/store.h"
 #include "session/store/toml_text.h"
@@ -36,18 +37,6 @@ std::string file_stem(const std::string &file)
 {
     std::string base = base_name(file);
     return base.size() > 4 ? base.substr(0, base.size() - 4) : base;
-}
-
-// One line of printable text, at most `most` characters.
-std::string one_line(const std::string &s, size_t most)
-{
-    std::string out;
-    for (char c : s) {
-        if (out.size() >= most)
-            break;
-        out += c == '\n' || c == '\t' || c == '\r' ? ' ' : c;
-    }
-    return out;
 }
 
 std::vector<battle_entry> folder_battles(bool (*exists)(const std::string &), const std::vector<std::string> &names)
@@ -97,7 +86,7 @@ std::vector<battle_entry> ladder_from_text(const std::string &text, bool (*exist
     toml::table t;
     std::string why;
     if (!parse_toml(text, t, why)) {
-        warnings.push_back(std::string(LADDER_FILE) + ": not TOML (" + why + ")");
+        warnings.push_back(std::string(LADDER_FILE) + ": " + why);
         return out;
     }
     const toml::node *list = t.get("battle");
@@ -119,7 +108,7 @@ std::vector<battle_entry> ladder_from_text(const std::string &text, bool (*exist
         }
         std::optional<std::string> file = (*b)["file"].value_exact<std::string>();
         if (!file || !file_ok(*file)) {
-            warnings.push_back(where + (file ? "not a battle's file: " + one_line(*file, 80) : "no file"));
+            warnings.push_back(where + (file ? "not a battle's file: " + printable(*file, 80) : "no file"));
             continue;
         }
         if (!exists(*file)) {
@@ -132,10 +121,10 @@ std::vector<battle_entry> ladder_from_text(const std::string &text, bool (*exist
         }
         battle_entry e;
         e.file = *file;
-        e.name = one_line((*b)["name"].value_or(std::string()), 40);
+        e.name = printable((*b)["name"].value_or(std::string()), 40);
         if (e.name.find_first_not_of(' ') == std::string::npos)
             e.name = file_stem(*file);
-        e.brief = one_line((*b)["brief"].value_or(std::string()), 400);
+        e.brief = printable((*b)["brief"].value_or(std::string()), 400);
         out.push_back(e);
     }
     return out;

@@ -1,5 +1,6 @@
 #include "session/front/frontend.h"
 
+#include "session/base/lines.h"
 #include "session/figures/stats_screen.h"
 #include "session/front/look.h"
 #include "session/run/outcome.h"
@@ -24,7 +25,7 @@ FrontEnd::FrontEnd(Driver &d, Device &dev, FrontHost &h, BattleFront &battle, se
     world.art.load();
     std::vector<std::string> warnings;
     world.ladder = battle_ladder(warnings);
-    for (const std::string &w : warnings)
+    for (const std::string &w : summed_up(warnings))
         std::fprintf(stderr, "vorn: %s\n", w.c_str());
     for (const battle_entry &b : world.ladder)
         world.maps.push_back(summarise_map(b.file, world.art));
@@ -124,8 +125,7 @@ std::string FrontEnd::best_line(int index, const battle_outcome &o, ending how)
 {
     if (how != ending::wiped_out)
         return "";
-    bool better = world.progress.record(world.ladder[index].file, o);
-    save_progress(progress_store, world.progress);
+    bool better = record_battle(progress_store, world.progress, world.ladder[index].file, o);
     battle_best b = world.progress.of(world.ladder[index].file);
     if (o.winner > 0)
         return better && b.wins > 1 ? "Your best in this battle so far" : "Fastest win " + battle_length(b.fastest_win);

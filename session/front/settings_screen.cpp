@@ -107,8 +107,8 @@ void SettingsScreen::change(setting_row r, int by)
     }
     if (s == chosen)
         return;
+    world.message = save_settings(store, chosen, s) ? "" : "The settings cannot be kept (see the terminal).";
     chosen = s;
-    world.message = save_settings(store, chosen) ? "" : "The settings cannot be kept (see the terminal).";
     changed(chosen);
 }
 

@@ -53,9 +53,11 @@ void place_log(const run_folders &f)
     std::string folder, why;
     if (!f.looked_up || !user_folder(user_place::state, folder, why))
         return;
-    // Where the folder cannot be made, the log cannot be written either,
-    // which the game's fatal exit says when it comes to write a line.
-    private_folder(folder, "", why);
+    // Where the folder cannot be made, or is a link or someone else's, the
+    // log is not written there, and the game's fatal exit says so when it
+    // comes to write a line.
+    if (!private_folder(folder, folder, why))
+        return;
     log = folder + "/debug.log";
     vorn::logfilename = log.c_str();
 }

@@ -26,6 +26,23 @@ std::string real_folder(const std::string &folder)
     return r;
 }
 
+// Whether `path` is a regular file of a map's size, looked at before it is
+// hashed: no other data file of the game, and nothing of gigabytes, is
+// taken for the map.
+bool map_sized(const std::string &path, std::string &why)
+{
+    int fd = open_regular(path, "map", why);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0 && st.st_size == vorn::format::MAP_FILE_BYTES;
+    if (!ok)
+        why = printable(path, 255) + " is not a map: a map has " + std::to_string(vorn::format::MAP_FILE_BYTES) +
+              " bytes, and it has " + std::to_string(static_cast<long long>(st.st_size));
+    ::close(fd);
+    return ok;
+}
+
 }
 
 bool plain_map_name(const std::string &name)
@@ -75,8 +92,13 @@ bool map_for_replay(const replay_header &h, const std::string &file, const std::
     map = given;
     if (h.map_name.empty())
         return true;
-    const std::string played = file + " was played on " + h.map_name;
+    const std::string played = file + " was played on " + printable(h.map_name, 255);
     if (!given.empty()) {
+        std::string why;
+        if (!map_sized(given, why)) {
+            problem = played + ", and " + why;
+            return false;
+        }
         if (sha256_file(given) != h.map_hash) {
             problem = played + ", and " + given + " is another map";
             return false;
@@ -95,14 +117,12 @@ bool map_for_replay(const replay_header &h, const std::string &file, const std::
         return false;
     }
     std::string why;
-    int fd = open_regular(h.map_name, "map", why);
-    if (fd < 0) {
+    if (!map_sized(h.map_name, why)) {
         problem = played + ": " + why;
         return false;
     }
-    ::close(fd);
     if (sha256_file(h.map_name) != h.map_hash) {
-        problem = file + " was played on another " + h.map_name +
+        problem = file + " was played on another " + printable(h.map_name, 255) +
                   (map_option ? " than the data folder's: give the one it was played on with --map FILE"
                               : " than the one here");
         return false;

@@ -8,8 +8,9 @@
 //   fastest_win = 1500  # passes of the fastest win, 60 a second (0: none)
 //   most_left = 9       # the most of your units left after a win
 //
-// A file that cannot be read or is damaged gives one warning and an empty
-// record, and is kept beside as "progress.bad".
+// A damaged file gives one warning and an empty record, and is kept beside
+// as "progress.bad"; one that cannot be read gives one warning and is left
+// as it is. Every count stops at 2147483647.
 #pragma once
 
 #include "session/run/outcome.h"
@@ -52,7 +53,14 @@ private:
 // The progress of the store; a damaged text gives one warning line on
 // stderr and is set aside.
 Progress load_progress(Store &store);
-// One warning line on stderr and false when it cannot be written.
-bool save_progress(Store &store, const Progress &p);
+
+// A battle fought to its end goes into the record `p` and into the
+// store's: under the store's lock the stored record is read again, the
+// battle goes into it, and it is written back whole once it reads back as
+// itself, so that what other games wrote meanwhile stays. `p` is then that
+// record. True when the battle beat the best so far; one warning line on
+// stderr when the record cannot be kept (`p` then holds the battle all the
+// same).
+bool record_battle(Store &store, Progress &p, const std::string &battle, const battle_outcome &o);
 
 }

@@ -51,11 +51,8 @@ bool settings_from_text(const std::string &text, settings &s, std::string &warni
 {
     s = settings{};
     toml::table t;
-    std::string why;
-    if (!parse_toml(text, t, why)) {
-        warning = "not TOML (" + why + ")";
+    if (!parse_toml(text, t, warning))
         return false;
-    }
     reader r{t, ""};
     r.number("scale", 0, settings::MAX_SCALE, s.scale);
     r.flag("full_screen", s.full_screen);
@@ -103,10 +100,38 @@ settings load_settings(Store &store)
     return s;
 }
 
-bool save_settings(Store &store, const settings &s)
+settings changed_settings(const settings &now, const settings &before, const settings &after)
 {
+    settings s = now;
+    auto take = [](auto &into, const auto &was, const auto &is) {
+        if (was != is)
+            into = is;
+    };
+    take(s.scale, before.scale, after.scale);
+    take(s.full_screen, before.full_screen, after.full_screen);
+    take(s.keep_pointer, before.keep_pointer, after.keep_pointer);
+    take(s.volume, before.volume, after.volume);
+    take(s.assist, before.assist, after.assist);
+    take(s.record_replays, before.record_replays, after.record_replays);
+    return s;
+}
+
+bool save_settings(Store &store, const settings &before, const settings &after)
+{
+    auto merge = [&](Store::got now, const std::string &text, std::string &out, std::string &why) {
+        settings stored, back;
+        std::string ignored;
+        if (now == Store::got::text)
+            settings_from_text(text, stored, ignored);
+        stored = changed_settings(stored, before, after);
+        out = settings_text(stored);
+        if (settings_from_text(out, back, why) && back == stored)
+            return true;
+        why = "the settings would not read back as written" + (why.empty() ? "" : " (" + why + ")");
+        return false;
+    };
     std::string why;
-    if (store.write(SETTINGS_NAME, settings_text(s), why))
+    if (store.update(SETTINGS_NAME, merge, why))
         return true;
     std::fprintf(stderr, "vorn: the settings are not kept: %s\n", why.c_str());
     return false;

@@ -44,7 +44,15 @@ std::string settings_text(const settings &s);
 // The settings of the store; one warning line on stderr ("vorn: ...") when
 // they are damaged.
 settings load_settings(Store &store);
-// Writes them whole; one warning line on stderr and false when it cannot.
-bool save_settings(Store &store, const settings &s);
+// Keeps the settings that the player changed from `before` to `after`:
+// under the store's lock the file is read again, those settings go into
+// it (the others stay as another game may have left them; the defaults
+// where the file is missing or damaged), and it is written whole once it
+// reads back as itself. One warning line on stderr and false when it
+// cannot.
+bool save_settings(Store &store, const settings &before, const settings &after);
+// `now` with the settings that differ between `before` and `after` taken
+// from `after`.
+settings changed_settings(const settings &now, const settings &before, const settings &after);
 
 }

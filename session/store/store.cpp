@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,7 +72,7 @@ bool FolderStore::write(const std::string &name, const std::string &text, std::s
         why = "neither the XDG variables nor HOME name a folder";
         return false;
     }
-    if (!private_folder(folder_, "", why))
+    if (!private_folder(folder_, folder_, why))
         return false;
     std::string path = folder_ + "/" + name;
     // The player's alone, as the folder is.
@@ -81,12 +82,72 @@ bool FolderStore::write(const std::string &name, const std::string &text, std::s
     return written.ok;
 }
 
-void FolderStore::set_aside(const std::string &name)
+bool FolderStore::set_aside(const std::string &name, std::string &why)
 {
-    if (folder_.empty())
-        return;
     std::string path = folder_ + "/" + name;
-    ::rename(path.c_str(), (path + ".bad").c_str());
+    if (folder_.empty() || !private_folder(folder_, folder_, why))
+        return false;
+    if (::rename(path.c_str(), (path + ".bad").c_str()) == 0)
+        return true;
+    why = path + ".bad: " + std::strerror(errno);
+    return false;
+}
+
+bool Store::update(const std::string &name, const text_change &change, std::string &why)
+{
+    std::string text, out;
+    got now = read(name, text, why);
+    if (now == got::unreadable || !change(now, text, out, why))
+        return false;
+    return write(name, out, why);
+}
+
+namespace {
+
+// Holds an exclusive lock on a file of the folder for as long as it lives.
+class folder_lock {
+public:
+    folder_lock(const std::string &path, std::string &why)
+    {
+        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd_ < 0) {
+            why = path + ": " + std::strerror(errno);
+            return;
+        }
+        while (::flock(fd_, LOCK_EX) != 0) {
+            if (errno == EINTR)
+                continue;
+            why = path + ": " + std::strerror(errno);
+            ::close(fd_);
+            fd_ = -1;
+            return;
+        }
+    }
+    ~folder_lock()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    folder_lock(const folder_lock &) = delete;
+    folder_lock &operator=(const folder_lock &) = delete;
+    bool held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+}
+
+bool FolderStore::update(const std::string &name, const text_change &change, std::string &why)
+{
+    if (folder_.empty()) {
+        why = "neither the XDG variables nor HOME name a folder";
+        return false;
+    }
+    if (!private_folder(folder_, folder_, why))
+        return false;
+    folder_lock lock(where(name) + ".lock", why);
+    return lock.held() && Store::update(name, change, why);
 }
 
 }

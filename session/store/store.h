@@ -5,6 +5,7 @@
 // storage.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace session {
@@ -19,16 +20,27 @@ public:
     // Keeps `text` under `name` in place of what was there; false, with why,
     // when it cannot (what was there is then left as it was).
     virtual bool write(const std::string &name, const std::string &text, std::string &why) = 0;
+    // Changes the text under `name` so that two games at once lose nothing
+    // of each other's: the text as it stands now is read again and handed
+    // to `change` (got::none with "" when there is none yet), which makes
+    // the new text from it, or refuses with why; the new text is then
+    // written as `write` writes it. No other process of the player's
+    // changes it in between. False, with why, when the text cannot be read,
+    // `change` refused or the new text cannot be written.
+    using text_change = std::function<bool(got now, const std::string &text, std::string &out, std::string &why)>;
+    virtual bool update(const std::string &name, const text_change &change, std::string &why);
     // Keeps what is under `name` beside it as `name`.bad, in place of an
-    // older one, and leaves `name` empty.
-    virtual void set_aside(const std::string &name) = 0;
+    // older one, and leaves `name` empty; false, with why, when it cannot.
+    virtual bool set_aside(const std::string &name, std::string &why) = 0;
     // Where the text of `name` is, for the player: a file, or the page's
     // storage.
     virtual std::string where(const std::string &name) const = 0;
 };
 
 // A folder of the user's: made when first written to (with the user's
-// permissions only). Each text is written whole into a new file beside its
+// permissions only), and written to only while it is a real folder of the
+// player's own (not a link, not someone else's), kept for the player
+// alone. Each text is written whole into a new file beside its
 // name and renamed over it, so a crash leaves either the old text or the
 // new; nothing is written through a link.
 class FolderStore : public Store {
@@ -36,7 +48,10 @@ public:
     explicit FolderStore(std::string folder) : folder_(std::move(folder)) {}
     got read(const std::string &name, std::string &text, std::string &why) override;
     bool write(const std::string &name, const std::string &text, std::string &why) override;
-    void set_aside(const std::string &name) override;
+    bool set_aside(const std::string &name, std::string &why) override;
+    // Under a lock (flock) on `name`.lock beside the text, which every
+    // update of it takes and which stays in the folder.
+    bool update(const std::string &name, const text_change &change, std::string &why) override;
     std::string where(const std::string &name) const override { return folder_ + "/" + name; }
 
 private:

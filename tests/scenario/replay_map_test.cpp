@@ -6,6 +6,7 @@
 
 #include "game/vorn.h"
 #include "kit/host.h"
+#include "session/replay/datahash.h"
 #include "session/replay/recording.h"
 #include "session/replay/replay.h"
 #include "session/replay/replay_map.h"
@@ -226,6 +227,37 @@ TEST(ReplayMaps, AReplayNamesNoMapOutsideTheDataFolder)
     // Names a replay may give.
     for (const char *name : {"vornmap.map", "battles/siege.map", "my battle.map", "a/b/c.map", ".hidden.map"})
         EXPECT_TRUE(session::plain_map_name(name)) << name;
+}
+
+// The map a replay names, or the one given for it, must be a map: no other
+// data file of the game is loaded as one, and a file of another size is
+// refused before it is hashed.
+TEST(ReplayMaps, AReplaysMapIsAMapAndNothingElse)
+{
+    std::string dir = shipped_data();
+    std::string replay = dir + "/battle.vreplay";
+    record(dir, vorn::format::MAP_FILE, replay, SCRIPT, 30);
+    std::string good = text_of(replay);
+    size_t after_program = good.find('\n', good.find("\n# program ") + 1) + 1;
+    fixture::bytes longer = fixture::read_file(dir + "/vornmap.map");
+    longer.resize(40000);
+    fixture::write_file(dir + "/longer.map", longer);
+    struct {
+        std::string named, given, said;
+    } cases[] = {
+        {"glorm.pal", "", ": glorm.pal is not a map: a map has 30000 bytes, and it has 768"},
+        {"longer.map", "", ": longer.map is not a map: a map has 30000 bytes, and it has 40000"},
+        {"longer.map", dir + "/glorm.pal",
+         ", and " + dir + "/glorm.pal is not a map: a map has 30000 bytes, and it has 768"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.named + " " + c.given);
+        std::string line = "# map " + c.named + " " + session::sha256_file(dir + "/" + c.named) + "\n";
+        write_text(dir + "/bad.vreplay", good.substr(0, after_program) + line + good.substr(after_program));
+        auto r = sim(dir, "--replay " + dir + "/bad.vreplay" + (c.given.empty() ? "" : " --map " + c.given));
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "vorn-sim: " + dir + "/bad.vreplay was played on " + c.named + c.said + "\n");
+    }
 }
 
 // The data the window tests play on (tests/e2e/e2e_helper.cpp): one player

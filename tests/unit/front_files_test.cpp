@@ -2,6 +2,7 @@
 // folders, written whole through a new file, damaged ones met with one
 // warning; the battles' ladder; and what a battle's map shows on the title
 // screen.
+#include "session/base/lines.h"
 #include "session/campaign/ladder.h"
 #include "session/draw/artwork.h"
 #include "session/front/replay_list.h"
@@ -152,7 +153,7 @@ TEST(Store, WritesWholeThroughANewFileAndNeverThroughALink)
 
     session::settings s;
     s.volume = 20;
-    ASSERT_TRUE(session::save_settings(store, s));
+    ASSERT_TRUE(session::save_settings(store, session::settings{}, s));
     EXPECT_EQ(session::load_settings(store), s);
 
     // A folder that cannot be made: false, with why, and nothing else.
@@ -242,8 +243,8 @@ TEST(Progress, ADamagedRecordIsKeptBesideAndStartsAfresh)
         EXPECT_EQ(text_of(dir + "/progress.bad"), text);
         EXPECT_FALSE(fs::exists(dir + "/progress"));
         // The next battle's record is written afresh.
-        p.record("vornmap.map", outcome(1, 3, 90));
-        ASSERT_TRUE(session::save_progress(store, p));
+        said = stderr_of([&] { session::record_battle(store, p, "vornmap.map", outcome(1, 3, 90)); });
+        EXPECT_EQ(said, "");
         session::Progress back = session::load_progress(store);
         EXPECT_EQ(back.of("vornmap.map"), (session::battle_best{1, 1, 90, 3}));
     }
@@ -303,6 +304,58 @@ TEST(Ladder, BattlesThatCannotBePlayedAreLeftOutWithAWord)
     warnings.clear();
     EXPECT_TRUE(session::ladder_from_text("battle = \"x\"\n", all_there, warnings).empty());
     EXPECT_EQ(warnings.size(), 1u);
+}
+
+// A ladder's names and warnings reach the screen and the terminal: as one
+// line of printable text each, and many warnings summed up.
+TEST(Ladder, ItsNamesArePrintableAndManyWarningsSummedUp)
+{
+    struct {
+        const char *name, *text, *shown;
+    } cases[] = {
+        {"a terminal's sequences", "\x1b]0;owned\x07\x1b[2JSiege", "?]0;owned??[2JSiege"},
+        {"C1 controls",
+         "a\xc2\x9b"
+         "2Jb\xc2\x85",
+         "a?2Jb?"},
+        {"bytes that are not UTF-8", "a\xff\xc3(\xe2\x82",
+         "a?"
+         "?(??"},
+        {"an encoded surrogate and an overlong slash", "\xed\xa0\x80/\xc0\xaf",
+         "??"
+         "?/??"},
+        {"line ends and tabs", "a\tb\nc\rd\x7f", "a b c d?"},
+        {"UTF-8 that prints",
+         "\xc3\x9c"
+         "berfall \xe2\x80\x94 \xf0\x9f\x8f\xb0",
+         "\xc3\x9c"
+         "berfall \xe2\x80\x94 \xf0\x9f\x8f\xb0"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(session::printable(c.text, 1000), c.shown);
+    }
+    // Cut by characters, never inside one.
+    EXPECT_EQ(session::printable("\xc3\x9c\xc3\x9c\xc3\x9c", 2), "\xc3\x9c\xc3\x9c");
+
+    std::vector<std::string> warnings;
+    auto l =
+        session::ladder_from_text("[[battle]]\nfile = \"battles/siege.map\"\nname = \"\\u001b]0;x\\u0007\\u001b[2J\"\n"
+                                  "brief = \"one\\ttwo\\u009b\"\n",
+                                  none_there, warnings);
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(l[0].name, "?]0;x??[2J");
+    EXPECT_EQ(l[0].brief, "one two?");
+
+    std::string many;
+    for (int i = 0; i < 20000; i++)
+        many += "[[battle]]\nfile = \"battles/gone" + std::to_string(i) + ".map\"\n";
+    warnings.clear();
+    session::ladder_from_text(many, none_there, warnings);
+    EXPECT_EQ(warnings.size(), 20000u);
+    EXPECT_EQ(session::summed_up(warnings), (std::vector<std::string>{warnings[0], warnings[1], "and 19998 more"}));
+    std::vector<std::string> three(warnings.begin(), warnings.begin() + 3);
+    EXPECT_EQ(session::summed_up(three), three);
 }
 
 // Without a ladder: the default battle, then battles/ by name.

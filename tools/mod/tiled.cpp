@@ -1,5 +1,6 @@
 #include "tools/mod/tiled.h"
 
+#include "session/base/lines.h"
 #include "tools/datafiles/safe_files.h"
 #include "tools/mod/battle_data.h"
 
@@ -192,15 +193,12 @@ struct refusal {
 
 [[noreturn]] void refuse(const std::string &what) { throw refusal{what}; }
 
-// Text of the file in a message: control characters shown as "?", so
-// that the message stays one line, and a long text cut short.
+// Text of the file in a message: printable, so that the message stays one
+// line and sends the terminal nothing, and a long text cut short.
 std::string named(const std::string &text, size_t most = 40)
 {
-    std::string out = text.size() > most ? text.substr(0, most) + "..." : text;
-    for (char &c : out)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
-            c = '?';
-    return out;
+    std::string out = session::printable(text, most);
+    return out.size() < session::printable(text, text.size()).size() ? out + "..." : out;
 }
 
 std::string layer_prefix(const std::string &name) { return "layer " + named(name) + ": "; }
