@@ -1,10 +1,14 @@
 #include "fuzz/entries.h"
 
+#include "session/base/lines.h"
+#include "session/campaign/ladder.h"
 #include "session/replay/replay.h"
 #include "session/replay/replay_map.h"
 #include "session/run/driver.h"
 #include "session/run/run_battle.h"
 #include "session/run/script.h"
+#include "session/store/progress.h"
+#include "session/store/settings.h"
 #include "tools/datafiles/datafiles.h"
 #include "tools/mod/tiled.h"
 
@@ -17,6 +21,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <unistd.h>
 
@@ -636,6 +641,60 @@ void feed_tiled(const char *target, const char *file, const unsigned char *data,
 void feed_tmx(const unsigned char *data, std::size_t size) { feed_tiled("tmx", "battle.tmx", data, size); }
 void feed_json(const unsigned char *data, std::size_t size) { feed_tiled("json", "battle.json", data, size); }
 
+// ---- The player's stored files and the battles' ladder -------------------
+
+bool one_printable_line(const std::string &s) { return session::printable(s, s.size()) == s; }
+
+// The same text as the settings, the progress and the ladder: whatever it
+// holds, each reader stands, tells what is wrong in one line of printable
+// text, and what the game would write of it reads back as written.
+void feed_stored(const unsigned char *data, std::size_t size)
+{
+    const std::string text(reinterpret_cast<const char *>(data), size);
+    auto told = [](const char *what, const std::string &said) {
+        if (!one_printable_line(said))
+            broken("stored", std::string(what) + " that is not one line of printable text: " + said);
+    };
+
+    session::settings s, back;
+    std::string warning, why;
+    session::settings_from_text(text, s, warning);
+    told("a settings warning", warning);
+    if (!session::settings_from_text(session::settings_text(s), back, why) || back != s)
+        broken("stored", "the settings do not read back as written: " + why);
+
+    session::Progress p;
+    std::string damage;
+    if (!p.from_text(text, damage)) {
+        told("a progress warning", damage);
+        if (!p.all().empty())
+            broken("stored", "a damaged record that is not empty");
+    }
+    // Every battle of the record once more, won at the first pass and
+    // after more passes than the record counts, and a battle of its own.
+    session::battle_outcome o;
+    o.winner = 1;
+    o.left.player = 3;
+    const std::map<std::string, session::battle_best> read = p.all();
+    for (const auto &[name, best] : read) {
+        o.passes = best.played % 2 ? 0 : 10'000'000'000L;
+        p.record(name, o);
+    }
+    p.record("vornmap.map", o);
+    session::Progress again;
+    if (!again.from_text(p.text(), why) || again.all() != p.all())
+        broken("stored", "the progress does not read back as written: " + why);
+
+    std::vector<std::string> warnings;
+    for (const session::battle_entry &e : session::ladder_from_text(
+             text, [](const std::string &) { return true; }, warnings)) {
+        told("a battle's name", e.name);
+        told("a battle's brief", e.brief);
+    }
+    for (const std::string &w : warnings)
+        told("a ladder warning", w);
+}
+
 const std::vector<std::string> set_refusals = {"Error reading from obj file.\n",
                                                "Error bad bitmap count in obj file.\n", "Error reading obj file 1.\n",
                                                "Error reading obj file 2.\n"};
@@ -669,6 +728,7 @@ const std::vector<target> &targets()
         {"battle", feed_battle, map_refusals, true},
         {"tmx", feed_tmx, {}, false},
         {"json", feed_json, {}, false},
+        {"stored", feed_stored, {}, false},
     };
     return all;
 }

@@ -28,8 +28,9 @@ struct target {
     bool names_the_file;
 };
 
-// Every target: palette, set, guys, map, pcx, script, replay, battle, and
-// the map importer of vorn-mod, tmx and json.
+// Every target: palette, set, guys, map, pcx, script, replay, battle, the
+// map importer of vorn-mod, tmx and json, and stored: the player's settings
+// and progress and the battles' ladder, from one text.
 const std::vector<target> &targets();
 // The target of that name, or null.
 const target *find_target(const std::string &name);

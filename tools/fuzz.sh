@@ -71,6 +71,7 @@ fuzz_one() {
         replay) options+=(-dict="$PWD/fuzz/replay.dict") ;;
         tmx) options+=(-dict="$PWD/fuzz/tmx.dict") ;;
         json) options+=(-dict="$PWD/fuzz/json.dict") ;;
+        stored) options+=(-dict="$PWD/fuzz/toml.dict") ;;
     esac
     # With -fork a timeout or running out of memory is counted and its input
     # kept, and the run goes on; a crash stops it.

@@ -1,5 +1,7 @@
 #include "session/store/toml_text.h"
 
+#include "session/base/lines.h"
+
 #include <cstdio>
 #include <sstream>
 
@@ -7,7 +9,12 @@ namespace session {
 
 namespace {
 
-std::string where(const toml::source_region &r) { return "line " + std::to_string(r.begin.line) + ": "; }
+// What the parser says is wrong, which may quote the text, as one line of
+// printable text.
+std::string parse_failure(const toml::source_region &r, std::string_view description)
+{
+    return "not TOML (line " + std::to_string(r.begin.line) + ": " + printable(std::string(description), 200) + ")";
+}
 
 // A walk over a text as TOML reads it, strings and comments stepped over,
 // that counts how deep each key and value lies (the tables of a header and
@@ -258,14 +265,14 @@ bool parse_toml(const std::string &text, toml::table &out, std::string &why)
     try {
         out = toml::parse(text);
     } catch (const toml::parse_error &e) {
-        why = "not TOML (" + where(e.source()) + std::string(e.description()) + ")";
+        why = parse_failure(e.source(), e.description());
         return false;
     }
     return true;
 #else
     toml::parse_result r = toml::parse(text);
     if (!r) {
-        why = "not TOML (" + where(r.error().source()) + std::string(r.error().description()) + ")";
+        why = parse_failure(r.error().source(), r.error().description());
         return false;
     }
     out = std::move(r).table();

@@ -11,7 +11,7 @@ for f in glorm.pal vorntil.dat vornobj.dat misc.dat vornguys.dat vornmap.map bkg
     [ -f "$data/$f" ] || { echo "no $data/$f: build the default data first" >&2; exit 1; }
 done
 rm -rf "$out"
-mkdir -p "$out"/{palette,set,guys,map,pcx,script,replay,battle}
+mkdir -p "$out"/{palette,set,guys,map,pcx,script,replay,battle,stored}
 
 # A 16-bit count, little-endian.
 count16() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $((($1 >> 8) & 255)))"; }
@@ -115,6 +115,34 @@ put $((20000 + 9 * 100 + 1)) 1; put $((20000 + 1 * 100 + 9)) 2
 { cat "$out/script/view.txt"; printf '\0'; cat "$skirmish"; } >"$out/battle/skirmish-view.bin"
 rm -f "$skirmish"
 ls -l "$out"/*
+
+# The stored files: the ladder as the generator writes it, the settings and
+# a progress as the game writes them.
+cp "$data/battles/ladder.toml" "$out/stored/ladder.toml"
+cat >"$out/stored/settings.toml" <<'TOML'
+# vorn's settings, written by the game's Settings screen.
+assist = true
+full_screen = false
+keep_pointer = true
+record_replays = true
+scale = 0
+volume = 80
+TOML
+cat >"$out/stored/progress" <<'TOML'
+# vorn's progress: the best result of each battle, written by the game.
+
+[battle."battles/it's.map"]
+fastest_win = 1500
+most_left = 9
+played = 3
+wins = 1
+
+[battle.'vornmap.map']
+fastest_win = 0
+most_left = 0
+played = 2147483647
+wins = 0
+TOML
 
 # Maps as the editor saves them, for the importer's targets: the default
 # battle exported, in CSV and with its layers in base64 and zlib, and as

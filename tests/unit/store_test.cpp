@@ -96,8 +96,8 @@ TEST(TomlBounds, TextsNestedTooDeepOrTooLargeAreRefusedBeforeTheParser)
         {"70 000 values", "x = [" + repeated("1,", 70000) + "]\n", many},
         {"32 deep", repeated("a.", 31) + "a = 1\n", ""},
         {"dots and brackets in strings",
-         "s = \"" + repeated("[a.", 5000) + "\"\nt = '" + repeated("{.", 5000) + "'\nu = \"\\\"" +
-             repeated(".[", 100) + "\"\n",
+         "s = \"" + repeated("[a.", 5000) + "\"\nt = '" + repeated("{.", 5000) + "'\nu = \"\\\"" + repeated(".[", 100) +
+             "\"\n",
          ""},
         {"in strings over many lines",
          "s = \"\"\"\n" + repeated("[a.a.a.a]\n", 100) + "\"\"\"\nt = '''" + repeated("[[.", 100) + "'''\n", ""},
@@ -123,7 +123,9 @@ TEST(TomlBounds, TextsNestedTooDeepOrTooLargeAreRefusedBeforeTheParser)
         session::Progress p;
         EXPECT_FALSE(p.from_text(c.text, damage));
         std::vector<std::string> warnings;
-        EXPECT_TRUE(session::ladder_from_text(c.text, [](const std::string &) { return true; }, warnings).empty());
+        EXPECT_TRUE(session::ladder_from_text(
+                        c.text, [](const std::string &) { return true; }, warnings)
+                        .empty());
         ASSERT_EQ(warnings.size(), 1u);
         for (const std::string &said : {parsed, warning, damage, warnings[0]})
             EXPECT_NE(said.find(c.said), std::string::npos) << said;
@@ -136,7 +138,9 @@ TEST(StoredText, NamesAndCountsTheGameWroteItselfReadBack)
 {
     session::Progress p;
     for (const char *name : {"it's.map", "a\ttab.map", "a \"quote\".map", "back\\slash.map", "new\nline.map", "",
-                             "\x01\x7f", "[battle]", "a.b.c", "# not a comment", "\xc3\xbc" "berfall.map"})
+                             "\x01\x7f", "[battle]", "a.b.c", "# not a comment",
+                             "\xc3\xbc"
+                             "berfall.map"})
         p.record(name, won(3, 600));
     const long long most = 2147483647;
     session::Progress full;
@@ -236,10 +240,8 @@ TEST(StoredFolders, ALinkedOrSomeoneElsesFolderIsNotWrittenToAndAnOpenOneIsClose
             EXPECT_FALSE(wrote);
             EXPECT_NE(why.find(c.why), std::string::npos) << why;
             EXPECT_EQ(lines_in(said), 2) << said;
-            EXPECT_NE(said.find("vorn: the settings are not kept: " + vorn + ": " + c.why), std::string::npos)
-                << said;
-            EXPECT_NE(said.find("vorn: the progress is not kept: " + vorn + ": " + c.why), std::string::npos)
-                << said;
+            EXPECT_NE(said.find("vorn: the settings are not kept: " + vorn + ": " + c.why), std::string::npos) << said;
+            EXPECT_NE(said.find("vorn: the progress is not kept: " + vorn + ": " + c.why), std::string::npos) << said;
             EXPECT_EQ(log, "debug.log");
             continue;
         }

@@ -556,6 +556,9 @@ def case_parameters(ctx):
         ("battle=vornmap", "no battle called vornmap"),
         ("battle=nosuch", "no battle called nosuch"),
         ("battle=", "no battle called "),
+        # A NUL character does not cut the name short.
+        ("battle=siege%00", "no battle called siege\\0"),
+        ("seed=1%00", "bad seed 1\\0"),
         ("seed=x", "bad seed x"),
         ("seed=4294967296", "bad seed 4294967296"),
         ("passes=-1", "bad number of passes -1"),
