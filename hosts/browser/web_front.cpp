@@ -212,11 +212,11 @@ void PageFront::after_battle(const session::battle_entry &, const session::Drive
     tell_page_ended(driver, false, recording);
 }
 
-std::vector<session::setting_row> PageFront::setting_rows() const
+bool PageFront::offers(const session::setting_row &r) const
 {
     // The page has no window of its own; it records every battle, for the
     // player to save.
-    return {session::setting_row::volume, session::setting_row::assist};
+    return !r.window_only;
 }
 
 bool PageFront::replay_handed(session::replay_item &item)

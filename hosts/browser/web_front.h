@@ -74,7 +74,7 @@ public:
 
     void before_battle(const session::battle_entry &b, unsigned int seed) override;
     void after_battle(const session::battle_entry &b, const session::Driver &driver) override;
-    std::vector<session::setting_row> setting_rows() const override;
+    bool offers(const session::setting_row &r) const override;
     // The page lists no replays: it is handed them.
     bool listed() const override { return false; }
     bool replay_handed(session::replay_item &item) override;

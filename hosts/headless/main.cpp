@@ -1,15 +1,12 @@
 // vorn-sim: runs the game headless, with scripted input, and writes what
 // happened: a state trace at every page flip and pictures of chosen passes.
-//
-//   vorn-sim [--data DIR] [--map FILE | --menu] [--seed N | --replay FILE] [--timedemo]
-//            [--passes N] [--input FILE] [--trace FILE] [--shot PASS:FILE.png]...
-//            [--report FILE.html | --report FILE.json]...
+// Its options are the table of sim_options.cpp.
 //
 // The headless host is the pass driver with no device: flips show nothing
 // and wait for nothing. With --menu, the front end runs on a device of its
 // own (menu.h).
 #include "hosts/headless/menu.h"
-#include "session/base/numbers.h"
+#include "hosts/headless/sim_options.h"
 #include "session/base/version.h"
 #include "session/draw/screenshot.h"
 #include "session/files/paths.h"
@@ -35,54 +32,12 @@
 
 namespace {
 
-constexpr const char *USAGE =
-    "usage: vorn-sim [--data DIR] [--map FILE | --menu] [--seed N | --replay FILE] [--timedemo] "
-    "[--passes N] [--input FILE] [--trace FILE] [--shot PASS:FILE.png]... "
-    "[--report FILE.html | --report FILE.json]...\n";
-
-constexpr session::program_words SIM = {"vorn-sim", USAGE};
-
-constexpr const char *HELP =
-    "Runs the game headless with scripted input and writes what happened.\n"
-    "\n"
-    "  --data DIR          read the data files from DIR (default: the working folder when it\n"
-    "                      holds them, else the folders an installed game keeps them in)\n"
-    "  --map FILE          play the map in FILE instead of the data folder's vornmap.map\n"
-    "  --menu              run the front end (the title screen, the battles, the banner): every\n"
-    "                      frame counts for the script, --passes and --shot, the front end's, the\n"
-    "                      battles' and a pause's; --seed seeds the first battle\n"
-    "  --seed N            seed the game's random generator (default: the clock)\n"
-    "  --replay FILE       play a recorded battle: its seed and input, checked against the data;\n"
-    "                      a battle on another map finds it in the data folder by the name the\n"
-    "                      replay gives, or plays the one --map names\n"
-    "  --timedemo          say how fast the battle ran: passes a second, and the mean and the\n"
-    "                      slowest pass by the game's own time\n"
-    "  --passes N          end the battle after pass N as if Esc had been typed (0: the first\n"
-    "                      frame alone)\n"
-    "  --input FILE        the input script: one event a line, PASS EVENT ARGS\n"
-    "  --trace FILE        write the state at every page flip (- for standard output)\n"
-    "  --shot PASS:FILE    save the screen after that pass as a PNG picture\n"
-    "  --report FILE       with --replay or --seed: write the battle's report when it is over,\n"
-    "                      a page (FILE.html) or its figures (FILE.json)\n"
-    "  --version           show the version, the licence and the data folder in use, and exit\n"
-    "  -h, --help          show this and exit\n"
-    "\n"
-    "Files are named from where vorn-sim was started, also with --data. On stderr it says how\n"
-    "the battle went: who won, the units left on each side and the pass it ended at.\n"
-    "Exit status: the game's (0, or 255 after a fatal error), 2 for a bad argument, script or\n"
-    "replay, 3 when a replay's battle did not end where it was recorded to, 4 when a report\n"
-    "could not be written.\n";
-
-struct shot_request {
-    long pass;
-    std::string file;
-    bool written;
-};
+const session::program_words &SIM = sim::sim_words();
 
 // Saves the screen after the passes asked for.
 class Shots : public session::Watcher {
 public:
-    std::vector<shot_request> wanted;
+    std::vector<sim::shot_request> wanted;
 
     void after_flip(long pass, const std::string &) override
     {
@@ -111,73 +66,29 @@ std::string what_was_played(const std::string &replay, long long seed, const std
     return what;
 }
 
-long long number_or_usage(const std::string &opt, const char *v, long long lo)
-{
-    long long n;
-    if (!session::parse_number(v, lo, opt == "--seed" ? 4294967295LL : 2147483647LL, n))
-        session::usage_error(SIM, "bad " + opt + " " + v);
-    return n;
-}
-
 }
 
 int main(int argc, char **argv)
 {
     session::Driver driver;
-    Shots shots;
-    session::run_folders folders;
-    std::string input_file, trace_file, replay_file, map_file;
-    std::vector<std::string> reports;
-    bool timedemo = false, version = false, menu = false;
-    long long seed = -1, passes = -1;
-    for (int i = 1; i < argc; i++) {
-        std::string opt = argv[i];
-        auto value = [&]() -> const char * {
-            if (i + 1 >= argc)
-                session::usage_error(SIM, "missing value for " + opt);
-            return argv[++i];
-        };
-        if (opt == "--help" || opt == "-h") {
-            std::fputs(USAGE, stdout);
-            std::fputs(HELP, stdout);
-            return 0;
-        } else if (opt == "--version") {
-            version = true;
-        } else if (opt == "--data") {
-            folders.data_dir = value();
-        } else if (opt == "--seed") {
-            seed = number_or_usage(opt, value(), 0);
-        } else if (opt == "--passes") {
-            passes = number_or_usage(opt, value(), 0);
-        } else if (opt == "--menu") {
-            menu = true;
-        } else if (opt == "--input") {
-            input_file = value();
-        } else if (opt == "--replay") {
-            replay_file = value();
-        } else if (opt == "--map") {
-            map_file = value();
-        } else if (opt == "--timedemo") {
-            timedemo = true;
-        } else if (opt == "--trace") {
-            trace_file = value();
-        } else if (opt == "--shot") {
-            std::string v = value();
-            size_t colon = v.find(':');
-            long long n;
-            if (colon == std::string::npos || colon + 1 >= v.size() ||
-                !session::parse_number(v.substr(0, colon), 0, 2147483647LL, n))
-                session::usage_error(SIM, "bad --shot " + v + " (want PASS:FILE.png)");
-            shots.wanted.push_back({static_cast<long>(n), v.substr(colon + 1), false});
-        } else if (opt == "--report") {
-            std::string v = value();
-            if (session::report_kind_of(v) == session::report_kind::none)
-                session::usage_error(SIM, "bad --report " + v + " (want FILE.html or FILE.json)");
-            reports.push_back(v);
-        } else {
-            session::usage_error(SIM, "unknown argument " + opt);
-        }
+    sim::sim_options o;
+    std::string problem;
+    if (!sim::parse_sim_options(argc, argv, o, problem))
+        session::usage_error(SIM, problem);
+    if (o.help) {
+        std::fputs(session::help_text(SIM, session::words_of(sim::sim_table())).c_str(), stdout);
+        return 0;
     }
+    Shots shots;
+    shots.wanted = o.shots;
+    session::run_folders folders;
+    folders.data_dir = o.data_dir;
+    std::string &input_file = o.input_file, &trace_file = o.trace_file, &replay_file = o.replay_file,
+                &map_file = o.map_file;
+    std::vector<std::string> &reports = o.reports;
+    const bool timedemo = o.timedemo, version = o.version, menu = o.menu;
+    long long seed = o.seed;
+    const long long passes = o.passes;
 
     if (version) {
         std::printf("vorn-sim %s\n", VORN_VERSION);
@@ -200,7 +111,6 @@ int main(int argc, char **argv)
     if (passes >= 0 && !menu)
         driver.stop_after(static_cast<long>(passes));
     session::replay rp;
-    std::string problem;
     if (!replay_file.empty()) {
         if (!session::read_replay(replay_file, rp, problem))
             session::refuse(SIM, problem);

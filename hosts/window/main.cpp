@@ -33,7 +33,7 @@
 
 namespace {
 
-const session::program_words VORN = {"vorn", session::VORN_USAGE};
+const session::program_words &VORN = session::vorn_words();
 
 // The count line has no line end of its own; on a terminal the prompt would
 // stick to it.
@@ -110,8 +110,7 @@ int main(int argc, char **argv)
     if (!session::parse_vorn_options(argc, argv, o, problem))
         session::usage_error(VORN, problem);
     if (o.help) {
-        std::fputs(session::VORN_USAGE, stdout);
-        std::fputs(session::VORN_HELP, stdout);
+        std::fputs(session::help_text(VORN, session::words_of(session::vorn_table())).c_str(), stdout);
         return 0;
     }
     if (o.version) {
@@ -178,18 +177,19 @@ int main(int argc, char **argv)
     // assist, the replays.
     session::FolderStore settings_store(session::config_folder()), progress_store(session::state_folder());
     session::settings s = session::load_settings(settings_store);
+    // The options given for this run stand in for their settings (--volume).
+    const session::settings run = session::with_given(s, o.given);
 
     win::SdlHost window;
-    window.apply(s);
+    window.apply(run);
     std::string why;
     if (!window.open(why)) {
         std::fprintf(stderr, "vorn: no display to open a window on (%s)\n", why.c_str());
         return 1;
     }
-    // --volume is for this run; the settings' volume otherwise.
-    win::Sound sound(window, o, o.volume_given ? o.volume : s.volume);
+    win::Sound sound(window, o, run.volume);
     int status = o.menu                  ? win::play_menu(window, sound, o, s, settings_store, progress_store, trace)
-                 : o.replay_file.empty() ? play(window, sound, o, s, trace)
+                 : o.replay_file.empty() ? play(window, sound, o, run, trace)
                                          : watch(window, sound, o, r, trace);
     if (trace && !session::finish_output(trace, problem)) {
         std::fprintf(stderr, "vorn: cannot write trace %s: %s\n", o.trace_file.c_str(), problem.c_str());

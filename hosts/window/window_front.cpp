@@ -44,9 +44,10 @@ void WindowFront::after_battle(const session::battle_entry &, const session::Dri
 void WindowFront::settings_changed(const session::settings &s)
 {
     chosen = s;
-    window.apply(s);
-    if (!options.volume_given)
-        sound.out.set_volume(s.volume);
+    // The options given for this run still stand in for their settings.
+    const session::settings run = session::with_given(s, options.given);
+    window.apply(run);
+    sound.out.set_volume(run.volume);
 }
 
 std::vector<session::replay_item> WindowFront::replays(const std::vector<session::battle_entry> &battles)

@@ -24,8 +24,9 @@ public:
     virtual void after_battle(const battle_entry &, const Driver &) {}
     // The player changed a setting.
     virtual void settings_changed(const settings &) {}
-    // The settings this host has.
-    virtual std::vector<setting_row> setting_rows() const { return every_setting_row(); }
+    // Whether this host offers a setting on the Settings screen (the page
+    // has none of those for a window only).
+    virtual bool offers(const setting_row &) const { return true; }
     // Where R on the statistics screen writes the report of the battle just
     // played; none where it cannot.
     virtual report_writer report() const { return {}; }

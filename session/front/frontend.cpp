@@ -13,10 +13,24 @@
 
 namespace session {
 
+namespace {
+
+// The rows of the settings' table that the host offers, in their order.
+std::vector<const setting_row *> offered_settings(const FrontHost &h)
+{
+    std::vector<const setting_row *> rows;
+    for (const setting_row &r : setting_rows())
+        if (h.offers(r))
+            rows.push_back(&r);
+    return rows;
+}
+
+}
+
 FrontEnd::FrontEnd(Driver &d, Device &dev, FrontHost &h, BattleFront &battle, settings &s, Store &settings_store,
                    Store &ps)
     : driver(d), device(dev), host(h), progress_store(ps), title(world),
-      settings_screen(world, s, settings_store, h.setting_rows(), [&battle, &h](const settings &now) {
+      settings_screen(world, s, settings_store, offered_settings(h), [&battle, &h](const settings &now) {
           battle.settings_changed(now);
           h.settings_changed(now);
       })

@@ -13,54 +13,6 @@ namespace {
 
 constexpr int SETTINGS_TOP = 48, SETTING_H = 14;
 
-const char *row_name(setting_row r)
-{
-    switch (r) {
-    case setting_row::scale: return "The window";
-    case setting_row::full_screen: return "Full screen";
-    case setting_row::keep_pointer: return "Pointer kept in the window";
-    case setting_row::volume: return "Sound volume";
-    case setting_row::assist: return "The assist";
-    case setting_row::record: return "Record every battle";
-    }
-    return "";
-}
-
-const char *row_help(setting_row r)
-{
-    switch (r) {
-    case setting_row::scale: return "How large the window opens: as large as fits, or 1 to 8 times 320 x 240.";
-    case setting_row::full_screen: return "The game fills the screen (Alt+Enter switches it too).";
-    case setting_row::keep_pointer: return "During a battle the pointer cannot leave the window, so the edges scroll.";
-    case setting_row::volume: return "How loud the battle's sounds are, 0 to 100.";
-    case setting_row::assist:
-        return "A box dragged selects, a group is kept and picked with the digits, a double-click selects a "
-               "unit's kind.";
-    case setting_row::record: return "Every battle is kept in the replay folder, to watch again.";
-    }
-    return "";
-}
-
-}
-
-std::vector<setting_row> every_setting_row()
-{
-    return {setting_row::scale,  setting_row::full_screen, setting_row::keep_pointer,
-            setting_row::volume, setting_row::assist,      setting_row::record};
-}
-
-std::string SettingsScreen::value(setting_row r) const
-{
-    auto on = [](bool v) { return std::string(v ? "on" : "off"); };
-    switch (r) {
-    case setting_row::scale: return chosen.scale == 0 ? "as large as fits" : std::to_string(chosen.scale) + " times";
-    case setting_row::full_screen: return on(chosen.full_screen);
-    case setting_row::keep_pointer: return on(chosen.keep_pointer);
-    case setting_row::volume: return std::to_string(chosen.volume);
-    case setting_row::assist: return on(chosen.assist);
-    case setting_row::record: return on(chosen.record_replays);
-    }
-    return "";
 }
 
 void SettingsScreen::draw(canvas &c) const
@@ -77,15 +29,15 @@ void SettingsScreen::draw(canvas &c) const
             c.text(LIST_X, y, "Back", on ? WHITE : GREY);
             continue;
         }
-        c.text(LIST_X, y, row_name(rows[i]), on ? WHITE : GREY);
-        std::string v = value(rows[i]);
+        c.text(LIST_X, y, rows[i]->label, on ? WHITE : GREY);
+        std::string v = setting_shown(*rows[i], chosen);
         if (on)
             v = "< " + v + " >";
         c.text(LIST_X + LIST_W - 4 - text_width(v, 1), y, v, on ? nearest_colour(art, 0xFFD040) : GREY);
     }
     int y = SETTINGS_TOP + (count + 1) * SETTING_H + 8;
     if (selected < count)
-        for (const std::string &l : wrap_text(row_help(rows[selected]), 36)) {
+        for (const std::string &l : wrap_text(rows[selected]->help, 36)) {
             c.text(LIST_X - 2, y, l, GREY);
             y += 10;
         }
@@ -94,17 +46,10 @@ void SettingsScreen::draw(canvas &c) const
     c.text_centred(VIEW_X + VIEW_W / 2, HINT_Y, "Left, Right change - Esc goes back", DARK);
 }
 
-void SettingsScreen::change(setting_row r, int by)
+void SettingsScreen::change(const setting_row &r, int by)
 {
     settings s = chosen;
-    switch (r) {
-    case setting_row::scale: s.scale = (s.scale + by + settings::MAX_SCALE + 1) % (settings::MAX_SCALE + 1); break;
-    case setting_row::full_screen: s.full_screen = !s.full_screen; break;
-    case setting_row::keep_pointer: s.keep_pointer = !s.keep_pointer; break;
-    case setting_row::volume: s.volume = std::clamp(s.volume + 10 * by, 0, 100); break;
-    case setting_row::assist: s.assist = !s.assist; break;
-    case setting_row::record: s.record_replays = !s.record_replays; break;
-    }
+    press_setting(r, s, by);
     if (s == chosen)
         return;
     world.message = save_settings(store, chosen, s) ? "" : "The settings cannot be kept (see the terminal).";
@@ -126,7 +71,7 @@ go SettingsScreen::take(int by)
 {
     if (selected == static_cast<int>(rows.size()))
         return go::screen(screen_id::title);
-    change(rows[selected], by);
+    change(*rows[selected], by);
     return {};
 }
 
@@ -151,7 +96,7 @@ go SettingsScreen::event(const ui_event &e)
         case ui_key::left:
         case ui_key::right:
             if (selected < count)
-                change(rows[selected], e.what == ui_key::left ? -1 : 1);
+                change(*rows[selected], e.what == ui_key::left ? -1 : 1);
             break;
         case ui_key::enter:
         case ui_key::space: return e.repeat ? go{} : take(1);

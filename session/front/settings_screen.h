@@ -12,16 +12,11 @@
 
 namespace session {
 
-// The rows of the settings screen.
-enum class setting_row { scale, full_screen, keep_pointer, volume, assist, record };
-
-// Every row, in its order: the window's.
-std::vector<setting_row> every_setting_row();
-
 class SettingsScreen : public Screen {
 public:
+    // A row for each of `rows` (the table's rows that the host offers);
     // `changed` hears of every change, once it is kept in `store`.
-    SettingsScreen(front_world &world, settings &chosen, Store &store, std::vector<setting_row> rows,
+    SettingsScreen(front_world &world, settings &chosen, Store &store, std::vector<const setting_row *> rows,
                    std::function<void(const settings &)> changed)
         : world(world), chosen(chosen), store(store), rows(std::move(rows)), changed(std::move(changed))
     {
@@ -34,14 +29,13 @@ public:
 
 private:
     int row_at(int x, int y) const;
-    void change(setting_row r, int by);
-    std::string value(setting_row r) const;
+    void change(const setting_row &r, int by);
     go take(int by);
 
     front_world &world;
     settings &chosen;
     Store &store;
-    std::vector<setting_row> rows;
+    std::vector<const setting_row *> rows;
     std::function<void(const settings &)> changed;
     int selected = 0;
 };

@@ -1,9 +1,14 @@
-// The options of the game in its window. None is needed: without them the
-// game reads its data from the working folder, seeds itself from the clock
-// and records the battle into the user's replay folder.
+// The options of the game in its window, as one table (option_table.h).
+// None is needed: without them the game reads its data from the working
+// folder, seeds itself from the clock and records the battle into the
+// user's replay folder.
 #pragma once
 
+#include "session/base/option_table.h"
+#include "session/store/settings.h"
+
 #include <string>
+#include <vector>
 
 namespace session {
 
@@ -18,17 +23,40 @@ struct vorn_options {
     std::string trace_file;    // --trace
     std::string replay_file;   // --replay
     bool timedemo = false;     // --timedemo (with --replay)
-    int volume = 100;          // --volume: the sounds' volume, 0..100
-    bool volume_given = false;
-    bool mute = false;    // --mute: start with the sound off
-    bool menu = false;    // --menu: the front end
-    std::string battle;   // --battle NAME: battles/NAME.map of the data folder
+    bool mute = false;         // --mute: start with the sound off
+    bool menu = false;         // --menu: the front end
+    std::string battle;        // --battle NAME: battles/NAME.map of the data folder
+    // The settings given for this run (--volume), over the stored ones.
+    std::vector<setting_given> given;
 };
 
-extern const char *const VORN_USAGE;   // one line, with its line end
-extern const char *const VORN_HELP;    // what follows it for --help
+// The game's usage, help and options.
+const program_words &vorn_words();
+const std::vector<option<vorn_options>> &vorn_table();
+
+// An option that stands in for a number setting for one run: its value is
+// read in the setting's range, and its help tells the setting's default.
+template <class O>
+option<O> setting_option(const char *name, const char *value, const char *key, const char *words,
+                         std::vector<setting_given> O::*given);
 
 // Reads argv[1..]; false, with what is wrong, for a usage error.
 bool parse_vorn_options(int argc, const char *const *argv, vorn_options &o, std::string &problem);
+
+template <class O>
+option<O> setting_option(const char *name, const char *value, const char *key, const char *words,
+                         std::vector<setting_given> O::*given)
+{
+    const setting_row *row = setting_named(key);
+    std::string help = std::string(words) + ", " + setting_range(*row) + " (default: the settings', " +
+                       std::to_string(row->fallback) + ")";
+    return custom<O>(name, value, help, [row, given](O &o, const std::string &v, std::string &needs) {
+        long long n = 0;
+        if (!take_number(v, row->lo, row->hi, n, needs))
+            return false;
+        (o.*given).push_back({row, static_cast<int>(n)});
+        return true;
+    });
+}
 
 }

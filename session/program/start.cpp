@@ -14,13 +14,6 @@
 
 namespace session {
 
-void usage_error(const program_words &p, const std::string &why)
-{
-    std::fprintf(stderr, "%s: %s\n", p.name, why.c_str());
-    std::fputs(p.usage, stderr);
-    std::exit(2);
-}
-
 void refuse(const program_words &p, const std::string &why)
 {
     std::fprintf(stderr, "%s: %s\n", p.name, why.c_str());

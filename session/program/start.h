@@ -3,20 +3,15 @@
 // in, and the data folder, looked up when none is named and then entered.
 #pragma once
 
+#include "session/base/option_table.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
 namespace session {
 
-// A program's name and its usage line (with its line end), for its messages.
-struct program_words {
-    const char *name;
-    const char *usage;
-};
-
-// "NAME: why" and the usage line on stderr, and status 2.
-[[noreturn]] void usage_error(const program_words &p, const std::string &why);
+// Their usage errors are option_table.h's usage_error.
 // "NAME: why" on stderr, and status 2: a file or a replay that cannot be used.
 [[noreturn]] void refuse(const program_words &p, const std::string &why);
 

@@ -2,48 +2,148 @@
 
 #include "session/store/toml_text.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace session {
 
+setting_row flag_setting(const char *key, const char *label, const char *help, bool settings::*member, bool fallback)
+{
+    setting_row r{key, label, help, setting_kind::flag, fallback ? 1 : 0};
+    r.flag = member;
+    return r;
+}
+
+setting_row number_setting(const char *key, const char *label, const char *help, int settings::*member, int lo, int hi,
+                           int fallback)
+{
+    setting_row r{key, label, help, setting_kind::number, fallback, lo, hi};
+    r.number = member;
+    return r;
+}
+
+const std::vector<setting_row> &setting_rows()
+{
+    static const std::vector<setting_row> rows = {
+        number_setting("scale", "The window",
+                       "How large the window opens: as large as fits, or 1 to 8 times 320 x 240.", &settings::scale, 0,
+                       8, 0)
+            .wrapping()
+            .showing("as large as fits", " times")
+            .in_window_only(),
+        flag_setting("full_screen", "Full screen", "The game fills the screen (Alt+Enter switches it too).",
+                     &settings::full_screen, false)
+            .in_window_only(),
+        flag_setting("keep_pointer", "Pointer kept in the window",
+                     "During a battle the pointer cannot leave the window, so the edges scroll.",
+                     &settings::keep_pointer, true)
+            .in_window_only(),
+        number_setting("volume", "Sound volume", "How loud the battle's sounds are, 0 to 100.", &settings::volume, 0,
+                       100, 80)
+            .stepping(10),
+        flag_setting("assist", "The assist",
+                     "A box dragged selects, a group is kept and picked with the digits, a double-click selects a "
+                     "unit's kind.",
+                     &settings::assist, true),
+        flag_setting("record_replays", "Record every battle",
+                     "Every battle is kept in the replay folder, to watch again.", &settings::record_replays, true)
+            .in_window_only(),
+    };
+    return rows;
+}
+
+const setting_row *setting_named(const std::string &key)
+{
+    for (const setting_row &r : setting_rows())
+        if (key == r.key)
+            return &r;
+    return nullptr;
+}
+
+settings::settings()
+{
+    for (const setting_row &r : setting_rows())
+        set_setting(r, *this, r.fallback);
+}
+
 bool settings::operator==(const settings &o) const
 {
-    return scale == o.scale && full_screen == o.full_screen && keep_pointer == o.keep_pointer && volume == o.volume &&
-           assist == o.assist && record_replays == o.record_replays;
+    for (const setting_row &r : setting_rows())
+        if (setting_value(r, *this) != setting_value(r, o))
+            return false;
+    return true;
+}
+
+int setting_value(const setting_row &r, const settings &s) { return r.flag ? (s.*r.flag ? 1 : 0) : s.*r.number; }
+
+void set_setting(const setting_row &r, settings &s, int value)
+{
+    if (r.flag)
+        s.*r.flag = value != 0;
+    else
+        s.*r.number = value;
+}
+
+std::string setting_shown(const setting_row &r, const settings &s)
+{
+    int v = setting_value(r, s);
+    if (r.kind == setting_kind::flag)
+        return v ? "on" : "off";
+    if (v == 0 && *r.zero)
+        return r.zero;
+    return std::to_string(v) + r.unit;
+}
+
+void press_setting(const setting_row &r, settings &s, int by)
+{
+    int v = setting_value(r, s);
+    if (r.kind == setting_kind::flag)
+        v = !v;
+    else if (r.wraps)
+        v = r.lo + ((v - r.lo + by * r.step) % (r.hi - r.lo + 1) + (r.hi - r.lo + 1)) % (r.hi - r.lo + 1);
+    else
+        v = std::clamp(v + by * r.step, r.lo, r.hi);
+    set_setting(r, s, v);
+}
+
+std::string setting_range(const setting_row &r)
+{
+    if (r.kind == setting_kind::flag)
+        return "true or false";
+    return std::to_string(r.lo) + ".." + std::to_string(r.hi);
+}
+
+settings with_given(settings s, const std::vector<setting_given> &given)
+{
+    for (const setting_given &g : given)
+        set_setting(*g.row, s, g.value);
+    return s;
 }
 
 namespace {
 
-struct reader {
-    const toml::table &t;
-    std::string wrong;
-
-    void flag(const char *key, bool &v)
-    {
-        const toml::node *n = t.get(key);
-        if (!n)
-            return;
-        if (auto b = n->value_exact<bool>())
-            v = *b;
-        else
-            note(key, "true or false");
+// The row's value in the table into the settings; false, with what it
+// wants, when it is of the wrong kind or out of its range (the setting
+// keeps its default).
+bool read_row(const toml::table &t, const setting_row &r, settings &s, std::string &wants)
+{
+    const toml::node *n = t.get(r.key);
+    if (!n)
+        return true;
+    if (r.kind == setting_kind::flag) {
+        auto b = n->value_exact<bool>();
+        if (b)
+            set_setting(r, s, *b);
+        wants = "true or false";
+        return b.has_value();
     }
-    void number(const char *key, int lo, int hi, int &v)
-    {
-        const toml::node *n = t.get(key);
-        if (!n)
-            return;
-        auto i = n->value_exact<int64_t>();
-        if (i && *i >= lo && *i <= hi)
-            v = static_cast<int>(*i);
-        else
-            note(key, "a whole number " + std::to_string(lo) + ".." + std::to_string(hi));
-    }
-    void note(const char *key, const std::string &want)
-    {
-        wrong += (wrong.empty() ? "" : ", ") + std::string(key) + " wants " + want;
-    }
-};
+    auto i = n->value_exact<int64_t>();
+    bool ok = i && *i >= r.lo && *i <= r.hi;
+    if (ok)
+        set_setting(r, s, static_cast<int>(*i));
+    wants = "a whole number " + setting_range(r);
+    return ok;
+}
 
 }
 
@@ -53,33 +153,31 @@ bool settings_from_text(const std::string &text, settings &s, std::string &warni
     toml::table t;
     if (!parse_toml(text, t, warning))
         return false;
-    reader r{t, ""};
-    r.number("scale", 0, settings::MAX_SCALE, s.scale);
-    r.flag("full_screen", s.full_screen);
-    r.flag("keep_pointer", s.keep_pointer);
-    r.number("volume", 0, 100, s.volume);
-    r.flag("assist", s.assist);
-    r.flag("record_replays", s.record_replays);
-    if (r.wrong.empty())
+    std::string wrong;
+    for (const setting_row &r : setting_rows()) {
+        std::string wants;
+        if (!read_row(t, r, s, wants))
+            wrong += (wrong.empty() ? "" : ", ") + std::string(r.key) + " wants " + wants;
+    }
+    if (wrong.empty())
         return true;
-    warning = r.wrong;
+    warning = wrong;
     return false;
 }
 
 std::string settings_text(const settings &s)
 {
-    toml::table t{
-        {"scale", s.scale},   {"full_screen", s.full_screen}, {"keep_pointer", s.keep_pointer},
-        {"volume", s.volume}, {"assist", s.assist},           {"record_replays", s.record_replays},
-    };
-    return toml_text(t, "vorn's settings, written by the game's Settings screen.\n"
-                        "scale: the window, 0 as large as fits (up to 3 times), or 1..8 times 320 x 240\n"
-                        "full_screen: the window fills the screen\n"
-                        "keep_pointer: during a battle the pointer stays in the window\n"
-                        "volume: the sound, 0..100\n"
-                        "assist: a box dragged selects, Ctrl+1..9 keeps a group and 1..9 picks it,\n"
-                        "  a double-click on a unit selects your units of its type in view\n"
-                        "record_replays: every battle is kept in the replay folder");
+    toml::table t;
+    std::string comment = "vorn's settings, written by the game's Settings screen.";
+    for (const setting_row &r : setting_rows()) {
+        if (r.flag)
+            t.insert(r.key, s.*r.flag);
+        else
+            t.insert(r.key, s.*r.number);
+        comment += std::string("\n") + r.key + " (" + setting_range(r) + (*r.zero ? std::string(", 0 ") + r.zero : "") +
+                   "): " + r.help;
+    }
+    return toml_text(t, comment);
 }
 
 settings load_settings(Store &store)
@@ -103,16 +201,9 @@ settings load_settings(Store &store)
 settings changed_settings(const settings &now, const settings &before, const settings &after)
 {
     settings s = now;
-    auto take = [](auto &into, const auto &was, const auto &is) {
-        if (was != is)
-            into = is;
-    };
-    take(s.scale, before.scale, after.scale);
-    take(s.full_screen, before.full_screen, after.full_screen);
-    take(s.keep_pointer, before.keep_pointer, after.keep_pointer);
-    take(s.volume, before.volume, after.volume);
-    take(s.assist, before.assist, after.assist);
-    take(s.record_replays, before.record_replays, after.record_replays);
+    for (const setting_row &r : setting_rows())
+        if (setting_value(r, before) != setting_value(r, after))
+            set_setting(r, s, setting_value(r, after));
     return s;
 }
 

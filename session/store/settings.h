@@ -1,12 +1,11 @@
 // The player's settings, kept between runs in the settings store as
-// "settings.toml":
+// "settings.toml", one key a setting ("volume = 80", "assist = true").
 //
-//   scale = 0              # the window: 0 as large as fits (up to 3), or 1..8
-//   full_screen = false    # the window fills the screen
-//   keep_pointer = true    # the pointer stays in the window during a battle
-//   volume = 80            # the sound, 0..100
-//   assist = true          # box, groups and double-click
-//   record_replays = true  # every battle into the replay folder
+// Every setting is a row of one table (setting_rows): its key, its label
+// and help line on the Settings screen, its kind, range and default. The
+// table drives the file's reader and writer, the Settings screen and the
+// options that stand in for a setting for one run (vorn --volume); a new
+// setting is a member of `settings` and a row.
 //
 // A missing file means the defaults. A file that cannot be read or is not
 // TOML gives one warning and the defaults; a setting of the wrong kind or
@@ -18,21 +17,75 @@
 #include "session/store/store.h"
 
 #include <string>
+#include <vector>
 
 namespace session {
 
 struct settings {
-    static constexpr int MAX_SCALE = 8;
-    int scale = 0;   // 0: as large as fits, up to 3
-    bool full_screen = false;
-    bool keep_pointer = true;
-    int volume = 80;   // 0..100, for the sound
-    bool assist = true;
-    bool record_replays = true;
+    int scale;   // 0: as large as fits, up to 3
+    bool full_screen;
+    bool keep_pointer;
+    int volume;   // 0..100, for the sound
+    bool assist;
+    bool record_replays;
 
+    // Every setting at its row's default.
+    settings();
     bool operator==(const settings &o) const;
     bool operator!=(const settings &o) const { return !(*this == o); }
 };
+
+enum class setting_kind { flag, number };
+
+// One setting, as the file, the Settings screen and the options know it.
+struct setting_row {
+    const char *key;     // in settings.toml
+    const char *label;   // on the Settings screen
+    const char *help;    // its help line there, and its comment in the file
+    setting_kind kind;
+    int fallback;               // the default; a flag's is 0 or 1
+    int lo = 0, hi = 1;         // a number's range
+    int step = 1;               // how far one press moves a number
+    bool wraps = false;         // a number past one end goes on from the other
+    const char *zero = "";      // how a number's 0 shows, when not as "0"
+    const char *unit = "";      // after a number's other values (" times")
+    bool window_only = false;   // offered only where there is a window
+    bool settings::*flag = nullptr;
+    int settings::*number = nullptr;
+
+    setting_row &stepping(int by) { return step = by, *this; }
+    setting_row &wrapping() { return wraps = true, *this; }
+    setting_row &showing(const char *zero_as, const char *after) { return zero = zero_as, unit = after, *this; }
+    setting_row &in_window_only() { return window_only = true, *this; }
+};
+
+setting_row flag_setting(const char *key, const char *label, const char *help, bool settings::*member, bool fallback);
+setting_row number_setting(const char *key, const char *label, const char *help, int settings::*member, int lo, int hi,
+                           int fallback);
+
+// Every setting, in the Settings screen's order.
+const std::vector<setting_row> &setting_rows();
+// The row of a key; null for none.
+const setting_row *setting_named(const std::string &key);
+
+// A setting's value as a number (a flag: 0 or 1), and set so.
+int setting_value(const setting_row &r, const settings &s);
+void set_setting(const setting_row &r, settings &s, int value);
+// How the Settings screen shows its value ("on", "80", "3 times").
+std::string setting_shown(const setting_row &r, const settings &s);
+// One press on it, forward (by 1) or back (by -1): a flag switches, a
+// number moves by its step, within its range or round it.
+void press_setting(const setting_row &r, settings &s, int by);
+// Its range, as the options' help and the file's comment say it: "0..100".
+std::string setting_range(const setting_row &r);
+
+// A value given for one run in place of the stored one (an option such as
+// --volume); the stored settings stay as they are.
+struct setting_given {
+    const setting_row *row;
+    int value;
+};
+settings with_given(settings s, const std::vector<setting_given> &given);
 
 constexpr const char *SETTINGS_NAME = "settings.toml";
 

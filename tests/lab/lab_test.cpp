@@ -234,12 +234,13 @@ TEST(Lab, RefusesWhatItCannotUse)
         std::string said;
     } cases[] = {
         {"", 2, "no map named"},
-        {"--plans 0 " + data + "/vornmap.map", 2, "bad --plans 0"},
-        {"--jobs x " + data + "/vornmap.map", 2, "bad --jobs x"},
-        {"--seeds 3-1 " + data + "/vornmap.map", 2, "bad --seeds 3-1"},
-        {"--families idle,bogus " + data + "/vornmap.map", 2, "no family bogus"},
-        {"--hold 100,3 " + data + "/vornmap.map", 2, "bad --hold 100,3"},
-        {"--bogus " + data + "/vornmap.map", 2, "unknown argument --bogus"},
+        {"--plans 0 " + data + "/vornmap.map", 2, "--plans needs a number from 1 to 100000, not 0"},
+        {"--jobs x " + data + "/vornmap.map", 2, "--jobs needs a number from 1 to 1024, not x"},
+        {"--seeds 3-1 " + data + "/vornmap.map", 2, "--seeds needs seeds and ranges such as 1,2,7-9, not 3-1"},
+        {"--families idle,bogus " + data + "/vornmap.map", 2,
+         "--families needs families among idle, hold, attack, forward, formation, pullback, not idle,bogus"},
+        {"--hold 100,3 " + data + "/vornmap.map", 2, "--hold needs a square X,Y, each 0 to 99, not 100,3"},
+        {"--bogus " + data + "/vornmap.map", 2, "unknown option --bogus"},
         {data + "/none.map", 1, data + "/none.map: cannot be read"},
         {lonely + "/vornmap.map", 1, "the computer has no units"},
     };

@@ -341,8 +341,8 @@ TEST(ModUsage, HelpAndBadArguments)
         {"export", "vorn-mod: export takes 1 file or folder names"},
         {"import-sets a b --map m", "vorn-mod: unknown option --map for import-sets"},
         {"import-sets --force a b", "vorn-mod: unknown option --force for import-sets"},
-        {"import-sets a --data", "vorn-mod: missing value for --data"},
-        {"picture --data", "vorn-mod: missing value for --data"},
+        {"import-sets a --data", "vorn-mod: --data needs a value (DIR)"},
+        {"picture --data", "vorn-mod: --data needs a value (DIR)"},
     };
     for (const bad &c : cases) {
         SCOPED_TRACE(c.args);

@@ -315,7 +315,7 @@ TEST(Report, RefusedOrNotWrittenLeavesNoPartOfIt)
         int status;
         std::string says;
     } cases[] = {
-        {" --seed 1 --report r.txt", 2, "vorn-sim: bad --report r.txt (want FILE.html or FILE.json)"},
+        {" --seed 1 --report r.txt", 2, "vorn-sim: --report needs FILE.html or FILE.json, not r.txt"},
         {" --report r.json", 2, "vorn-sim: --report needs --replay FILE or --seed N"},
         {" --seed 1 --passes 10 --report none/r.json", 4,
          "vorn-sim: the report could not be written: " + dir + "/none/r.json: No such file or directory"},

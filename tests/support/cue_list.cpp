@@ -1,13 +1,8 @@
 // The tests' lister of a battle's sounds: plays a battle in this process
 // through the pass driver, as a host does, and prints every sound started,
 // one cue a line ("PASS NAME voice V volume N pan P", session/figures/sound_cues.h),
-// into OUT, for comparing with what another host started.
-//
-//   vorn-cues DATA SEED PASSES OUT [SCRIPT]
-//
-// DATA is the data folder (with its sounds), PASSES the last pass played,
-// SCRIPT a runner's input script. Exit status the game's, 2 for a bad call.
-#include "session/base/numbers.h"
+// into OUT, for comparing with what another host started (see --help).
+#include "session/base/option_table.h"
 #include "session/figures/events.h"
 #include "session/figures/sound_cues.h"
 #include "session/figures/sound_files.h"
@@ -22,31 +17,64 @@
 #include <unistd.h>
 #include <vector>
 
+namespace {
+
+const session::program_words CUES = {
+    "vorn-cues",
+    "usage: vorn-cues DATA SEED PASSES OUT [SCRIPT]\n",
+    "Plays the battle of the data folder DATA with SEED up to pass PASSES, with the\n"
+    "runner's input SCRIPT when given, and writes every sound it starts into OUT.\n",
+    "Exit status: the game's, 2 for a bad call.\n",
+};
+
+struct cue_options {
+    bool help = false;
+};
+
+const std::vector<session::option<cue_options>> &cue_table()
+{
+    static const std::vector<session::option<cue_options>> table = {
+        session::help_option<cue_options>(&cue_options::help)};
+    return table;
+}
+
+}
+
 int main(int argc, char **argv)
 {
-    long long seed = 0, passes = 0;
-    if (argc < 5 || argc > 6 || !session::parse_number(argv[2], 0, 4294967295LL, seed) ||
-        !session::parse_number(argv[3], 0, 1000000, passes)) {
-        std::fputs("usage: vorn-cues DATA SEED PASSES OUT [SCRIPT]\n", stderr);
-        return 2;
+    cue_options o;
+    std::vector<std::string> words;
+    std::string problem;
+    if (!session::read_options(cue_table(), argc, argv, o, words, problem, 5))
+        session::usage_error(CUES, problem);
+    if (o.help) {
+        std::fputs(session::help_text(CUES, session::words_of(cue_table())).c_str(), stdout);
+        return 0;
     }
-    std::FILE *out = std::fopen(argv[4], "w");
+    long long seed = 0, passes = 0;
+    if (words.size() < 4)
+        session::usage_error(CUES, "DATA, SEED, PASSES and OUT are needed");
+    if (!session::take_number(words[1], 0, 4294967295LL, seed, problem))
+        session::usage_error(CUES, session::value_refused("SEED", problem, words[1]));
+    if (!session::take_number(words[2], 0, 1000000, passes, problem))
+        session::usage_error(CUES, session::value_refused("PASSES", problem, words[2]));
+    std::FILE *out = std::fopen(words[3].c_str(), "w");
     if (!out) {
-        std::fprintf(stderr, "vorn-cues: cannot write %s\n", argv[4]);
+        std::fprintf(stderr, "vorn-cues: cannot write %s\n", words[3].c_str());
         return 2;
     }
     session::Driver driver;
-    if (argc == 6) {
+    if (words.size() == 5) {
         std::vector<session::event> events;
         std::string problem;
-        if (!session::read_script(argv[5], events, problem)) {
+        if (!session::read_script(words[4], events, problem)) {
             std::fprintf(stderr, "vorn-cues: %s\n", problem.c_str());
             return 2;
         }
         driver.play(std::move(events));
     }
-    if (chdir(argv[1]) != 0) {
-        std::fprintf(stderr, "vorn-cues: cannot change into %s\n", argv[1]);
+    if (chdir(words[0].c_str()) != 0) {
+        std::fprintf(stderr, "vorn-cues: cannot change into %s\n", words[0].c_str());
         return 2;
     }
     session::SoundBank bank;

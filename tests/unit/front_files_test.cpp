@@ -19,6 +19,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -68,6 +70,75 @@ TEST(Settings, WrittenAndReadBack)
     session::settings want;
     want.volume = 10;
     EXPECT_EQ(back, want);
+}
+
+// Every row of the table on its own, away from its default: written and read
+// back, under a key of its own.
+TEST(Settings, EveryRowIsWrittenAndReadBackAlone)
+{
+    std::set<std::string> keys;
+    for (const session::setting_row &r : session::setting_rows()) {
+        SCOPED_TRACE(r.key);
+        EXPECT_TRUE(keys.insert(r.key).second) << "two settings under one key";
+        session::settings s;
+        int other = r.kind == session::setting_kind::flag ? !r.fallback : r.fallback == r.hi ? r.lo : r.hi;
+        session::set_setting(r, s, other);
+        session::settings back;
+        std::string warning;
+        ASSERT_TRUE(session::settings_from_text(session::settings_text(s), back, warning)) << warning;
+        EXPECT_EQ(session::setting_value(r, back), other);
+        EXPECT_EQ(back, s);
+        EXPECT_NE(s, session::settings{});
+    }
+}
+
+// A press on the Settings screen: a flag switches, a number moves by its
+// step and stops at its ends, or goes round them where it wraps.
+TEST(Settings, APressMovesASettingWithinItsRange)
+{
+    struct {
+        const char *key;
+        int from, by, to;
+    } cases[] = {
+        {"volume", 80, 1, 90},  {"volume", 100, 1, 100},  {"volume", 0, -1, 0},
+        {"volume", 95, 1, 100}, {"scale", 0, -1, 8},      {"scale", 8, 1, 0},
+        {"scale", 3, 1, 4},     {"full_screen", 0, 1, 1}, {"full_screen", 1, -1, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.from) + " by " + std::to_string(c.by));
+        const session::setting_row *r = session::setting_named(c.key);
+        ASSERT_NE(r, nullptr);
+        session::settings s;
+        session::set_setting(*r, s, c.from);
+        session::press_setting(*r, s, c.by);
+        EXPECT_EQ(session::setting_value(*r, s), c.to);
+    }
+    session::settings s;
+    EXPECT_EQ(session::setting_shown(*session::setting_named("scale"), s), "as large as fits");
+    s.scale = 3;
+    EXPECT_EQ(session::setting_shown(*session::setting_named("scale"), s), "3 times");
+    EXPECT_EQ(session::setting_shown(*session::setting_named("assist"), s), "on");
+}
+
+// The manual's table of the settings has a row for each, with its label and
+// default as the Settings screen shows them, and names its key in the file.
+TEST(Settings, TheManualTellsEverySetting)
+{
+    std::ifstream in(VORN_MANUAL);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t start = text.find("## Settings and progress\n");
+    ASSERT_NE(start, std::string::npos);
+    std::string section = text.substr(start, text.find("\n## ", start + 1) - start);
+    for (const session::setting_row &r : session::setting_rows()) {
+        SCOPED_TRACE(r.key);
+        std::string row = "\n| " + std::string(r.label) + " |";
+        size_t at = section.find(row);
+        ASSERT_NE(at, std::string::npos) << "no row for it in the manual";
+        std::string line = section.substr(at + 1, section.find('\n', at + 1) - at - 1);
+        std::string shown = "| " + session::setting_shown(r, session::settings{}) + " |";
+        EXPECT_EQ(line.substr(line.size() - std::min(line.size(), shown.size())), shown) << line;
+        EXPECT_NE(section.find("`" + std::string(r.key) + "`"), std::string::npos);
+    }
 }
 
 TEST(Settings, AWrongSettingTakesItsDefaultAndTheRestStay)

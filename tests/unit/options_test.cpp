@@ -21,7 +21,7 @@ TEST(Options, NoneMeansTheGameAsItAlwaysWas)
     std::string problem;
     ASSERT_TRUE(parse({}, o, problem));
     EXPECT_FALSE(o.help || o.version || o.seed_given || o.no_record || o.timedemo || o.mute);
-    EXPECT_EQ(o.volume, 100);
+    EXPECT_TRUE(o.given.empty());
     EXPECT_TRUE(o.data_dir.empty() && o.map_file.empty() && o.record_file.empty() && o.trace_file.empty() &&
                 o.replay_file.empty());
 }
@@ -45,8 +45,12 @@ TEST(Options, EachAsksForItsOwn)
     EXPECT_EQ(o.replay_file, "x.vreplay");
     EXPECT_TRUE(o.timedemo && o.no_record);
 
+    // --volume stands in for the settings' volume for this run alone.
     ASSERT_TRUE(parse({"--volume", "0", "--mute"}, o, problem)) << problem;
-    EXPECT_EQ(o.volume, 0);
+    session::settings stored;
+    stored.volume = 60;
+    EXPECT_EQ(session::with_given(stored, o.given).volume, 0);
+    EXPECT_EQ(stored.volume, 60);
     EXPECT_TRUE(o.mute);
     ASSERT_TRUE(parse({"--menu", "--seed", "3", "--no-record"}, o, problem)) << problem;
     EXPECT_TRUE(o.menu && o.seed_given && o.no_record);
@@ -67,25 +71,25 @@ TEST(Options, MistakesAreNamed)
         std::vector<const char *> args;
         std::string said;
     } cases[] = {
-        {{"--bogus"}, "unknown argument --bogus"},
+        {{"--bogus"}, "unknown option --bogus"},
         {{"battle.map"}, "unknown argument battle.map"},
-        {{"--data=dir"}, "unknown argument --data=dir"},
-        {{"--data"}, "missing value for --data"},
-        {{"--replay"}, "missing value for --replay"},
-        {{"--trace", ""}, "empty value for --trace"},
-        {{"--seed", "x"}, "bad --seed x (want 0..4294967295)"},
-        {{"--seed", "-1"}, "bad --seed -1 (want 0..4294967295)"},
-        {{"--seed", "+1"}, "bad --seed +1 (want 0..4294967295)"},
-        {{"--seed", "4294967296"}, "bad --seed 4294967296 (want 0..4294967295)"},
-        {{"--seed", "1e3"}, "bad --seed 1e3 (want 0..4294967295)"},
+        {{"--data=dir"}, "unknown option --data=dir"},
+        {{"--data"}, "--data needs a value (DIR)"},
+        {{"--replay"}, "--replay needs a value (FILE)"},
+        {{"--trace", ""}, "--trace needs a value (FILE)"},
+        {{"--seed", "x"}, "--seed needs a number from 0 to 4294967295, not x"},
+        {{"--seed", "-1"}, "--seed needs a number from 0 to 4294967295, not -1"},
+        {{"--seed", "+1"}, "--seed needs a number from 0 to 4294967295, not +1"},
+        {{"--seed", "4294967296"}, "--seed needs a number from 0 to 4294967295, not 4294967296"},
+        {{"--seed", "1e3"}, "--seed needs a number from 0 to 4294967295, not 1e3"},
         {{"--record", "r", "--no-record"}, "--record and --no-record do not go together"},
         {{"--replay", "x", "--record", "r"}, "a replay is watched, not recorded: --record does not go with --replay"},
         {{"--replay", "x", "--seed", "3"}, "a replay brings its own seed: --seed does not go with --replay"},
         {{"--timedemo"}, "--timedemo needs --replay FILE"},
-        {{"--volume"}, "missing value for --volume"},
-        {{"--volume", "101"}, "bad --volume 101 (want 0..100)"},
-        {{"--volume", "-1"}, "bad --volume -1 (want 0..100)"},
-        {{"--volume", "50%"}, "bad --volume 50% (want 0..100)"},
+        {{"--volume"}, "--volume needs a number from 0 to 100"},
+        {{"--volume", "101"}, "--volume needs a number from 0 to 100, not 101"},
+        {{"--volume", "-1"}, "--volume needs a number from 0 to 100, not -1"},
+        {{"--volume", "50%"}, "--volume needs a number from 0 to 100, not 50%"},
         {{"--battle", "../vornmap"}, "no battle named ../vornmap (a battle's name has letters, digits, - and _ alone)"},
         {{"--battle", "a b"}, "no battle named a b (a battle's name has letters, digits, - and _ alone)"},
         {{"--battle", "x", "--map", "m.map"}, "--map and --battle both name the battle: give one"},

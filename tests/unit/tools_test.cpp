@@ -64,9 +64,9 @@ TEST(Tools, TheGameRefusesBadOptionsBeforeAnyWindow)
     struct {
         std::string args, said;
     } cases[] = {
-        {"--bogus", "vorn: unknown argument --bogus\nusage: vorn "},
-        {"--seed", "vorn: missing value for --seed\nusage: vorn "},
-        {"--seed 12x", "vorn: bad --seed 12x (want 0..4294967295)\nusage: vorn "},
+        {"--bogus", "vorn: unknown option --bogus\nusage: vorn "},
+        {"--seed", "vorn: --seed needs a number from 0 to 4294967295\nusage: vorn "},
+        {"--seed 12x", "vorn: --seed needs a number from 0 to 4294967295, not 12x\nusage: vorn "},
         {"--timedemo", "vorn: --timedemo needs --replay FILE\nusage: vorn "},
         {"--data " + dir + "/none", "vorn: cannot change into " + dir + "/none: No such file or directory\n"},
         {"--trace " + dir + "/none/t.txt",

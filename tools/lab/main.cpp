@@ -1,17 +1,15 @@
 // vorn-lab: plays families of plans through a battle headless, as a
-// player's hand would give them, and tells how each family fares.
-//
-//   vorn-lab [--data DIR] [--seeds LIST] [--plans N] [--jobs N] [--out DIR]
-//            [--families LIST] [--hold X,Y]... [--limit PASSES] MAP
+// player's hand would give them, and tells how each family fares. Its
+// options are the table of options.cpp.
 #include "tools/lab/lab.h"
 #include "tools/lab/lab_report.h"
+#include "tools/lab/options.h"
 #include "tools/lab/pool.h"
 
 #include "session/files/whole_file.h"
 #include "session/program/datadir.h"
 #include "tools/mod/battle_data.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -24,101 +22,12 @@
 
 namespace {
 
-constexpr const char *USAGE = "usage: vorn-lab [--data DIR] [--seeds LIST] [--plans N] [--jobs N] [--out DIR] "
-                              "[--families LIST] [--hold X,Y]... [--limit PASSES] [--every-script] MAP\n";
-
-constexpr const char *HELP = "Plays families of plans through the battle of the map file MAP headless, each plan\n"
-                             "as a player's hand would give it (presses on the view and the mini-map, Left Shift\n"
-                             "for selections of up to 15, M and A), and tells how often each family won.\n"
-                             "\n"
-                             "Families:\n"
-                             "  idle       does nothing\n"
-                             "  hold       gathers the army on a square near home (M) and holds it\n"
-                             "  attack     gathers; once the enemy is in sight, heads for the nearest enemy\n"
-                             "             and fights what it meets (A on the ground), again now and then\n"
-                             "  forward    gathers on a square on the way to the enemy, or on one named with\n"
-                             "             --hold, and holds it\n"
-                             "  formation  swordsmen in front, archers and casters behind them, the shooters\n"
-                             "             sent at the enemy nearest the front (A on the enemy)\n"
-                             "  pullback   gathers; when the enemy's chasers come close to the unit they are\n"
-                             "             after, it walks back behind the others, who fall on the nearest one\n"
-                             "Each plan draws its rally square, timing, grouping and pace from its family, its\n"
-                             "number and its seed: the same options give the same figures, on one core or many.\n"
-                             "\n"
-                             "  --data DIR        the data folder (default: as vorn-sim finds it)\n"
-                             "  --seeds LIST      the game's seeds, such as 1,2,7-9; plan N of a family plays\n"
-                             "                    the Nth, round and round (default: 1)\n"
-                             "  --plans N         plans of each family (default: 200)\n"
-                             "  --jobs N          battles played at once, each in a process of its own\n"
-                             "                    (default: one a core)\n"
-                             "  --out DIR         also write DIR/report.json, DIR/heat.png (how often gathering\n"
-                             "                    on each square won, over the map's picture) and\n"
-                             "                    DIR/plans/FAMILY.txt (a won plan of each family, as vorn-sim's\n"
-                             "                    input script)\n"
-                             "  --families LIST   the families to play, such as idle,attack (default: all)\n"
-                             "  --hold X,Y        a square for the forward family to hold (may be given again)\n"
-                             "  --limit PASSES    give a battle up as not over after this pass (default: 36000,\n"
-                             "                    ten minutes)\n"
-                             "  --every-script    with --out: write every plan played as DIR/plans/FAMILY-N.txt\n"
-                             "  -h, --help        show this and exit\n"
-                             "\n"
-                             "The table goes to standard output, the progress to standard error. Ctrl+C stops:\n"
-                             "the battles under way finish, and the figures of what was played are told and\n"
-                             "written. Exit status: 0, 1 when the battle cannot be played or a file cannot be\n"
-                             "written, 2 for a bad argument, 130 when stopped by Ctrl+C.\n";
-
-[[noreturn]] void usage_error(const std::string &why)
-{
-    std::fprintf(stderr, "vorn-lab: %s\n", why.c_str());
-    std::fputs(USAGE, stderr);
-    std::exit(2);
-}
+[[noreturn]] void usage_error(const std::string &why) { session::usage_error(lab::lab_words(), why); }
 
 [[noreturn]] void fail(const std::string &why)
 {
     std::fprintf(stderr, "vorn-lab: %s\n", why.c_str());
     std::exit(1);
-}
-
-bool to_number(const std::string &s, long lo, long hi, long &out)
-{
-    char *end = nullptr;
-    errno = 0;
-    long v = std::strtol(s.c_str(), &end, 10);
-    if (s.empty() || errno || *end != '\0' || v < lo || v > hi)
-        return false;
-    out = v;
-    return true;
-}
-
-std::vector<std::string> split(const std::string &s, char by)
-{
-    std::vector<std::string> out;
-    std::string part;
-    std::istringstream in(s);
-    while (std::getline(in, part, by))
-        out.push_back(part);
-    return out;
-}
-
-bool parse_seeds(const std::string &text, std::vector<unsigned int> &seeds)
-{
-    seeds.clear();
-    for (const std::string &part : split(text, ',')) {
-        size_t dash = part.find('-');
-        long a, b;
-        if (dash == std::string::npos) {
-            if (!to_number(part, 0, 4294967295L, a))
-                return false;
-            b = a;
-        } else if (!to_number(part.substr(0, dash), 0, 4294967295L, a) ||
-                   !to_number(part.substr(dash + 1), a, 4294967295L, b) || b - a >= 100000) {
-            return false;
-        }
-        for (long s = a; s <= b; s++)
-            seeds.push_back(static_cast<unsigned int>(s));
-    }
-    return !seeds.empty() && seeds.size() <= 100000;
 }
 
 std::string absolute(const std::string &path)
@@ -142,74 +51,23 @@ bool make_folder(const std::string &dir)
 
 int main(int argc, char **argv)
 {
-    std::string data_dir, out_dir, map_file;
-    std::vector<unsigned int> seeds{1};
-    std::vector<lab::family> families(std::begin(lab::FAMILIES), std::end(lab::FAMILIES));
-    std::vector<lab::square> held;
-    long plans = 200, limit = 36000;
-    bool every_script = false;
-    long jobs_n = sysconf(_SC_NPROCESSORS_ONLN);
+    lab::lab_options o;
+    std::string problem;
+    if (!lab::parse_lab_options(argc, argv, o, problem))
+        usage_error(problem);
+    if (o.help) {
+        std::fputs(session::help_text(lab::lab_words(), session::words_of(lab::lab_table())).c_str(), stdout);
+        return 0;
+    }
+    std::string &data_dir = o.data_dir, &out_dir = o.out_dir, &map_file = o.map_file;
+    const std::vector<unsigned int> &seeds = o.seeds;
+    const std::vector<lab::family> &families = o.families;
+    const std::vector<lab::square> &held = o.held;
+    const long plans = o.plans, limit = o.limit;
+    const bool every_script = o.every_script;
+    long jobs_n = o.jobs ? o.jobs : sysconf(_SC_NPROCESSORS_ONLN);
     if (jobs_n < 1)
         jobs_n = 1;
-    for (int i = 1; i < argc; i++) {
-        std::string opt = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc)
-                usage_error("missing value for " + opt);
-            return argv[++i];
-        };
-        if (opt == "--help" || opt == "-h") {
-            std::fputs(USAGE, stdout);
-            std::fputs(HELP, stdout);
-            return 0;
-        } else if (opt == "--data") {
-            data_dir = value();
-        } else if (opt == "--out") {
-            out_dir = value();
-        } else if (opt == "--seeds") {
-            std::string v = value();
-            if (!parse_seeds(v, seeds))
-                usage_error("bad --seeds " + v + " (want seeds and ranges such as 1,2,7-9)");
-        } else if (opt == "--plans") {
-            std::string v = value();
-            if (!to_number(v, 1, 100000, plans))
-                usage_error("bad --plans " + v + " (want 1 to 100000)");
-        } else if (opt == "--jobs") {
-            std::string v = value();
-            if (!to_number(v, 1, 1024, jobs_n))
-                usage_error("bad --jobs " + v + " (want 1 to 1024)");
-        } else if (opt == "--limit") {
-            std::string v = value();
-            if (!to_number(v, 1, 10000000, limit))
-                usage_error("bad --limit " + v + " (want 1 to 10000000)");
-        } else if (opt == "--families") {
-            std::string v = value();
-            families.clear();
-            for (const std::string &name : split(v, ',')) {
-                lab::family f;
-                if (!lab::family_from_name(name, f))
-                    usage_error("no family " + name + " (idle, hold, attack, forward, formation, pullback)");
-                families.push_back(f);
-            }
-            if (families.empty())
-                usage_error("--families names none");
-        } else if (opt == "--every-script") {
-            every_script = true;
-        } else if (opt == "--hold") {
-            std::string v = value();
-            std::vector<std::string> xy = split(v, ',');
-            long x, y;
-            if (xy.size() != 2 || !to_number(xy[0], 0, 99, x) || !to_number(xy[1], 0, 99, y))
-                usage_error("bad --hold " + v + " (want X,Y, each 0 to 99)");
-            held.push_back({static_cast<int>(x), static_cast<int>(y)});
-        } else if (!opt.empty() && opt[0] != '-' && map_file.empty()) {
-            map_file = opt;
-        } else {
-            usage_error("unknown argument " + opt);
-        }
-    }
-    if (map_file.empty())
-        usage_error("no map named");
 
     if (data_dir.empty())
         data_dir = session::find_data_dir();
@@ -221,7 +79,6 @@ int main(int argc, char **argv)
     // The battle must be one the game can play, before any worker starts.
     mod::sets sets;
     datafiles::map_layers layers;
-    std::string problem;
     if (!mod::read_sets(data_dir, sets, problem) || !mod::read_map(map_file, sets, layers, problem))
         fail(problem);
     datafiles::bytes map_bytes;

@@ -2,21 +2,17 @@
 // passes and prints how long the passes took, from page flip to page flip.
 // The game should keep the old display's 60 Hz whatever the screen does.
 //
-//   vorn-pacing [--passes N] [--seed N]
-//
 // Run it in a folder of data files. Where there is no screen, set
 // SDL_VIDEODRIVER=dummy (or use a virtual X display).
 #include "game/vorn.h"
 #include "hosts/window/sdl_host.h"
-#include "session/base/numbers.h"
+#include "session/base/option_table.h"
 #include "session/run/driver.h"
 #include "session/run/run_battle.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -32,39 +28,46 @@ public:
     void after_flip(long, const std::string &) override { flips.push_back(clock_type::now()); }
 };
 
-long number(const char *s)
+const session::program_words PACING = {
+    "vorn-pacing",
+    "usage: vorn-pacing [--passes N] [--seed N]\n",
+    "Runs the game in its window for N passes in a folder of data files and prints how\n"
+    "long the passes took from page flip to page flip.\n"
+    "Where there is no screen, set SDL_VIDEODRIVER=dummy or use a virtual X display.\n",
+    "",
+};
+
+struct pacing_options {
+    bool help = false;
+    long passes = 600;
+    unsigned int seed = 1;
+};
+
+const std::vector<session::option<pacing_options>> &pacing_table()
 {
-    char *end = nullptr;
-    long v = std::strtol(s, &end, 10);
-    if (!*s || *end || v < 1 || v > 1000000) {
-        std::fprintf(stderr, "vorn-pacing: bad number %s\n", s);
-        std::exit(2);
-    }
-    return v;
+    using O = pacing_options;
+    static const std::vector<session::option<O>> table = {
+        session::number<O>("--passes", "N", &O::passes, 1, 1000000, "the passes to time (default: 600)"),
+        session::number<O>("--seed", "N", &O::seed, 0, 4294967295LL, "seed the game's random generator (default: 1)"),
+        session::help_option<O>(&O::help),
+    };
+    return table;
 }
 
 }
 
 int main(int argc, char **argv)
 {
-    long passes = 600, seed = 1;
-    for (int i = 1; i < argc; i++) {
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::printf("usage: vorn-pacing [--passes N] [--seed N]\n"
-                        "Runs the game in its window for N passes (default 600, seed 1) in a folder of data\n"
-                        "files and prints how long the passes took from page flip to page flip.\n"
-                        "Where there is no screen, set SDL_VIDEODRIVER=dummy or use a virtual X display.\n");
-            return 0;
-        }
-        if (i + 1 < argc && std::strcmp(argv[i], "--passes") == 0)
-            passes = number(argv[++i]);
-        else if (i + 1 < argc && std::strcmp(argv[i], "--seed") == 0)
-            seed = number(argv[++i]);
-        else {
-            std::fprintf(stderr, "usage: vorn-pacing [--passes N] [--seed N]\n");
-            return 2;
-        }
+    pacing_options o;
+    std::vector<std::string> none;
+    std::string problem;
+    if (!session::read_options(pacing_table(), argc, argv, o, none, problem, 0))
+        session::usage_error(PACING, problem);
+    if (o.help) {
+        std::fputs(session::help_text(PACING, session::words_of(pacing_table())).c_str(), stdout);
+        return 0;
     }
+    const long passes = o.passes;
     win::SdlHost window;
     std::string why;
     if (!window.open(why)) {
@@ -76,7 +79,7 @@ int main(int argc, char **argv)
     driver.watch(&timed);
     // Timed: the periods between the flips of passes 1 to passes + 1.
     driver.stop_after(passes + 1);
-    session::run_battle(driver, static_cast<unsigned int>(seed));
+    session::run_battle(driver, o.seed);
     std::printf("\n");
     window.close();
 

@@ -1,0 +1,152 @@
+#include "tools/lab/options.h"
+
+#include <sstream>
+
+namespace lab {
+
+const session::program_words &lab_words()
+{
+    static const session::program_words words = {
+        "vorn-lab",
+        "usage: vorn-lab [--data DIR] [--seeds LIST] [--plans N] [--jobs N] [--out DIR] "
+        "[--families LIST] [--hold X,Y]... [--limit PASSES] [--every-script] MAP\n",
+        "Plays families of plans through the battle of the map file MAP headless, each plan\n"
+        "as a player's hand would give it (presses on the view and the mini-map, Left Shift\n"
+        "for selections of up to 15, M and A), and tells how often each family won.\n"
+        "\n"
+        "Families:\n"
+        "  idle       does nothing\n"
+        "  hold       gathers the army on a square near home (M) and holds it\n"
+        "  attack     gathers; once the enemy is in sight, heads for the nearest enemy\n"
+        "             and fights what it meets (A on the ground), again now and then\n"
+        "  forward    gathers on a square on the way to the enemy, or on one named with\n"
+        "             --hold, and holds it\n"
+        "  formation  swordsmen in front, archers and casters behind them, the shooters\n"
+        "             sent at the enemy nearest the front (A on the enemy)\n"
+        "  pullback   gathers; when the enemy's chasers come close to the unit they are\n"
+        "             after, it walks back behind the others, who fall on the nearest one\n"
+        "Each plan draws its rally square, timing, grouping and pace from its family, its\n"
+        "number and its seed: the same options give the same figures, on one core or many.\n",
+        "The table goes to standard output, the progress to standard error. Ctrl+C stops:\n"
+        "the battles under way finish, and the figures of what was played are told and\n"
+        "written. Exit status: 0, 1 when the battle cannot be played or a file cannot be\n"
+        "written, 2 for a bad argument, 130 when stopped by Ctrl+C.\n",
+    };
+    return words;
+}
+
+namespace {
+
+std::vector<std::string> split(const std::string &s, char by)
+{
+    std::vector<std::string> out;
+    std::string part;
+    std::istringstream in(s);
+    while (std::getline(in, part, by))
+        out.push_back(part);
+    return out;
+}
+
+bool take_seeds(lab_options &o, const std::string &text, std::string &needs)
+{
+    needs = "seeds and ranges such as 1,2,7-9";
+    std::vector<unsigned int> seeds;
+    std::string unused;
+    for (const std::string &part : split(text, ',')) {
+        size_t dash = part.find('-');
+        long long a = 0, b = 0;
+        if (dash == std::string::npos) {
+            if (!session::take_number(part, 0, 4294967295LL, a, unused))
+                return false;
+            b = a;
+        } else if (!session::take_number(part.substr(0, dash), 0, 4294967295LL, a, unused) ||
+                   !session::take_number(part.substr(dash + 1), a, 4294967295LL, b, unused) || b - a >= 100000) {
+            return false;
+        }
+        for (long long s = a; s <= b; s++)
+            seeds.push_back(static_cast<unsigned int>(s));
+    }
+    if (seeds.empty() || seeds.size() > 100000)
+        return false;
+    o.seeds = seeds;
+    return true;
+}
+
+bool take_families(lab_options &o, const std::string &text, std::string &needs)
+{
+    needs = "families among idle, hold, attack, forward, formation, pullback";
+    std::vector<family> chosen;
+    for (const std::string &name : split(text, ',')) {
+        family f;
+        if (!family_from_name(name, f))
+            return false;
+        chosen.push_back(f);
+    }
+    if (chosen.empty())
+        return false;
+    o.families = chosen;
+    return true;
+}
+
+bool take_hold(lab_options &o, const std::string &text, std::string &needs)
+{
+    needs = "a square X,Y, each 0 to 99";
+    std::vector<std::string> xy = split(text, ',');
+    long long x = 0, y = 0;
+    std::string unused;
+    if (xy.size() != 2 || !session::take_number(xy[0], 0, 99, x, unused) ||
+        !session::take_number(xy[1], 0, 99, y, unused))
+        return false;
+    o.held.push_back({static_cast<int>(x), static_cast<int>(y)});
+    return true;
+}
+
+}
+
+const std::vector<session::option<lab_options>> &lab_table()
+{
+    using O = lab_options;
+    using namespace session;
+    static const std::vector<option<O>> table = {
+        word<O>("--data", "DIR", &O::data_dir, "the data folder (default: as vorn-sim finds it)"),
+        custom<O>("--seeds", "LIST",
+                  "the game's seeds, such as 1,2,7-9; plan N of a family plays\n"
+                  "the Nth, round and round (default: 1)",
+                  take_seeds),
+        number<O>("--plans", "N", &O::plans, 1, 100000, "plans of each family (default: 200)"),
+        number<O>("--jobs", "N", &O::jobs, 1, 1024,
+                  "battles played at once, each in a process of its own\n"
+                  "(default: one a core)"),
+        word<O>("--out", "DIR", &O::out_dir,
+                "also write DIR/report.json, DIR/heat.png (how often gathering\n"
+                "on each square won, over the map's picture) and\n"
+                "DIR/plans/FAMILY.txt (a won plan of each family, as vorn-sim's\n"
+                "input script)"),
+        custom<O>("--families", "LIST", "the families to play, such as idle,attack (default: all)", take_families),
+        custom<O>("--hold", "X,Y", "a square for the forward family to hold (may be given again)", take_hold),
+        number<O>("--limit", "PASSES", &O::limit, 1, 10000000,
+                  "give a battle up as not over after this pass (default: 36000,\n"
+                  "ten minutes)"),
+        flag<O>("--every-script", &O::every_script, "with --out: write every plan played as DIR/plans/FAMILY-N.txt"),
+        help_option<O>(&O::help),
+    };
+    return table;
+}
+
+bool parse_lab_options(int argc, const char *const *argv, lab_options &o, std::string &problem)
+{
+    o = lab_options{};
+    std::vector<std::string> operands;
+    if (!session::read_options(lab_table(), argc, argv, o, operands, problem, 1))
+        return false;
+    if (o.help)
+        return true;
+    if (operands.empty()) {
+        problem = "no map named";
+        return false;
+    }
+    o.map_file = operands[0];
+    return true;
+}
+
+}

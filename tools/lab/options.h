@@ -1,0 +1,30 @@
+// vorn-lab's options, as one table (session/base/option_table.h).
+#pragma once
+
+#include "tools/lab/lab.h"
+
+#include "session/base/option_table.h"
+
+#include <string>
+#include <vector>
+
+namespace lab {
+
+struct lab_options {
+    bool help = false, every_script = false;
+    std::string data_dir, out_dir, map_file;
+    std::vector<unsigned int> seeds{1};
+    std::vector<family> families{std::begin(FAMILIES), std::end(FAMILIES)};
+    std::vector<square> held;
+    long plans = 200, limit = 36000;
+    long jobs = 0;   // 0: one a core
+};
+
+const session::program_words &lab_words();
+const std::vector<session::option<lab_options>> &lab_table();
+
+// Reads argv[1..] and the map's name; false, with what is wrong, for a
+// usage error.
+bool parse_lab_options(int argc, const char *const *argv, lab_options &o, std::string &problem);
+
+}
