@@ -1,4 +1,5 @@
-// The kit's drawing operations on planar video memory. Nothing is ever
+// The kit's drawing on planar video memory, done at once (kit/held.cpp
+// decides when: it may hold an operation until its page is read). Nothing is ever
 // written outside the 320 x 240 page addressed, whatever the coordinates:
 // pixels beyond the screen are dropped, as if transparent, and so are pixels
 // that would fall past the end of a plane.
@@ -7,7 +8,7 @@
 // arithmetic, so no coordinate can overflow), then works plane by plane: the
 // pixels of one plane in one row of a planar bitmap, or of a rectangle, are
 // consecutive bytes of one plane of video memory.
-#include "kit/xkit.h"
+#include "kit/draw_now.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -25,9 +26,7 @@ int clip_left = 0, clip_top = 0, clip_right = XKIT_SCREEN_W - 1, clip_bottom = X
 
 constexpr unsigned PAGE_BYTES = XKIT_ROW_BYTES * XKIT_SCREEN_H;
 
-// A page whose every row lies inside the planes; for any other offset the
-// pixels are checked one by one against the end of the plane.
-inline bool whole_page(unsigned page_offs) { return static_cast<wide>(page_offs) + PAGE_BYTES <= XKIT_PLANE_SIZE; }
+using kit::now::whole_page;
 
 // Where pixel (x, y) of the page lives, or null past the end of its plane.
 // (x, y) must be on the screen.
@@ -173,9 +172,18 @@ void put_whole20(int x, int y, unsigned page_offs, const unsigned char *src)
     }
 }
 
+}
+
+namespace kit::now {
+
+bool whole_page(unsigned page_offs) { return static_cast<wide>(page_offs) + PAGE_BYTES <= XKIT_PLANE_SIZE; }
+
+box clip_box() { return {clip_left, clip_top, clip_right, clip_bottom}; }
+
 // Draws a planar bitmap with its top-left pixel at (x, y), only the part
 // inside the rectangle l..r, t..b (inclusive, already within the screen).
-void put_pbm(wide x, wide y, unsigned page_offs, const unsigned char *bm, bool masked, int l, int t, int r, int b)
+void put_pbm(long long x, long long y, unsigned page_offs, const unsigned char *bm, bool masked, int l, int t, int r,
+             int b)
 {
     const int cols = bm[0];
     const int rows = bm[1];
@@ -229,10 +237,7 @@ void put_pbm(wide x, wide y, unsigned page_offs, const unsigned char *bm, bool m
         }
     }
 }
-
-}
-
-unsigned char x_get_pix(int x, int y, unsigned page_offs)
+unsigned char get_pix(int x, int y, unsigned page_offs)
 {
     if (!on_screen(x, y))
         return 0;
@@ -240,18 +245,11 @@ unsigned char x_get_pix(int x, int y, unsigned page_offs)
     return p ? *p : 0;
 }
 
-void x_set_cliprect(int left, int top, int right, int bottom)
-{
-    // Kept within the screen, so the clipped drawing never leaves it.
-    clip_left = static_cast<int>(std::clamp<wide>(static_cast<wide>(left) * 4, 0, XKIT_SCREEN_W));
-    clip_right = static_cast<int>(std::clamp<wide>(static_cast<wide>(right) * 4 + 3, -1, XKIT_SCREEN_W - 1));
-    clip_top = std::clamp(top, 0, XKIT_SCREEN_H);
-    clip_bottom = std::clamp(bottom, -1, XKIT_SCREEN_H - 1);
-}
+void put_pix(int x, int y, unsigned page_offs, unsigned char color) { plot(x, y, page_offs, color); }
 
-void x_put_pix(int x, int y, unsigned page_offs, int color)
+box fill_area(int x0, int y0, int x1, int y1)
 {
-    plot(x, y, page_offs, static_cast<unsigned char>(color));
+    return {std::max(x0, 0), std::max(y0, 0), std::min(x1, XKIT_SCREEN_W - 1), std::min(y1, XKIT_SCREEN_H - 1)};
 }
 
 namespace {
@@ -265,13 +263,11 @@ size_t plane_columns(int l, int r, int plane, int &first)
 }
 }
 
-void x_rect_fill(int x0, int y0, int x1, int y1, unsigned page_offs, int color)
+void rect_fill(box a, unsigned page_offs, unsigned char c)
 {
-    const int l = std::max(x0, 0), r = std::min(x1, XKIT_SCREEN_W - 1);
-    const int t = std::max(y0, 0), b = std::min(y1, XKIT_SCREEN_H - 1);
+    const int l = a.l, r = a.r, t = a.t, b = a.b;
     if (l > r || t > b)
         return;
-    const unsigned char c = static_cast<unsigned char>(color);
     if (!whole_page(page_offs)) {
         for (int y = t; y <= b; y++)
             for (int x = l; x <= r; x++)
@@ -288,7 +284,7 @@ void x_rect_fill(int x0, int y0, int x1, int y1, unsigned page_offs, int color)
     }
 }
 
-void x_cp_vid_rect(int x0, int y0, int x1, int y1, int dx, int dy, unsigned src_offs, unsigned dest_offs, int, int)
+copy_area copy_of(int x0, int y0, int x1, int y1, int dx, int dy)
 {
     // The source pixels that exist, then those of them whose destination is
     // on the screen.
@@ -300,10 +296,20 @@ void x_cp_vid_rect(int x0, int y0, int x1, int y1, int dx, int dy, unsigned src_
     st = std::max<wide>(st, -oy);
     sb = std::min<wide>(sb, XKIT_SCREEN_H - 1 - oy);
     if (sl > sr || st > sb)
+        return {{0, 0, -1, -1}, 0, 0};
+    // Both the source and its destination lie on the screen, so the move
+    // is less than a screen's width and height.
+    return {{static_cast<int>(sl), static_cast<int>(st), static_cast<int>(sr), static_cast<int>(sb)},
+            static_cast<int>(ox),
+            static_cast<int>(oy)};
+}
+
+void copy(const copy_area &a, unsigned src_offs, unsigned dest_offs)
+{
+    const int l = a.from.l, r = a.from.r, t = a.from.t, b = a.from.b;
+    const int mx = a.mx, my = a.my;
+    if (l > r || t > b)
         return;
-    const int l = static_cast<int>(sl), r = static_cast<int>(sr);
-    const int t = static_cast<int>(st), b = static_cast<int>(sb);
-    const int mx = static_cast<int>(ox), my = static_cast<int>(oy);
 
     // Areas of one page that overlap are copied as they were before the copy.
     wide gap = static_cast<wide>(src_offs) - dest_offs;
@@ -313,7 +319,7 @@ void x_cp_vid_rect(int x0, int y0, int x1, int y1, int dx, int dy, unsigned src_
         std::vector<unsigned char> held(static_cast<size_t>(w) * (b - t + 1));
         for (int y = t; y <= b; y++)
             for (int x = l; x <= r; x++)
-                held[(y - t) * w + (x - l)] = x_get_pix(x, y, src_offs);
+                held[(y - t) * w + (x - l)] = get_pix(x, y, src_offs);
         for (int y = t; y <= b; y++)
             for (int x = l; x <= r; x++)
                 plot(x + mx, y + my, dest_offs, held[(y - t) * w + (x - l)]);
@@ -332,19 +338,15 @@ void x_cp_vid_rect(int x0, int y0, int x1, int y1, int dx, int dy, unsigned src_
     }
 }
 
-void x_put_pbm(int x, int y, unsigned page_offs, const unsigned char *bitmap)
-{
-    put_pbm(x, y, page_offs, bitmap, false, 0, 0, XKIT_SCREEN_W - 1, XKIT_SCREEN_H - 1);
 }
 
-void x_put_masked_pbm(int x, int y, unsigned page_offs, const unsigned char *bitmap)
+void x_set_cliprect(int left, int top, int right, int bottom)
 {
-    put_pbm(x, y, page_offs, bitmap, true, 0, 0, XKIT_SCREEN_W - 1, XKIT_SCREEN_H - 1);
-}
-
-void x_put_masked_pbm_clipxy(int x, int y, unsigned page_offs, const unsigned char *bitmap)
-{
-    put_pbm(x, y, page_offs, bitmap, true, clip_left, clip_top, clip_right, clip_bottom);
+    // Kept within the screen, so the clipped drawing never leaves it.
+    clip_left = static_cast<int>(std::clamp<wide>(static_cast<wide>(left) * 4, 0, XKIT_SCREEN_W));
+    clip_right = static_cast<int>(std::clamp<wide>(static_cast<wide>(right) * 4 + 3, -1, XKIT_SCREEN_W - 1));
+    clip_top = std::clamp(top, 0, XKIT_SCREEN_H);
+    clip_bottom = std::clamp(bottom, -1, XKIT_SCREEN_H - 1);
 }
 
 int x_bm_to_pbm(const unsigned char *bm, unsigned char *pbm)

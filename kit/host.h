@@ -22,6 +22,17 @@ public:
 // The host in use; null (the default) means flips neither show nor wait.
 void set_host(Host *host);
 
+// While the kit holds its drawing, a page is drawn only as far as someone
+// reads it (the visible page's pixels below, x_get_pix, a copy out of it):
+// a frame that nobody looks at is mostly never drawn, and the picture of
+// every frame that is read is the one drawing every frame makes. Turning
+// it off draws what is held. The bitmaps handed to the drawing must stay as
+// they are until their page is read or settled.
+void hold_drawing(bool on);
+// Draws everything held now: before video memory is read directly, or the
+// bitmaps drawn from go away.
+void settle();
+
 // The visible page as 320 x 240 palette indices, row by row.
 void read_visible_page(unsigned char *pixels);
 // A palette index as 8-bit red, green, blue: (v * 255 + 31) / 63.

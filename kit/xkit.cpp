@@ -1,4 +1,5 @@
 // Video memory, pages, palette, mode changes and the page flip.
+#include "kit/held.h"
 #include "kit/host.h"
 #include "kit/xkit.h"
 
@@ -45,11 +46,13 @@ void each_visible_pixel(Put put)
 
 void read_visible_page(unsigned char *pixels)
 {
+    held::settle_page(VisiblePageOffs);
     each_visible_pixel([&](int i, unsigned char v) { pixels[i] = v; });
 }
 
 void visible_picture(std::uint32_t *pixels, pixel_order order)
 {
+    held::settle_page(VisiblePageOffs);
     std::uint32_t colour[256];
     for (int i = 0; i < 256; i++) {
         unsigned char rgb[3];
@@ -73,6 +76,7 @@ void dac_to_rgb(int index, unsigned char rgb[3])
 
 int x_set_mode(int, int)
 {
+    kit::held::drop();
     std::memset(VideoPlanes, 0, sizeof VideoPlanes);
     HiddenPageOffs = VisiblePageOffs = 0;
     if (the_host)
@@ -109,6 +113,7 @@ void x_text_mode()
 
 void x_page_flip(int, int)
 {
+    kit::held::frame_ended();
     unsigned t = HiddenPageOffs;
     HiddenPageOffs = VisiblePageOffs;
     VisiblePageOffs = t;

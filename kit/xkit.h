@@ -1,7 +1,8 @@
 // The display kit: planar video memory with two pages and a saved frame,
 // planar bitmaps, the palette, the page flip and the mouse state. The game
 // draws only through these operations; what is shown, and when, is up to the
-// host (display/host.h).
+// host (kit/host.h), and a frame is drawn only as far as someone looks at it
+// (kit::hold_drawing).
 #pragma once
 
 // Video memory: four planes of 64 KiB. Offsets count bytes within a plane;
@@ -11,6 +12,7 @@ constexpr unsigned XKIT_PLANE_SIZE = 65536;
 constexpr int XKIT_SCREEN_W = 320;
 constexpr int XKIT_SCREEN_H = 240;
 constexpr unsigned XKIT_ROW_BYTES = 80;
+// Read it directly only after kit::settle() while the kit holds its drawing.
 extern unsigned char VideoPlanes[4][XKIT_PLANE_SIZE];
 
 extern unsigned HiddenPageOffs;    // the page being drawn

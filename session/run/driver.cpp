@@ -49,6 +49,8 @@ ending Driver::how_it_ended() const
 
 void Driver::graphics_mode()
 {
+    // A pass that nobody looks at is drawn only as far as a later one needs.
+    kit::hold_drawing(true);
     if (device_)
         device_->graphics_mode();
 }
@@ -59,6 +61,7 @@ void Driver::text_mode()
     // call of a run comes before it, the fatal exit's after an ending that
     // is none.
     ending how = how_it_ended();
+    kit::hold_drawing(false);
     if (!told_end_ && how != ending::none) {
         told_end_ = true;
         for (Watcher *w : watchers_)
@@ -74,6 +77,11 @@ void Driver::wind_down(stop_reason why)
     stopping_ = why;
 }
 
+// The game leaves its loop after this pass and lets go of the pictures it
+// draws from: what the kit holds of them is drawn now, for whoever reads the
+// last picture after the battle.
+void Driver::last_pass_drawn() { kit::settle(); }
+
 void Driver::page_flipped()
 {
     long pass = flips_++;
@@ -83,6 +91,7 @@ void Driver::page_flipped()
         // itself instead.
         if (stopping_ == stop_reason::replay_end && replay_complete_ && !(limit_ > 0 && pass >= limit_))
             out_of_step_ = true;
+        last_pass_drawn();
         return;
     }
     played_ = pass;
@@ -111,6 +120,8 @@ void Driver::page_flipped()
     for (Watcher *w : watchers_)
         w->after_flip(pass, typed);
 
+    if (esc_read_ || last_.winner)
+        last_pass_drawn();
     if (stop != stop_reason::none) {
         wind_down(stop);
     } else if (limit_ >= 0 && pass + 1 == (limit_ > 0 ? limit_ : 1)) {

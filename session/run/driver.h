@@ -161,6 +161,7 @@ public:
 private:
     enum class stop_reason { none, asked, replay_end, host };
     void wind_down(stop_reason why);
+    void last_pass_drawn();
 
     Device *device_ = nullptr;
     std::vector<Watcher *> watchers_;

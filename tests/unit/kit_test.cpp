@@ -314,6 +314,183 @@ TEST_F(Kit, AnyCoordinatesMatchTheModelAndStayInThePage)
     EXPECT_TRUE(m.mem == snapshot());
 }
 
+// ---- Drawing held until a page is read -------------------------------------
+
+// One operation of a sequence played twice, once drawn at once and once held.
+struct kit_op {
+    enum kind_t { pbm, masked, clipped, pix, fill, copy, cliprect, flip, read_pix, read_page, mode } kind;
+    int x = 0, y = 0, x1 = 0, y1 = 0, dx = 0, dy = 0;
+    unsigned page = 0, other = 0;
+    int bitmap = 0;
+};
+
+struct played {
+    std::vector<int> reads;   // every pixel read, in order
+    std::vector<unsigned char> picture;
+    planes end;
+};
+
+played play(const std::vector<kit_op> &ops, const std::vector<std::vector<unsigned char>> &bitmaps, bool hold)
+{
+    x_set_mode(1, 320);
+    x_set_doublebuffer(240);
+    x_set_cliprect(22, 10, 76, 229);
+    fill_with_pattern();
+    kit::hold_drawing(hold);
+    played out;
+    std::vector<unsigned char> page(320 * 240);
+    for (const kit_op &o : ops) {
+        const unsigned char *bm = bitmaps[o.bitmap].data();
+        switch (o.kind) {
+        case kit_op::pbm: x_put_pbm(o.x, o.y, o.page, bm); break;
+        case kit_op::masked: x_put_masked_pbm(o.x, o.y, o.page, bm); break;
+        case kit_op::clipped: x_put_masked_pbm_clipxy(o.x, o.y, o.page, bm); break;
+        case kit_op::pix: x_put_pix(o.x, o.y, o.page, o.dx); break;
+        case kit_op::fill: x_rect_fill(o.x, o.y, o.x1, o.y1, o.page, o.dx); break;
+        case kit_op::copy: x_cp_vid_rect(o.x, o.y, o.x1, o.y1, o.dx, o.dy, o.other, o.page, 320, 320); break;
+        case kit_op::cliprect: x_set_cliprect(o.x, o.y, o.x1, o.y1); break;
+        case kit_op::flip: x_page_flip(0, 0); break;
+        case kit_op::read_pix: out.reads.push_back(x_get_pix(o.x, o.y, o.page)); break;
+        case kit_op::read_page:
+            kit::read_visible_page(page.data());
+            out.picture.insert(out.picture.end(), page.begin(), page.end());
+            break;
+        case kit_op::mode: x_set_mode(1, 320); break;
+        }
+    }
+    kit::settle();
+    out.end = snapshot();
+    kit::hold_drawing(false);
+    return out;
+}
+
+// Frames as the game draws them (the pointer put back from the saved frame,
+// the panel's cells, the mini-map, the view square by square with objects,
+// units sliding in, dots, the pointer and the view's frame), mixed with any
+// operation anywhere: copies out of the pages being drawn and onto the
+// saved frame, pages that overlap, coordinates far off the screen, a new
+// clip rectangle, a mode change. Whatever is read in between, and the video
+// memory at the end, is what drawing everything at once gives.
+TEST(HeldDrawing, ReadsWhatDrawingEverythingAtOnceGives)
+{
+    std::vector<std::vector<unsigned char>> bitmaps = {planar(patterned(1, false)), planar(patterned(2, true)),
+                                                       planar(patterned(5, true))};
+    std::vector<unsigned char> pointer(400, 0);
+    for (int j = 0; j < 8; j++)
+        for (int i = 0; i < 8; i++)
+            pointer[j * 20 + i] = static_cast<unsigned char>(i == j || i == 0 ? 15 : 0);
+    bitmaps.push_back(planar(pointer));
+    bitmaps.push_back({3, 7});   // 12 x 7
+    for (int i = 0; i < 3 * 7 * 4; i++)
+        bitmaps.back().push_back(static_cast<unsigned char>(i % 3 == 0 ? 0 : 40 + i % 50));
+    bitmaps.push_back({0, 20});   // no columns
+    bitmaps.push_back({3, 7});
+    for (int i = 0; i < 3 * 7 * 4; i++)
+        bitmaps.back().push_back(static_cast<unsigned char>(100 + i));
+    bitmaps.push_back({3, 5});
+    for (int i = 0; i < 3 * 5 * 4; i++)
+        bitmaps.back().push_back(static_cast<unsigned char>(200 + i % 50));
+    const int rows_from = static_cast<int>(bitmaps.size());   // 12 x 7 in colours of their own
+    for (int v = 0; v < 8; v++) {
+        bitmaps.push_back({3, 7});
+        bitmaps.back().resize(2 + 3 * 7 * 4, static_cast<unsigned char>(30 + v * 3));
+    }
+
+    std::mt19937 rng(2024);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const unsigned pages[] = {0, 19200, 38400, 100, 50000};
+    std::vector<kit_op> ops;
+    auto add = [&](kit_op::kind_t k, int x, int y, unsigned page) {
+        kit_op o;
+        o.kind = k;
+        o.x = x;
+        o.y = y;
+        o.page = page;
+        ops.push_back(o);
+        return &ops.back();
+    };
+    int px = 160, py = 120, bx = 0, by = 0;
+    for (int frame = 0; frame < 1500; frame++) {
+        const unsigned hidden = frame % 2 ? 0 : 19200;
+        if (frame % 37 < 30) {
+            // The pointer where this page last showed it, put back.
+            kit_op *e = add(kit_op::copy, px, py, hidden);
+            e->x1 = px + 8, e->y1 = py + 8, e->dx = px, e->dy = py, e->other = 38400;
+            for (int c = 0; c < (frame % 5 == 0 ? 3 : 15); c++) {
+                int cx = 11 + c % 3 * 22, cy = 87 + c / 3 * 22;
+                kit_op *r = add(kit_op::copy, cx, cy, hidden);
+                r->x1 = cx + 20, r->y1 = cy + 20, r->dx = cx, r->dy = cy, r->other = 38400;
+                if (c < 4) {
+                    kit_op *f = add(kit_op::fill, cx, cy + pick(0, 19), hidden);
+                    f->x1 = cx + 19, f->y1 = cy + 19, f->dx = 4;
+                    add(kit_op::masked, cx, cy, hidden)->bitmap = pick(0, 2);
+                }
+            }
+            kit_op *mm = add(kit_op::copy, 11, 8, hidden);
+            mm->x1 = 81, mm->y1 = 78, mm->dx = 11, mm->dy = 8, mm->other = 38400;
+            for (int j = 0; j < 11; j++)
+                for (int i = 0; i < 11; i++) {
+                    add(kit_op::pbm, 88 + i * 20, 10 + j * 20, hidden)->bitmap = (i + j + frame) % 2;
+                    if ((i * j + frame) % 7 == 0)
+                        add(kit_op::masked, 88 + i * 20, 10 + j * 20, hidden)->bitmap = 2;
+                }
+            for (int u = 0; u < 12; u++) {
+                add(kit_op::clipped, 68 + pick(0, 240), pick(-10, 230), hidden)->bitmap = pick(1, 2);
+                add(kit_op::pix, pick(11, 80), pick(8, 77), hidden)->dx = pick(1, 255);
+            }
+            // Squares side by side and rows one below the other, as the
+            // view is drawn, now and then with a flaw: a pixel apart, a
+            // shorter square, a shorter second row; and a bitmap over their
+            // edges.
+            if (frame % 10 == 0)
+                bx = pick(0, 1) ? pick(0, 36) : pick(0, 270), by = pick(0, 224);
+            const int flaw = pick(0, 4), at = pick(0, 7);
+            for (int k = 0; k < (flaw == 4 ? 7 : 8); k++) {
+                int sx = bx + k % 4 * 12 + (flaw == 1 && k == at), sy = by + k / 4 * (flaw == 2 ? 8 : 7);
+                add(kit_op::pbm, sx, sy, hidden)->bitmap = flaw == 3 && k == at ? 7 : rows_from + frame / 2 % 8;
+            }
+            add(kit_op::masked, bx + pick(-1, 1) + pick(0, 1) * 37, by + pick(-1, 8), hidden)->bitmap = 4;
+            if (pick(0, 3) == 0)
+                px = pick(0, 312), py = pick(0, 232);
+            add(kit_op::masked, px, py, hidden)->bitmap = 3;
+            add(kit_op::masked, pick(11, 73), pick(8, 70), hidden)->bitmap = 3;
+        }
+        // Anything, anywhere, now and then.
+        for (int n = pick(0, frame % 37 < 30 ? 1 : 12); n > 0; n--) {
+            kit_op o;
+            o.kind = static_cast<kit_op::kind_t>(pick(0, 6));
+            o.page = pages[pick(0, 4)];
+            o.other = pages[pick(0, 4)];
+            o.x = pick(-30, 330), o.y = pick(-30, 250), o.x1 = pick(-30, 330), o.y1 = pick(-30, 250);
+            o.dx = pick(-30, 330), o.dy = pick(-30, 250);
+            o.bitmap = pick(0, rows_from - 1);
+            if (o.kind == kit_op::cliprect)
+                o.x = pick(0, 40), o.x1 = pick(0, 80), o.y = pick(0, 120), o.y1 = pick(100, 239);
+            if (pick(0, 20) == 0)
+                o.x = INT_MIN + pick(0, 8);
+            ops.push_back(o);
+        }
+        if (pick(0, 150) == 0)
+            add(kit_op::mode, 0, 0, 0);
+        add(kit_op::flip, 0, 0, 0);
+        // Looked at after some frames, not after others.
+        int look = pick(0, 5);
+        if (look == 0)
+            add(kit_op::read_page, 0, 0, 0);
+        else if (look == 1)
+            add(kit_op::read_pix, pick(0, 319), pick(0, 239), pages[pick(0, 4)]);
+    }
+
+    played drawn = play(ops, bitmaps, false);
+    played held = play(ops, bitmaps, true);
+    ASSERT_FALSE(drawn.picture.empty());
+    EXPECT_TRUE(held.reads == drawn.reads);
+    ASSERT_EQ(held.picture.size(), drawn.picture.size());
+    for (size_t i = 0; i < drawn.picture.size(); i++)
+        ASSERT_EQ(held.picture[i], drawn.picture[i]) << "picture " << i / (320 * 240) << " pixel " << i % (320 * 240);
+    EXPECT_TRUE(held.end == drawn.end);
+}
+
 TEST(Palette, GoesToTheDacUnchangedAndScalesToEightBits)
 {
     unsigned char pal[768];
