@@ -8,6 +8,7 @@
 //
 //   seek_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include "game/vorn.h"
+#include "session/figures/battle_watchers.h"
 #include "session/replay/replay_view.h"
 #include "session/run/driver.h"
 #include "tests/support/fixtures.h"
@@ -37,7 +38,7 @@ public:
     long shown = -1;
 };
 
-void BM_ToTheEndOfATenMinuteBattle(benchmark::State &state)
+void to_the_end(benchmark::State &state, bool watched)
 {
     char home[4096];
     std::string data = fixture::default_data_dir();
@@ -54,6 +55,10 @@ void BM_ToTheEndOfATenMinuteBattle(benchmark::State &state)
         Screen screen;
         session::Driver driver;
         session::ReplayViewer viewer(screen, driver, r, "bench.vreplay");
+        session::SoundBank bank;
+        session::BattleWatchers watchers(bank, nullptr);
+        if (watched)
+            watchers.watch_with(driver);
         viewer.watch();
         if (screen.shown != LAST)
             state.SkipWithError("the viewer did not get to the end");
@@ -67,6 +72,12 @@ void BM_ToTheEndOfATenMinuteBattle(benchmark::State &state)
     state.counters["seconds_to_the_end"] = benchmark::Counter(
         static_cast<double>(unseen) / LAST, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+void BM_ToTheEndOfATenMinuteBattle(benchmark::State &state) { to_the_end(state, false); }
 BENCHMARK(BM_ToTheEndOfATenMinuteBattle)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same with what the window watches every battle with: its events, the
+// figures and the sounds.
+void BM_ToTheEndWatchedAsInTheWindow(benchmark::State &state) { to_the_end(state, true); }
+BENCHMARK(BM_ToTheEndWatchedAsInTheWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }

@@ -358,8 +358,13 @@ int x_bm_to_pbm(const unsigned char *bm, unsigned char *pbm)
     int cols = width / 4;
     pbm[0] = static_cast<unsigned char>(cols);
     pbm[1] = static_cast<unsigned char>(height);
-    int plane_size = cols * height;
-    for (int j = 0; j < plane_size * 4; j++)
-        pbm[2 + j] = bm[2 + 4 * (j % plane_size) + j / plane_size];
+    // Plane p holds every fourth pixel from the p-th on, in order.
+    const int plane_size = cols * height;
+    for (int p = 0; p < 4; p++) {
+        unsigned char *out = pbm + 2 + p * plane_size;
+        const unsigned char *in = bm + 2 + p;
+        for (int i = 0; i < plane_size; i++)
+            out[i] = in[4 * i];
+    }
     return 0;
 }

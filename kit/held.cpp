@@ -165,8 +165,7 @@ void draw(const held_op &op, unsigned page)
     switch (op.kind) {
     case op_kind::pbm:
     case op_kind::masked_pbm:
-        now::put_pbm(op.x, op.y, page, op.bitmap, op.kind == op_kind::masked_pbm, op.at.l, op.at.t, op.at.r,
-                     op.at.b);
+        now::put_pbm(op.x, op.y, page, op.bitmap, op.kind == op_kind::masked_pbm, op.at.l, op.at.t, op.at.r, op.at.b);
         break;
     case op_kind::pix: now::put_pix(op.at.l, op.at.t, page, op.colour); break;
     case op_kind::fill: now::rect_fill(op.at, page, op.colour); break;

@@ -48,6 +48,17 @@ namespace vorn {
 
 route_ahead_counts ahead_counts;
 
+int usable_processors()
+{
+#if VORN_ROUTE_THREADS
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return CPU_COUNT(&set);
+#endif
+    return 1;
+}
+
 namespace {
 
 constexpr int TASKS = 4096;   // questions that may wait at once
@@ -259,15 +270,6 @@ void serve(worker_type *w)
     }
 }
 
-int processors()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) != 0)
-        return 1;
-    return CPU_COUNT(&set);
-}
-
 // A process forked from one with workers has none of them: it forgets them
 // (they stay reachable, and are never joined) and starts its own when it
 // has work.
@@ -321,7 +323,7 @@ void start_workers()
             return;
     }
     int count = workers_wanted >= 0 ? std::min(workers_wanted, MOST_WORKERS)
-                                    : std::max(0, std::min(processors() - 1, AUTOMATIC_WORKERS));
+                                    : std::max(0, std::min(usable_processors() - 1, AUTOMATIC_WORKERS));
     for (int i = 0; i < count; i++) {
         worker_type *w = new (std::nothrow) worker_type;
         if (!w)

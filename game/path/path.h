@@ -58,6 +58,9 @@ void stop_route_workers();
 void set_route_workers(int count);
 // The worker threads running now.
 int route_workers();
+// The processors this process may run on (as taskset and the like leave
+// it), at least 1; 1 in a build without threads.
+int usable_processors();
 // How long the game's thread has waited, in all, for routes worked out on
 // other threads, in ns; 0 in a build without threads.
 long long route_wait_ns();

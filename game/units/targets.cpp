@@ -20,6 +20,24 @@ constexpr signed char points[60][2] = {
     {-4, 0}, {-4, -1}, {-1, -4}, {0, -4},  {1, -4},  {4, -1},  {4, 0},  {4, 1},  {1, 4},  {0, 4},   {-1, 4},  {-4, 1},
 };
 
+// The same squares as steps in guymap, for a unit at least RING_REACH
+// squares from every edge, all of whose squares lie on the map.
+constexpr int RING_REACH = 4;
+struct ring_steps {
+    int at[60];
+    constexpr ring_steps() : at()
+    {
+        for (int i = 0; i < 60; i++)
+            at[i] = points[i][1] * WORLD_SIZE + points[i][0];
+    }
+};
+constexpr ring_steps STEPS;
+
+inline bool looked_for(const guy_type *spot, const guy_type *guy, unsigned int friends)
+{
+    return friends ? spot->control == guy->control : spot->control != guy->control;
+}
+
 // Facing by the signs of (unit - target): [x_direction + 1][y_direction + 1].
 constexpr int facing[3][3] = {
     {5, 6, 7},    // target to the right: below, same row, above
@@ -45,6 +63,14 @@ int direction(guy_type *ptr, int x, int y)
 
 guy_type *checkcircle(guy_type *guy, unsigned int friends)
 {
+    if (guy->x >= RING_REACH && guy->x < WORLD_SIZE - RING_REACH && guy->y >= RING_REACH &&
+        guy->y < WORLD_SIZE - RING_REACH) {
+        guy_type *const *here = guymap + guy->y * WORLD_SIZE + guy->x;
+        for (int step : STEPS.at)
+            if (guy_type *spot = here[step]; spot && looked_for(spot, guy, friends))
+                return spot;
+        return nullptr;
+    }
     for (const auto &p : points) {
         int sx = guy->x + p[0];
         int sy = guy->y + p[1];
@@ -53,7 +79,7 @@ guy_type *checkcircle(guy_type *guy, unsigned int friends)
         guy_type *spot = guymap[sy * width + sx];
         if (!spot)
             continue;
-        if (friends ? spot->control == guy->control : spot->control != guy->control)
+        if (looked_for(spot, guy, friends))
             return spot;
     }
     return nullptr;

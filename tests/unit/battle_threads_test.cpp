@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <sched.h>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -238,6 +239,24 @@ TEST(BattleThreads, TheTraceIsTheSameOnOneProcessorAndOnAll)
     EXPECT_EQ(both.out.substr(0, line + 1), both.out.substr(line + 1));
     EXPECT_GT(std::stol(both.out.substr(both.out.find(' ') + 1)), 1000000) << both.out;
     std::filesystem::remove_all(dir);
+}
+
+// The workers, and vorn-lab's processes, are counted from the processors
+// the process may run on, which taskset narrows, not from all there are.
+TEST(BattleThreads, OnlyTheProcessorsThatMayBeRunOnCount)
+{
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    EXPECT_EQ(vorn::usable_processors(), CPU_COUNT(&all));
+    int first = 0;
+    while (!CPU_ISSET(first, &all))
+        first++;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    EXPECT_EQ(vorn::usable_processors(), 1);
+    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
 }
 
 // A crowd in the maze chasing a walker, with the work ahead set going.

@@ -77,22 +77,32 @@ private:
     std::unique_ptr<plan> plan_;
     hand hand_;
     snapshot eye_;
+    std::vector<int> held_;   // the squares eye_.occupant names a unit on
 
     // Units by the square the map put them on, as the trace names them.
     static int id_of(const vorn::guy_type *u) { return session::unit_id(u); }
 
     // What the player sees after the pass: the living units, where they
-    // stand, whom they fight, and the selection.
+    // stand, whom they fight, and the selection. A unit on the map stands on
+    // its own square, so the squares held are those of the units there.
     void look(long pass)
     {
         eye_.pass = pass;
         eye_.units.clear();
-        for (const vorn::guy_type *u = vorn::guys; u; u = u->next)
+        for (int s : held_)
+            eye_.occupant[s] = -1;
+        held_.clear();
+        for (const vorn::guy_type *u = vorn::guys; u; u = u->next) {
+            int id = id_of(u);
             if (u->action != vorn::DIE)
                 eye_.units.push_back(
-                    {id_of(u), {u->x, u->y}, u->control == 1, u->type >= 2, u->action, u->health, id_of(u->foe)});
-        for (int s = 0; s < SQUARES; s++)
-            eye_.occupant[s] = vorn::guymap[s] ? id_of(vorn::guymap[s]) : -1;
+                    {id, {u->x, u->y}, u->control == 1, u->type >= 2, u->action, u->health, id_of(u->foe)});
+            int s = u->y * vorn::width + u->x;
+            if (vorn::guymap[s] == u) {
+                eye_.occupant[s] = id;
+                held_.push_back(s);
+            }
+        }
         eye_.selected.clear();
         for (int i = 0; i < vorn::selected_guys; i++)
             eye_.selected.push_back(id_of(vorn::highlight[i]));

@@ -6,6 +6,7 @@
 #include "tools/lab/options.h"
 #include "tools/lab/pool.h"
 
+#include "game/path/path.h"
 #include "session/files/whole_file.h"
 #include "session/program/datadir.h"
 #include "tools/mod/battle_data.h"
@@ -65,9 +66,7 @@ int main(int argc, char **argv)
     const std::vector<lab::square> &held = o.held;
     const long plans = o.plans, limit = o.limit;
     const bool every_script = o.every_script;
-    long jobs_n = o.jobs ? o.jobs : sysconf(_SC_NPROCESSORS_ONLN);
-    if (jobs_n < 1)
-        jobs_n = 1;
+    long jobs_n = o.jobs ? o.jobs : vorn::usable_processors();
 
     if (data_dir.empty())
         data_dir = session::find_data_dir();

@@ -116,7 +116,7 @@ const std::vector<session::option<lab_options>> &lab_table()
         number<O>("--plans", "N", &O::plans, 1, 100000, "plans of each family (default: 200)"),
         number<O>("--jobs", "N", &O::jobs, 1, 1024,
                   "battles played at once, each in a process of its own\n"
-                  "(default: one a core)"),
+                  "(default: one for each processor it may run on)"),
         word<O>("--out", "DIR", &O::out_dir,
                 "also write DIR/report.json, DIR/heat.png (how often gathering\n"
                 "on each square won, over the map's picture) and\n"

@@ -17,7 +17,7 @@ struct lab_options {
     std::vector<family> families{std::begin(FAMILIES), std::end(FAMILIES)};
     std::vector<square> held;
     long plans = 200, limit = 36000;
-    long jobs = 0;   // 0: one a core
+    long jobs = 0;   // 0: one for each processor it may run on
 };
 
 const session::program_words &lab_words();
