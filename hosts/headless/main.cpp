@@ -17,6 +17,7 @@
 #include "session/program/start.h"
 #include "session/replay/replay.h"
 #include "session/replay/replay_map.h"
+#include "session/replay/report_source.h"
 #include "session/run/driver.h"
 #include "session/run/outcome.h"
 #include "session/run/run_battle.h"
@@ -53,17 +54,21 @@ public:
     }
 };
 
-// What the report says it is of.
-std::string what_was_played(const std::string &replay, long long seed, const std::string &input, const std::string &map)
+// What the report says it is of: the replay played, or the battle seeded
+// here, on the data files as they are now.
+session::report_source what_was_played(const std::string &replay_file, const session::replay &rp, long long seed,
+                                       const std::string &input, const std::string &map)
 {
-    if (!replay.empty())
-        return session::replay_source(replay).what;
+    if (!replay_file.empty())
+        return session::report_source_of(rp.header, "replay " + session::base_name(replay_file));
     std::string what = "seed " + std::to_string(seed);
     if (!map.empty())
         what += ", map " + session::base_name(map);
     if (!input.empty())
         what += ", input " + session::base_name(input);
-    return what;
+    session::replay_header h = session::header_for(static_cast<unsigned int>(seed));
+    h.program = session::program_version();
+    return session::report_source_of(h, what);
 }
 
 }
@@ -206,7 +211,7 @@ int main(int argc, char **argv)
     if (timedemo)
         std::fprintf(stderr, "\n%s\n", clock.timedemo_line(driver.last_pass(), driver.seconds()).c_str());
     if (!reports.empty() && driver.last_pass() >= 0) {
-        session::report_source source{what_was_played(replay_file, seed, input_file, map_file)};
+        session::report_source source = what_was_played(replay_file, rp, seed, input_file, map_file);
         for (const auto &report : reports) {
             if (!session::write_report(report, stats.figures(), stats.world(), source, problem)) {
                 std::fprintf(stderr, "\nvorn-sim: the report could not be written: %s\n", problem.c_str());

@@ -1,5 +1,7 @@
 #include "hosts/window/stats_view.h"
 
+#include "session/replay/report_source.h"
+
 #include <cstdio>
 
 namespace win {

@@ -128,6 +128,7 @@ th { color: #aaa; font-weight: normal; }
 td.text, th.text { text-align: left; }
 tr.player td.side { color: #5a9cff; } tr.computer td.side { color: #f04a50; }
 .legend span { margin-right: 1.5em; }
+#battle-table code { font-size: 0.85em; color: #aaa; }
 .legend .player, dd.player { color: #5a9cff; } .legend .computer, dd.computer { color: #f04a50; }
 )";
 
@@ -356,6 +357,23 @@ void falls_map(std::ostringstream &o, const battle_figures &f, const battle_worl
     o << "</g>\n</svg>\n";
 }
 
+// The battle the report is of: a row for the seed, the map, the program and
+// each data file, with its SHA-256.
+void battle_table(std::ostringstream &o, const report_source &s)
+{
+    auto row = [&](const char *field, const std::string &name, const std::string &value, const std::string &hash) {
+        o << "<tr data-field=\"" << field << "\"><th class=\"text\">" << esc(name) << "</th><td class=\"text\">"
+          << esc(value) << "</td><td class=\"text\"><code>" << esc(hash) << "</code></td></tr>\n";
+    };
+    o << "<table id=\"battle-table\">\n<tbody>\n";
+    row("seed", "Seed", s.seed >= 0 ? std::to_string(s.seed) : "not known", "");
+    row("map", "Map", s.map_name.empty() ? "not known" : s.map_name, s.map_hash);
+    row("program", "Program", s.program.empty() ? "not known" : s.program, "");
+    for (const auto &d : s.data)
+        row("data", "Data file", d.first, d.second.empty() ? "unreadable" : d.second);
+    o << "</tbody>\n</table>\n";
+}
+
 void units_table(std::ostringstream &o, const battle_figures &f)
 {
     o << "<table id=\"units-table\">\n<thead><tr><th>Unit</th><th class=\"text\">Type</th><th "
@@ -377,9 +395,24 @@ void units_table(std::ostringstream &o, const battle_figures &f)
 
 // ---- The JSON ------------------------------------------------------------------
 
-std::string report_json(const battle_figures &f)
+json battle_json(const report_source &s)
+{
+    auto text_or_null = [](const std::string &t) { return t.empty() ? json(nullptr) : json(t); };
+    json data = json::object();
+    for (const auto &d : s.data)
+        data[d.first] = text_or_null(d.second);
+    json map = s.map_name.empty() ? json(nullptr) : json{{"name", s.map_name}, {"sha256", text_or_null(s.map_hash)}};
+    return {{"played", s.what},
+            {"seed", s.seed >= 0 ? json(s.seed) : json(nullptr)},
+            {"map", map},
+            {"program", text_or_null(s.program)},
+            {"data", data}};
+}
+
+std::string report_json(const battle_figures &f, const report_source &source)
 {
     json j;
+    j["battle"] = battle_json(source);
     j["winner"] = winner_name(f.winner);
     j["ending"] = ending_name(f.how);
     j["ended_at"] = f.ended_at;
@@ -505,6 +538,10 @@ std::string report_html(const battle_figures &f, const battle_world &w, const re
     falls_map(o, f, w);
     o << "</section>\n<section id=\"units\">\n<h2>Every unit</h2>\n";
     units_table(o, f);
+    o << "</section>\n<section id=\"battle\">\n<h2>The battle</h2>\n"
+      << "<p class=\"legend\">What it was played on, by, and from: the SHA-256 of the map and of each data file, "
+         "as a replay names them.</p>\n";
+    battle_table(o, source);
     o << "</section>\n</body>\n</html>\n";
     return o.str();
 }
@@ -537,13 +574,11 @@ bool write_report(const std::string &path, const battle_figures &f, const battle
         return false;
     }
     file_written written =
-        write_whole_file(path, kind == report_kind::html ? report_html(f, w, source) : report_json(f));
+        write_whole_file(path, kind == report_kind::html ? report_html(f, w, source) : report_json(f, source));
     if (!written)
         problem = path + ": " + written.why;
     return written.ok;
 }
-
-report_source replay_source(const std::string &replay_file) { return {"replay " + base_name(replay_file)}; }
 
 std::string report_beside(const std::string &replay_file)
 {

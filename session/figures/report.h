@@ -16,23 +16,34 @@
 // each "pass" and "kind"); and "units", one a unit: "id" (as the trace
 // names it), "type", "kind", "side", "x", "y" (where it began), "died_at"
 // (a pass or null), "killed_by" (an id or null), "blows", "shots", "kills",
-// "blows_taken".
+// "blows_taken"; and "battle", the battle it is of (report_source below):
+// "played", "seed" (or null), "map" ("name", "sha256"; or null), "program"
+// (or null) and "data", each data file's SHA-256 by its name.
 #pragma once
 
 #include "session/figures/stats.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace session {
 
-// What the battle was, for the page's heading ("replay NAME", "seed 7").
+// The battle a report is of, named so that it can be told from any other
+// and played again, as a replay names it: how it was played ("replay NAME",
+// "seed 7, input s.script"), its seed (-1: not known), the map played (its
+// name in the data folder, "vornmap.map" for the folder's own, and its
+// SHA-256), the program that played it and the data files' SHA-256 (the
+// game's own name for each, and its SHA-256). Empty where not known.
 struct report_source {
     std::string what;
+    long long seed = -1;
+    std::string map_name, map_hash;
+    std::string program;
+    std::vector<std::pair<std::string, std::string>> data;
 };
-// "replay NAME", the file's name without its folder.
-report_source replay_source(const std::string &replay_file);
 
-std::string report_json(const battle_figures &f);
+std::string report_json(const battle_figures &f, const report_source &source);
 std::string report_html(const battle_figures &f, const battle_world &w, const report_source &source);
 
 // Which report a file name asks for, by its ending: .html (or .htm) or

@@ -4,12 +4,14 @@ report as HTML and as JSON; the page must be well-formed HTML (parsed by
 html5lib, which refuses any parse error), hold nothing from outside, and
 draw exactly the JSON's figures: the units standing, the marks of the first
 blow and the last falls, the losses, the actions a minute, where units fell
-over the world's picture, and the table of every unit.
+over the world's picture, the table of every unit, and the battle it is of:
+its seed, map, program and data files' SHA-256.
 
     page_test.py --sim VORN_SIM --data DATA_DIR --script SCRIPT
 """
 import argparse
 import base64
+import hashlib
 import json
 import os
 import re
@@ -173,6 +175,31 @@ def main():
                 "" if u["killed_by"] is None else str(u["killed_by"]), str(u["blows"]), str(u["shots"]),
                 str(u["kills"])]
         check(cells == want, "unit %d's row" % u["id"])
+
+    # The battle it is of, as a replay names it: the seed, the map in the
+    # data folder, the program, and the SHA-256 of the map and of each data
+    # file as they are; the page's table says the same.
+    def sha256(path):
+        with open(path, "rb") as f:
+            return hashlib.sha256(f.read()).hexdigest()
+    battle = j["battle"]
+    field = os.path.join(args.data, "battles", "field.map")
+    check(battle["played"] == "seed 1, map field.map, input " + os.path.basename(args.script),
+          "the battle was played %r" % battle["played"])
+    check(battle["seed"] == 1, "the seed is named")
+    check(battle["map"] == {"name": "battles/field.map", "sha256": sha256(field)}, "the map and its SHA-256")
+    check(re.fullmatch(r"vorn \d+\.\d+\.\d+", battle["program"] or ""), "the program is named")
+    data_files = ["glorm.pal", "vorntil.dat", "vornobj.dat", "misc.dat", "vornguys.dat", "vornmap.map", "bkgrnd.pcx"]
+    want = {f: sha256(field if f == "vornmap.map" else os.path.join(args.data, f)) for f in data_files}
+    check(battle["data"] == want, "each data file's SHA-256, the map's as vornmap.map")
+    rows = {}
+    for row in find_all(by_id(root, "battle-table"), "tr"):
+        cells = [text_of(c) for c in find_all(row, "td")]
+        rows.setdefault(row.get("data-field"), []).append(cells)
+    check(rows.get("seed") == [["1", ""]], "the page's seed")
+    check(rows.get("map") == [[battle["map"]["name"], battle["map"]["sha256"]]], "the page's map")
+    check(rows.get("program") == [[battle["program"], ""]], "the page's program")
+    check(rows.get("data") == [[f, want[f]] for f in data_files], "the page's data files")
 
     print("page_test: %d of %d checks passed" % (checks[0] - len(failures), checks[0]))
     return 1 if failures else 0

@@ -6,7 +6,10 @@
 #include "tests/scenario/sim_support.h"
 
 #include "game/vorn.h"
+#include "session/base/version.h"
+#include "session/replay/datahash.h"
 #include "session/replay/recording.h"
+#include "session/replay/report_source.h"
 #include "session/run/driver.h"
 #include "session/run/run_battle.h"
 #include "session/run/script.h"
@@ -291,8 +294,34 @@ TEST(Report, OfAReplayIsOfTheBattleItRecorded)
                                  "/replayed.html");
     ASSERT_EQ(replayed.status, 0) << replayed.out;
     json a = read_json(dir + "/played.json"), b = read_json(dir + "/replayed.json");
+    // Both name the same battle, told apart only by how it was played.
+    EXPECT_EQ(a["battle"]["played"], "seed 1, input input.txt");
+    EXPECT_EQ(b["battle"]["played"], "replay small.vreplay");
+    a["battle"].erase("played");
+    b["battle"].erase("played");
     EXPECT_EQ(a, b);
     EXPECT_EQ(a["actions"]["selections"], 2);
+    const json &battle = a["battle"];
+    EXPECT_EQ(battle["seed"], 1);
+    EXPECT_EQ(battle["program"], session::program_version());
+    std::string map_hash = session::sha256_file(dir + "/vornmap.map");
+    EXPECT_EQ(battle["map"], (json{{"name", "vornmap.map"}, {"sha256", map_hash}}));
+    ASSERT_EQ(battle["data"].size(), std::size(vorn::format::DATA_FILES));
+    for (const char *file : vorn::format::DATA_FILES)
+        EXPECT_EQ(battle["data"][file], session::sha256_file(dir + "/" + file)) << file;
+
+    // The window's report beside a replay names the same battle, read from
+    // the replay; a file that is not one is named by its name alone.
+    session::report_source of_replay = session::replay_source(replay);
+    EXPECT_EQ(of_replay.what, "replay small.vreplay");
+    EXPECT_EQ(of_replay.seed, 1);
+    EXPECT_EQ(of_replay.map_name, "vornmap.map");
+    EXPECT_EQ(of_replay.map_hash, map_hash);
+    EXPECT_EQ(of_replay.data.size(), std::size(vorn::format::DATA_FILES));
+    session::report_source of_other = session::replay_source(script);
+    EXPECT_EQ(of_other.what, "replay input.txt");
+    EXPECT_EQ(of_other.seed, -1);
+    EXPECT_TRUE(of_other.map_name.empty() && of_other.program.empty() && of_other.data.empty());
     // The pages differ only where they say what was played.
     auto page = [&](const std::string &name) {
         fixture::bytes bytes = fixture::read_file(dir + "/" + name);

@@ -376,7 +376,7 @@ TEST(Report, IsWrittenWholeInPlaceOrNotAtAll)
 
     // A report replaces what was there; a link is replaced, not followed.
     battle_figures f = three_units();
-    std::string json = session::report_json(f);
+    std::string json = session::report_json(f, {});
     fixture::write_file(dir + "/old.json", {'o', 'l', 'd'});
     fs::create_symlink(dir + "/elsewhere", dir + "/link.json");
     ASSERT_TRUE(session::write_report(dir + "/old.json", f, {}, {}, problem)) << problem;
