@@ -6,9 +6,9 @@
 # differ), and the files' times the last commit's. Then what the package
 # holds is judged as a distribution's tools judge it: lintian (in
 # tools/deb.sh), the software centres' description and the installed tree
-# by appstreamcli, the desktop entry by desktop-file-validate, and the
-# change log, the control file and the description agreeing on the version
-# and the maintainer.
+# by appstreamcli, with the screenshots it names, the desktop entry by
+# desktop-file-validate, and the change log, the control file and the
+# description agreeing on the version and the maintainer.
 #   package_test.sh SOURCE
 set -euo pipefail
 src=$1
@@ -58,6 +58,15 @@ appstreamcli validate-tree --pedantic --no-net "$root" || fail "the installed tr
 grep -q "<release version=\"${version%-*}\"" "$metainfo" || fail "the description's release is not ${version%-*}"
 grep -q "<update_contact>$(sed 's/.*<\(.*\)>/\1/' <<<"$maintainer")</update_contact>" "$metainfo" ||
     fail "the description's contact is not the maintainer's"
+# Its screenshots are the pictures of docs/screenshots, of the sizes it
+# says.
+shots=$(grep -o '<image type="source" width="[0-9]*" height="[0-9]*">[^<]*' "$metainfo")
+[ -n "$shots" ] || fail "the description shows no screenshot"
+while read -r shot; do
+    name=${shot##*/} w=$(sed 's/.*width="\([0-9]*\)".*/\1/' <<<"$shot") h=$(sed 's/.*height="\([0-9]*\)".*/\1/' <<<"$shot")
+    file "$src/docs/screenshots/$name" | grep -q "PNG image data, $w x $h" ||
+        fail "the screenshot $name is not a $w x $h picture of docs/screenshots"
+done <<<"$shots"
 desktop=$root/usr/share/applications/$id.desktop
 [ -f "$desktop" ] || fail "no desktop entry named $id.desktop, as the description's id"
 desktop-file-validate "$desktop" || fail "the desktop entry is not valid"
