@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -222,6 +224,53 @@ TEST(Lab, StopsCleanlyOnCtrlCWithWhatWasPlayed)
     for (const auto &f : report["families"])
         counted += f["plans"].get<int>();
     EXPECT_EQ(static_cast<size_t>(counted), played);
+}
+
+// A folder used again holds this run's files alone; one it cannot write
+// in is refused, with why, before a plan is played.
+TEST(Lab, ItsFolderHoldsThisRunsFilesAlone)
+{
+    std::string data = small_battle(row(2, 3, 3), row(30, 30, 3));
+    std::string out = fixture::temp_dir() + "/out";
+    namespace fs = std::filesystem;
+    fs::create_directories(out + "/plans");
+    for (const char *earlier : {"plans/hold.txt", "plans/hold-7.txt", "plans/attack-12.txt", "report.json"})
+        fixture::write_file(out + "/" + earlier, {'x'});
+    fixture::write_file(out + "/plans/notes.txt", {'y'});
+    fixture::write_file(out + "/plans/hold-x.txt", {'y'});
+    lab_run r = lab(data, data + "/vornmap.map", "--plans 1 --families idle,attack", out);
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::vector<std::string> plans;
+    for (const auto &e : fs::directory_iterator(out + "/plans"))
+        plans.push_back(e.path().filename().string());
+    std::sort(plans.begin(), plans.end());
+    EXPECT_EQ(plans, (std::vector<std::string>{"attack.txt", "hold-x.txt", "idle.txt", "notes.txt"}));
+    EXPECT_EQ(r.report["families"].size(), 2u);
+
+    struct {
+        const char *name;
+        std::function<void(const std::string &)> make;
+        std::string said;
+    } cases[] = {
+        {"a folder in the report's place", [](const std::string &o) { fs::create_directories(o + "/report.json"); },
+         "cannot take away the earlier run's "},
+        {"a file in the plans' place",
+         [](const std::string &o) {
+             fs::create_directories(o);
+             fixture::write_file(o + "/plans", {'x'});
+         },
+         "cannot make the folder "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string there = fixture::temp_dir() + "/out";
+        c.make(there);
+        auto refused =
+            fixture::run(LAB + " --data " + data + " --out " + there + " --plans 1 " + data + "/vornmap.map");
+        EXPECT_EQ(refused.status, 1) << refused.out;
+        EXPECT_NE(refused.out.find("vorn-lab: " + c.said + there), std::string::npos) << refused.out;
+        EXPECT_EQ(refused.out.find("plans played"), std::string::npos) << refused.out;
+    }
 }
 
 TEST(Lab, RefusesWhatItCannotUse)

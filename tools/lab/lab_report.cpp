@@ -240,10 +240,11 @@ bool write_heat_png(const std::string &path, const std::vector<unsigned char> &w
     session::png_picture p{
         out_side, out_side, session::png_pixels::rgb,
         nullptr,  false,    [&](int y) { return pixels.data() + static_cast<size_t>(y) * out_side * 3; }};
-    bool ok = session::png_bytes(p, bytes, why) && session::write_whole_file(path, bytes).ok;
-    if (!ok)
-        problem = "cannot write " + path;
-    return ok;
+    session::file_written w;
+    if (session::png_bytes(p, bytes, why) && (w = session::write_whole_file(path, bytes)))
+        return true;
+    problem = "cannot write " + path + ": " + (why.empty() ? w.why : why);
+    return false;
 }
 
 }

@@ -48,6 +48,52 @@ bool make_folder(const std::string &dir)
     return std::filesystem::is_directory(std::filesystem::symlink_status(dir, ec)) && !ec;
 }
 
+// Whether `name` is one of the plan scripts a run writes: FAMILY.txt or
+// FAMILY-N.txt.
+bool plan_script_name(const std::string &name)
+{
+    for (lab::family f : lab::FAMILIES) {
+        const std::string family = lab::family_name(f);
+        if (name.compare(0, family.size(), family) != 0 || name.size() < family.size() + 4 ||
+            name.compare(name.size() - 4, 4, ".txt") != 0)
+            continue;
+        std::string rest = name.substr(family.size(), name.size() - family.size() - 4);
+        if (rest.empty() ||
+            (rest.size() > 1 && rest[0] == '-' && rest.find_first_not_of("0123456789", 1) == std::string::npos))
+            return true;
+    }
+    return false;
+}
+
+// The folder a run writes into, before any plan is played: made where it
+// is missing, one the lab may write in, and holding nothing of an earlier
+// run's (its report, its picture, its plans), so that what is there at the
+// end is this run's alone.
+void prepare_out_folder(const std::string &dir)
+{
+    if (!make_folder(dir) || !make_folder(dir + "/plans"))
+        fail("cannot make the folder " + dir);
+    for (const std::string &d : {dir, dir + "/plans"})
+        if (::access(d.c_str(), W_OK | X_OK) != 0)
+            fail("cannot write into " + d + ": " + std::strerror(errno));
+    std::vector<std::string> earlier = {dir + "/report.json", dir + "/heat.png"};
+    std::error_code ec;
+    for (const auto &e : std::filesystem::directory_iterator(dir + "/plans", ec))
+        if (plan_script_name(e.path().filename().string()) && !e.is_directory(ec))
+            earlier.push_back(e.path().string());
+    for (const std::string &path : earlier)
+        if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+            fail("cannot take away the earlier run's " + path + ": " + std::strerror(errno));
+}
+
+// Writes one of the run's files, or stops with why it could not.
+void write_out(const std::string &path, const std::string &text)
+{
+    session::file_written w = session::write_whole_file(path, text);
+    if (!w)
+        fail("cannot write " + path + ": " + w.why);
+}
+
 }
 
 int main(int argc, char **argv)
@@ -105,8 +151,8 @@ int main(int argc, char **argv)
     settings.map_path = map_file;
     settings.limit = limit;
     settings.jobs = static_cast<int>(jobs_n);
-    if (!out_dir.empty() && (!make_folder(out_dir) || !make_folder(out_dir + "/plans")))
-        fail("cannot make the folder " + out_dir);
+    if (!out_dir.empty())
+        prepare_out_folder(out_dir);
 
     // A plan to play again, as vorn-sim's input script.
     auto write_script = [&](const lab::job &j, const std::string &name) {
@@ -120,8 +166,7 @@ int main(int argc, char **argv)
              << "# vorn-sim --data " << data_dir << " --map " << map_file << " --seed " << j.drawn.seed << " --input "
              << absolute(path) << "\n"
              << j.script;
-        if (!session::write_whole_file(path, text.str()))
-            fail("cannot write " + path);
+        write_out(path, text.str());
     };
     // Of each family, the script of its first win is kept, and of its first
     // plan, whatever order the workers finish in; every script is written
@@ -179,8 +224,7 @@ int main(int argc, char **argv)
         run.limit = limit;
         run.complete = end == lab::pool_end::complete;
         lab::heat heat = lab::heat_of(jobs);
-        if (!session::write_whole_file(out_dir + "/report.json", lab::report_json(run, figures, jobs, heat)))
-            fail("cannot write " + out_dir + "/report.json");
+        write_out(out_dir + "/report.json", lab::report_json(run, figures, jobs, heat));
         mod::picture world = mod::world_picture(sets, layers);
         mod::palette8 colours = mod::eight_bit(sets.dac);
         if (!lab::write_heat_png(out_dir + "/heat.png", world.pixels, world.w, colours.rgb, heat, 4, problem))
