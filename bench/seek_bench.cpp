@@ -1,8 +1,7 @@
 // The replay viewer going about a ten-minute battle: the default battle with
 // the computer's side switched off, 36 000 passes. Each run opens the
-// viewer, which first plays the battle unseen looking for a blow (there is
-// none: all 36 000 passes), shows pass 0, is sent to the end with End (all
-// 36 000 passes again, unseen) and leaves there. Everything is timed; the
+// viewer, which shows pass 0, is sent to the end with End (all 36 000
+// passes, unseen) and leaves there. Everything is timed; the
 // counter tells the passes played unseen a second, and seconds_to_the_end
 // how long one way to the end takes.
 //
@@ -62,7 +61,7 @@ void to_the_end(benchmark::State &state, bool watched)
         viewer.watch();
         if (screen.shown != LAST)
             state.SkipWithError("the viewer did not get to the end");
-        unseen += 2 * LAST;
+        unseen += LAST;
     }
     std::fflush(stdout);
     if (chdir(home) != 0)

@@ -388,13 +388,33 @@ void feed_replay(const unsigned char *data, std::size_t size)
 {
     in_work_folder here;
     put("battle.vreplay", data, size);
-    session::replay r;
-    std::string problem;
-    if (!session::read_replay("battle.vreplay", r, problem)) {
+    session::replay r, streamed;
+    std::string problem, again;
+    bool read = session::read_replay("battle.vreplay", r, problem, session::replay_events::kept);
+    // Read as it is played, the same replay is taken or refused the same,
+    // and gives the same events, twice over.
+    if (session::read_replay("battle.vreplay", streamed, again) != read || again != problem)
+        broken("replay", "read as it plays, the replay is read otherwise: " + again + " / " + problem);
+    if (!read) {
         if (problem.compare(0, 15, "battle.vreplay:") != 0)
             broken("replay", "a refused replay without its file and line: " + problem);
         return;
     }
+    if (!streamed.events.empty() || streamed.last_pass != r.last_pass || streamed.complete != r.complete)
+        broken("replay", "read as it plays, the replay ends otherwise");
+    for (int round = 0; round < 2 && streamed.source; round++) {
+        size_t i = 0;
+        for (session::event e; streamed.source->next(e); i++)
+            if (i >= r.events.size() || e.pass != r.events[i].pass || e.kind != r.events[i].kind ||
+                e.a != r.events[i].a || e.b != r.events[i].b || e.line != r.events[i].line)
+                broken("replay", "read as it plays, event " + std::to_string(i) + " is another");
+        if (i != r.events.size())
+            broken("replay", "read as it plays, the replay has " + std::to_string(i) + " events, not " +
+                                 std::to_string(r.events.size()));
+        streamed.source->rewind();
+    }
+    if (!streamed.source && !r.events.empty())
+        broken("replay", "events without a way to read them as they play");
     // A replay that was read plays its events in pass order, none after
     // the pass it ends with; its header names only the game's own files.
     long pass = 0;

@@ -285,9 +285,9 @@
     saveLink.hidden = false;
   }
 
-  // A file the player chose or dropped: read as bytes, at most INPUT_LIMIT,
+  // A file the player chose or dropped: read as bytes, at most REPLAY_LIMIT,
   // and handed to the game's replay reader, which checks it as the native
-  // programs do.
+  // programs do and reads its events as the battle plays them.
   function watchFile(file) {
     if (!file)
       return;
@@ -296,8 +296,8 @@
       notice = "The replay cannot be watched: " + text + ".";
       say("", "refused");
     };
-    if (file.size > INPUT_LIMIT) {
-      refuse(file.name + " is larger than " + (INPUT_LIMIT >> 20) + " MB");
+    if (file.size > REPLAY_LIMIT) {
+      refuse(file.name + " is larger than " + (REPLAY_LIMIT >> 20) + " MB");
       return;
     }
     if (over) {
@@ -365,6 +365,9 @@
   const INPUT_FILE = "/tmp/input.txt";
   // A script or a replay of hours of play is well under this.
   const INPUT_LIMIT = 16 * 1024 * 1024;
+  // A replay of the longest battle it holds (ten hours, a line or two a
+  // pass) is under this.
+  const REPLAY_LIMIT = 64 * 1024 * 1024;
 
   // The body of a response, its bytes as they came, refused once it is larger than `limit`
   // bytes, whatever the response said of its length.

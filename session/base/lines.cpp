@@ -1,5 +1,6 @@
 #include "session/base/lines.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -8,20 +9,6 @@
 #include <unistd.h>
 
 namespace session {
-
-namespace {
-
-// Closes the descriptor on every way out.
-struct descriptor {
-    int fd;
-    ~descriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
-}
 
 int open_regular(const std::string &path, const std::string &what, std::string &problem)
 {
@@ -46,61 +33,134 @@ int open_regular(const std::string &path, const std::string &what, std::string &
     return -1;
 }
 
-bool read_lines(const std::string &path, const std::string &what,
-                const std::function<bool(const text_line &, std::string &why)> &each, std::string &problem)
+line_reader::~line_reader()
 {
-    descriptor file{open_regular(path, what, problem)};
-    if (file.fd < 0)
-        return false;
+    if (fd_ >= 0)
+        ::close(fd_);
+}
 
-    text_line line{1, {}, true};
-    bool refused = false;
-    auto finish = [&](bool ended) {
-        if (!line.text.empty() && line.text.back() == '\r')
-            line.text.pop_back();
-        line.ended = ended;
-        std::string why;
-        if (!each(line, why)) {
-            problem = path + ":" + std::to_string(line.number) + ": " + why;
-            refused = true;
-        }
-        line.number++;
-        line.text.clear();
-    };
+line_reader &line_reader::operator=(line_reader &&o) noexcept
+{
+    if (this != &o) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = o.fd_;
+        o.fd_ = -1;
+        path_ = std::move(o.path_);
+        what_ = std::move(o.what_);
+        buffer_ = std::move(o.buffer_);
+        at_ = o.at_;
+        start_ = o.start_;
+        number_ = o.number_;
+        eof_ = o.eof_;
+    }
+    return *this;
+}
+
+bool line_reader::open(const std::string &path, const std::string &what, std::string &problem)
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    path_ = path;
+    what_ = what;
+    buffer_.clear();
+    at_ = 0;
+    start_ = 0;
+    number_ = 1;
+    eof_ = false;
+    fd_ = open_regular(path, what, problem);
+    return fd_ >= 0;
+}
+
+// More of the file into the buffer, past what was read of it.
+bool line_reader::fill(std::string &problem)
+{
+    if (at_ > 0) {
+        buffer_.erase(0, at_);
+        start_ += static_cast<long long>(at_);
+        at_ = 0;
+    }
     char buf[65536];
     for (;;) {
-        ssize_t n = ::read(file.fd, buf, sizeof buf);
+        ssize_t n = ::read(fd_, buf, sizeof buf);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            problem = "cannot read " + what + " " + path + ": " + std::strerror(errno);
+            problem = "cannot read " + what_ + " " + path_ + ": " + std::strerror(errno);
             return false;
         }
         if (n == 0)
-            break;
-        for (ssize_t i = 0; i < n; i++) {
-            if (buf[i] == '\n') {
-                finish(true);
-                if (refused)
-                    return false;
-                continue;
-            }
-            if (buf[i] == '\0') {
-                problem = path + ":" + std::to_string(line.number) +
-                          ": a NUL byte in the line: " + shown_line(line.text + '\0');
-                return false;
-            }
-            if (line.text.size() >= MAX_LINE) {
-                problem = path + ":" + std::to_string(line.number) + ": the line is longer than " +
-                          std::to_string(MAX_LINE) + " bytes: " + shown_line(line.text);
-                return false;
-            }
-            line.text.push_back(buf[i]);
+            eof_ = true;
+        else
+            buffer_.append(buf, static_cast<size_t>(n));
+        return true;
+    }
+}
+
+bool line_reader::next(text_line &line, std::string &problem)
+{
+    problem.clear();
+    if (fd_ < 0)
+        return false;
+    for (;;) {
+        size_t end = buffer_.find('\n', at_);
+        size_t stop = end == std::string::npos ? buffer_.size() : end;
+        // What the line holds so far: a NUL byte in its first MAX_LINE + 1
+        // bytes, or more than MAX_LINE bytes, refuse it.
+        size_t looked = std::min(stop - at_, MAX_LINE + 1);
+        const void *nul = std::memchr(buffer_.data() + at_, '\0', looked);
+        auto where = [&] { return path_ + ":" + std::to_string(number_) + ": "; };
+        if (nul) {
+            size_t n = static_cast<size_t>(static_cast<const char *>(nul) - buffer_.data()) - at_;
+            problem = where() + "a NUL byte in the line: " + shown_line(buffer_.substr(at_, n + 1));
+            return false;
+        }
+        if (stop - at_ > MAX_LINE) {
+            problem = where() + "the line is longer than " + std::to_string(MAX_LINE) +
+                      " bytes: " + shown_line(buffer_.substr(at_, MAX_LINE));
+            return false;
+        }
+        if (end != std::string::npos || (eof_ && stop > at_)) {
+            line.number = number_++;
+            line.text.assign(buffer_, at_, stop - at_);
+            line.ended = end != std::string::npos;
+            if (!line.text.empty() && line.text.back() == '\r')
+                line.text.pop_back();
+            at_ = line.ended ? end + 1 : stop;
+            return true;
+        }
+        if (eof_ || !fill(problem))
+            return false;
+    }
+}
+
+bool line_reader::go_to(place p)
+{
+    if (fd_ < 0 || ::lseek(fd_, static_cast<off_t>(p.offset), SEEK_SET) < 0)
+        return false;
+    buffer_.clear();
+    at_ = 0;
+    start_ = p.offset;
+    number_ = p.number;
+    eof_ = false;
+    return true;
+}
+
+bool read_lines(const std::string &path, const std::string &what,
+                const std::function<bool(const text_line &, std::string &why)> &each, std::string &problem)
+{
+    line_reader file;
+    if (!file.open(path, what, problem))
+        return false;
+    text_line line;
+    while (file.next(line, problem)) {
+        std::string why;
+        if (!each(line, why)) {
+            problem = path + ":" + std::to_string(line.number) + ": " + why;
+            return false;
         }
     }
-    if (!line.text.empty())
-        finish(false);
-    return !refused;
+    return problem.empty();
 }
 
 std::string shown_line(const std::string &text)

@@ -24,6 +24,46 @@ struct text_line {
 // named pipe: the descriptor, or -1 with "cannot read WHAT PATH: why".
 int open_regular(const std::string &path, const std::string &what, std::string &problem);
 
+// A file read one line at a time, by the rules above, keeping no more of it
+// than the line at hand and a buffer: its reader can go back to a line it
+// has passed and read on from there.
+class line_reader {
+public:
+    line_reader() = default;
+    ~line_reader();
+    line_reader(const line_reader &) = delete;
+    line_reader &operator=(const line_reader &) = delete;
+    line_reader(line_reader &&o) noexcept { *this = std::move(o); }
+    line_reader &operator=(line_reader &&o) noexcept;
+
+    // Opens the file; false with "cannot read WHAT PATH: why" (open_regular).
+    bool open(const std::string &path, const std::string &what, std::string &problem);
+    // The next line; false at the end of the file, and false with
+    // `problem` set ("PATH:LINE: the line is longer than ...") when a line
+    // is too long or holds a NUL byte, or the file cannot be read.
+    bool next(text_line &line, std::string &problem);
+
+    // Where the next line begins, to come back to.
+    struct place {
+        long long offset = 0;
+        long number = 1;
+    };
+    place here() const { return {start_ + static_cast<long long>(at_), number_}; }
+    // Goes back (or on) to a place this reader was at; false when it cannot.
+    bool go_to(place p);
+
+private:
+    bool fill(std::string &problem);
+
+    int fd_ = -1;
+    std::string path_, what_;
+    std::string buffer_;
+    size_t at_ = 0;         // the next byte of the buffer to read
+    long long start_ = 0;   // where in the file the buffer begins
+    long number_ = 1;       // the next line's number
+    bool eof_ = false;
+};
+
 // Hands every line of the file to `each`, in order; `each` returns false,
 // with `why`, to refuse the file at that line (the message is then
 // "PATH:LINE: why"). `what` names the file in messages ("input script").

@@ -50,7 +50,7 @@ std::string replay_battle(const std::string &replay_file, const std::vector<batt
 {
     replay r;
     std::string problem;
-    if (!read_replay(replay_file, r, problem))
+    if (!read_replay(replay_file, r, problem, replay_events::counted))
         return "";
     return battle_of_hash(map_hash(r), battles);
 }
@@ -82,7 +82,7 @@ std::vector<replay_item> newest_replays(const std::string &folder, int most, con
         it.when = n.substr(0, 10) + " " + n.substr(11, 2) + ":" + n.substr(14, 2);
         replay r;
         std::string problem;
-        if (!read_replay(it.file, r, problem)) {
+        if (!read_replay(it.file, r, problem, replay_events::counted)) {
             it.outcome = "broken";
             out.push_back(it);
             continue;

@@ -95,6 +95,18 @@ void Recorder::after_flip(long pass, const std::string &typed)
 {
     if (!out)
         return;
+    // A replay holds the first ten hours of a battle: one that goes on is
+    // kept as a replay cut off at its last pass.
+    if (pass > REPLAY_PASSES_MAX) {
+        next.clear();
+        write_out(true);
+        if (std::fclose(out) != 0 && failure_.empty())
+            failure_ = std::strerror(errno);
+        out = nullptr;
+        if (active == this)
+            active = nullptr;
+        return;
+    }
     flipped = pass;
     for (const event &e : next)
         buffer += event_line(e) + "\n";

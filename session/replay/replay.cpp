@@ -37,6 +37,12 @@ bool number(const std::string &s, unsigned long long hi, unsigned long long &out
     return true;
 }
 
+std::string beyond_the_last(long pass)
+{
+    return "pass " + std::to_string(pass) + " is beyond the " + std::to_string(REPLAY_PASSES_MAX) +
+           " passes (ten hours) a replay holds";
+}
+
 bool is_sha256(const std::string &s)
 {
     return s.size() == 64 && s.find_first_not_of("0123456789abcdef") == std::string::npos;
@@ -62,6 +68,48 @@ bool comment(const std::string &text, std::string &key, std::string &rest)
         rest.pop_back();
     return true;
 }
+
+// A replay's events read from its file as they are played, from the first
+// line after its header: the reader has checked them all already, so a
+// line that is not an event in its order now (the file changed since) ends
+// them there.
+class replay_stream : public EventSource {
+public:
+    // The reader that checked them, which goes on with the same file.
+    replay_stream(line_reader file, line_reader::place body, long last_pass)
+        : file_(std::move(file)), body_(body), last_(last_pass)
+    {
+        rewind();
+    }
+    bool next(event &e) override
+    {
+        text_line l;
+        std::string problem, key, rest, why;
+        while (!done_ && file_.next(l, problem)) {
+            if (!l.ended || comment(l.text, key, rest) || l.text.find_first_not_of(" \t\v\f\r") == std::string::npos)
+                continue;
+            if (!parse_event(l.text, e, why) || e.pass < latest_ || e.pass > last_)
+                break;
+            latest_ = e.pass;
+            e.line = static_cast<int>(l.number);
+            return true;
+        }
+        done_ = true;
+        return false;
+    }
+    void rewind() override
+    {
+        latest_ = 0;
+        done_ = !file_.go_to(body_);
+    }
+
+private:
+    line_reader file_;
+    line_reader::place body_;
+    long last_;
+    long latest_ = 0;
+    bool done_ = false;
+};
 
 }
 
@@ -126,7 +174,7 @@ std::string differing_data_message(const replay_header &h, const std::string &fi
     return said;
 }
 
-bool read_replay(const std::string &path, replay &r, std::string &problem)
+bool read_replay(const std::string &path, replay &r, std::string &problem, replay_events events)
 {
     r = replay{};
     // The header: seed, the seven data files, the program, in any order;
@@ -204,6 +252,8 @@ bool read_replay(const std::string &path, replay &r, std::string &problem)
                 std::string n = key == "pass" ? rest : rest.substr(5);
                 if (!number(n, 2147483647ULL, v))
                     return why = "a bad pass number: " + shown_line(n), false;
+                if (static_cast<long>(v) > REPLAY_PASSES_MAX)
+                    return why = beyond_the_last(static_cast<long>(v)), false;
                 if (last_seen)
                     return why = "a mark after the replay's last pass", false;
                 if (static_cast<long>(v) < latest || static_cast<long>(v) < mark)
@@ -237,6 +287,8 @@ bool read_replay(const std::string &path, replay &r, std::string &problem)
         event e;
         if (!parse_event(l.text, e, why))
             return why += ": " + shown_line(l.text), false;
+        if (e.pass > REPLAY_PASSES_MAX)
+            return why = beyond_the_last(e.pass), false;
         if (last_seen)
             return why = "an event after the replay's last pass: " + shown_line(l.text), false;
         if (e.pass < latest || e.pass <= mark)
@@ -245,39 +297,50 @@ bool read_replay(const std::string &path, replay &r, std::string &problem)
                    false;
         latest = e.pass;
         e.line = static_cast<int>(l.number);
-        r.events.push_back(e);
+        if (events == replay_events::kept)
+            r.events.push_back(e);
         return true;
     };
 
-    bool read = read_lines(
-        path, "replay",
-        [&](const text_line &l, std::string &why) {
-            // A last line without its line end is where a cut replay stops.
-            if (!l.ended)
-                return true;
-            last_whole = l.number;
-            if (at == first_line) {
-                at = in_header;
-                if (l.text.compare(0, std::string(MAGIC).size(), MAGIC) != 0)
-                    return why = "not a replay: it does not begin with '" + std::string(MAGIC) +
-                                 std::to_string(REPLAY_FORMAT) + "'",
-                           false;
-                if (l.text != MAGIC + std::to_string(REPLAY_FORMAT))
-                    return why = "a replay in a format this program does not know: " + shown_line(l.text), false;
-                return true;
-            }
-            if (at == in_header) {
-                std::string key, rest;
-                if (comment(l.text, key, rest) && (key == "seed" || key == "data" || key == "program" || key == "map"))
-                    return header_line(l, key, rest, why);
-                if (!header_done(why))
-                    return false;
-                at = in_body;
-            }
-            return body_line(l, why);
-        },
-        problem);
-    if (!read)
+    line_reader file;
+    line_reader::place body;
+    auto each = [&](const text_line &l, const line_reader::place &here, std::string &why) {
+        // A last line without its line end is where a cut replay stops.
+        if (!l.ended)
+            return true;
+        last_whole = l.number;
+        if (at == first_line) {
+            at = in_header;
+            if (l.text.compare(0, std::string(MAGIC).size(), MAGIC) != 0)
+                return why = "not a replay: it does not begin with '" + std::string(MAGIC) +
+                             std::to_string(REPLAY_FORMAT) + "'",
+                       false;
+            if (l.text != MAGIC + std::to_string(REPLAY_FORMAT))
+                return why = "a replay in a format this program does not know: " + shown_line(l.text), false;
+            return true;
+        }
+        if (at == in_header) {
+            std::string key, rest;
+            if (comment(l.text, key, rest) && (key == "seed" || key == "data" || key == "program" || key == "map"))
+                return header_line(l, key, rest, why);
+            if (!header_done(why))
+                return false;
+            at = in_body;
+            body = here;
+        }
+        return body_line(l, why);
+    };
+    if (!file.open(path, "replay", problem))
+        return false;
+    text_line line;
+    for (line_reader::place here = file.here(); file.next(line, problem); here = file.here()) {
+        std::string why;
+        if (!each(line, here, why)) {
+            problem = path + ":" + std::to_string(line.number) + ": " + why;
+            return false;
+        }
+    }
+    if (!problem.empty())
         return false;
     auto bad = [&](long line, const std::string &why) {
         problem = path + ":" + std::to_string(line) + ": " + why;
@@ -299,6 +362,8 @@ bool read_replay(const std::string &path, replay &r, std::string &problem)
     // A cut replay may hold the first events of the pass it was cut in.
     while (!r.events.empty() && r.events.back().pass > r.last_pass)
         r.events.pop_back();
+    if (events == replay_events::streamed && at == in_body)
+        r.source = std::make_shared<replay_stream>(std::move(file), body, r.last_pass);
     return true;
 }
 

@@ -50,10 +50,23 @@ struct replay : recorded_input {
     int winner = 0;              // with ending::wiped_out: 1 the player, -1 the computer
 };
 
-// Reads a replay; on anything malformed returns false with a message that
-// names the file and the line. A last line without its line end is where a
-// cut replay stops, and is left out.
-bool read_replay(const std::string &path, replay &r, std::string &problem);
+// The longest battle a replay holds: ten hours of passes. A replay that
+// names a later pass is refused; the recorder stops there.
+constexpr long REPLAY_PASSES_MAX = 10L * 60 * 60 * 60;
+
+// How the events of a replay are read.
+enum class replay_events {
+    streamed,   // as the battle plays them (replay::source), so that a replay
+                // of any length costs the memory of a line
+    kept,       // every one in replay::events
+    counted,    // neither, for what wants the header and the end alone
+};
+
+// Reads a replay, every line of it; on anything malformed returns false
+// with a message that names the file and the line. A last line without its
+// line end is where a cut replay stops, and is left out.
+bool read_replay(const std::string &path, replay &r, std::string &problem,
+                 replay_events events = replay_events::streamed);
 
 // The header of a replay of a battle seeded with `seed`, on the data files
 // the game opens now; one line each, every line ended.

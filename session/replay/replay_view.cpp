@@ -58,14 +58,11 @@ void ReplayViewer::hush(bool on)
 void ReplayViewer::begin_run()
 {
     viewer_.restarted();
-    if (timedemo)
-        surveyed_ = true;
     now_ = -1;
     ending_ = false;
     target_ = restart_to_;
     restart_to_ = -1;
-    // The first run only looks for the first blow.
-    driver_.trace_to(surveyed_ ? trace_ : nullptr);
+    driver_.trace_to(trace_);
     sign_at_ = std::chrono::steady_clock::now() + SIGN_AFTER;
 }
 
@@ -101,11 +98,9 @@ void ReplayViewer::compose(bool sign)
 {
     picture_ = game_;
     long going = restart_to_ >= 0 ? restart_to_ : target_ > now_ ? target_ : -1;
-    if (bar_shown() && surveyed_)
+    if (bar_shown())
         draw_timebar(picture_.data(), {std::max(0L, shown_), rp_.last_pass, first_blow_, going});
-    if (sign && !surveyed_)
-        draw_sign(picture_.data(), "Looking for the first blow...", now_, rp_.last_pass);
-    else if (sign && going >= 0)
+    if (sign && going >= 0)
         draw_sign(picture_.data(), going_to_text(going), now_, going);
     if (ending_) {
         battle_outcome o = outcome_now(start_, shown_);
@@ -133,8 +128,6 @@ void ReplayViewer::put_pass(long pass)
 
 void ReplayViewer::go_to(long target)
 {
-    if (!surveyed_)
-        return;
     long to = std::clamp(target, 0L, rp_.last_pass);
     if (restart_to_ >= 0) {
         restart_to_ = to;   // already on the way back: there instead
@@ -164,9 +157,6 @@ void ReplayViewer::take()
                 viewer_.key(viewer_key::leave);
         } else if (what == viewer_key::none) {
             continue;
-        } else if (!surveyed_) {
-            if (what == viewer_key::leave)
-                viewer_.key(viewer_key::leave);
         } else {
             long from = restart_to_ >= 0 ? restart_to_ : target_ > now_ ? target_ : now_;
             switch (what) {
@@ -269,19 +259,9 @@ void ReplayViewer::flip(long pass)
     // before it.
     // (The first frame is not a pass the game asks that of.)
     bool over = pass >= rp_.last_pass || (pass > 0 && vorn::checkwinner() != 0);
-    if (!surveyed_) {
-        // The first run: unseen, up to the first blow, then again from the
-        // start.
-        if (pass == 0)
-            kit::visible_picture(game_.data(), kit::pixel_order::argb);
-        look_for_blow(pass);
-        if (first_blow_ >= 0 || over) {
-            surveyed_ = true;
-            restart_to_ = 0;
-        } else {
-            on_the_way();
-        }
-    } else if (timedemo) {
+    // The bar marks the first blow once the battle has come to it.
+    look_for_blow(pass);
+    if (timedemo) {
         put_pass(pass);
         take();
     } else {

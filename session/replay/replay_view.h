@@ -9,8 +9,8 @@
 // (the game is deterministic): forward from where it is, or back by
 // starting the battle again from its first pass (watch() runs it again).
 // No pass is skipped and none is played another way, so the picture of pass P is the one the runner shows for it.
-// The first run of all is unseen too: it plays the battle up to its first
-// blow, for the bar's mark, and is not traced.
+// The first pass is on the screen at once; the bar marks the battle's first
+// blow once the battle has come to it.
 //
 // At the last pass the picture stays with the banner of how the battle
 // ended over it, until the player leaves or goes back.
@@ -53,18 +53,17 @@ public:
 
     // Watches the replay through the driver, the viewer its device: run
     // after run of the battle, each started again where the viewer asks for
-    // it (Home, a way back, the end of the first, unseen run), until the
+    // it (Home, a way back), until the
     // player leaves or the window closes; the game's status. The game is
     // not fed the player's input meanwhile. Each run's count line but the
     // last ends before the next run begins, the last is the caller's to
     // end; what the viewer hushed is heard again after it.
     int watch();
-    // The pass of the battle's first blow; -1 for none, or not known yet.
+    // The pass of the battle's first blow; -1 for none, or not come to yet.
     long first_blow() const { return first_blow_; }
-    // The pass just played was played unseen (the first run, or on the way
-    // somewhere): what watches the passes for the player (sounds) keeps
-    // quiet for it.
-    bool unseen() const { return !surveyed_ || restart_to_ >= 0 || target_ > now_; }
+    // The pass just played was played unseen (on the way somewhere): what
+    // watches the passes for the player (sounds) keeps quiet for it.
+    bool unseen() const { return restart_to_ >= 0 || target_ > now_; }
 
     void graphics_mode() override { screen_.graphics_mode(); }
     void text_mode() override;
@@ -98,7 +97,6 @@ private:
     std::FILE *trace_ = nullptr;
     Viewer viewer_;
 
-    bool surveyed_ = false;   // the first, unseen run is over
     long first_blow_ = -1;
     long now_ = -1;          // the pass being played
     long shown_ = -1;        // the pass on the screen

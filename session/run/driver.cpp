@@ -17,7 +17,7 @@ void Driver::play(std::vector<event> events)
 
 void Driver::play(const recorded_input &r)
 {
-    playback_ = Playback(r.events);
+    playback_ = r.source ? Playback(r.source) : Playback(r.events);
     replay_last_ = r.last_pass;
     replay_complete_ = r.complete;
 }

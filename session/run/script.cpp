@@ -9,7 +9,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <sstream>
 
 namespace session {
 
@@ -65,12 +64,32 @@ std::string char_word(int c)
 
 }
 
+namespace {
+
+// The words of a line, between blanks (space, tab, vertical tab, form feed,
+// carriage return), as a stream reads them, without a stream's cost on
+// every line of a long replay.
+std::vector<std::string> words_of(const std::string &text)
+{
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; };
+    std::vector<std::string> w;
+    for (size_t i = 0; i < text.size();) {
+        while (i < text.size() && blank(text[i]))
+            i++;
+        size_t start = i;
+        while (i < text.size() && !blank(text[i]))
+            i++;
+        if (i > start)
+            w.emplace_back(text, start, i - start);
+    }
+    return w;
+}
+
+}
+
 bool parse_event(const std::string &text, event &e, std::string &why)
 {
-    std::istringstream words(text);
-    std::vector<std::string> w;
-    for (std::string s; words >> s;)
-        w.push_back(s);
+    std::vector<std::string> w = words_of(text);
     e = event{};
     if (w.empty() || !parse_long(w[0], 1, 2147483647L, e.pass)) {
         why = "the pass must be a number from 1 on";

@@ -59,12 +59,15 @@ wait_for 10 eval 'title | grep -Eq " — pass [1-9][0-9]* / '$last' — 1×$"' |
 xdotool key space
 wait_for 10 eval 'title | grep -q " — paused$"' || fail "Space did not pause: $(title)"
 
-# The window's picture of pass $1 is the runner's, with the bar over it.
+# The window's picture of pass $1 is the runner's, with the bar over it;
+# the bar marks the first blow once the viewer has come to it.
+far=$(title | sed -n 's/^.* — pass \([0-9]*\) \/ .*$/\1/p')
 shows_pass() {
     screenshot "pass-$1" || return 1
-    "$helper" viewer "$shot" "$wx" "$wy" "$ww" "$wh" "$work/sim-$1.ppm" "$1" $last "$blow"
+    "$helper" viewer "$shot" "$wx" "$wy" "$ww" "$wh" "$work/sim-$1.ppm" "$1" $last "$([ "$far" -ge "$blow" ] && echo "$blow" || echo -1)"
 }
 expect_pass() {
+    [ "$1" -le "$far" ] || far=$1
     expect_title "$1 / $last — 1× — paused"
     wait_for 5 shows_pass "$1" || fail "after $2 the window does not show the runner's pass $1 with the bar"
     keep_picture

@@ -76,10 +76,8 @@ find_window && ! test -s "$game.status" || fail "the window went at the end"
 xdotool click 1
 await_end 10
 [ "$(cat "$game.status")" -eq 0 ] || fail "the viewer ended with status $(cat "$game.status"): $(cat "$game.err")"
-# Three runs: the first unseen, up to the first blow; the one watched;
-# the one after Home.
+# Two runs: the one watched, the one after Home.
 [ "$(cat "$game.out")" = "Number of guys = 45
-Number of guys = 45
 Number of guys = 45" ] || fail "the viewer printed '$(cat "$game.out")'"
 
 # The trace: the first run up to the pass it was paused on, then the whole

@@ -281,6 +281,35 @@ TEST_F(Replays, ACutReplayPlaysUpToItsLastCompletePass)
     EXPECT_EQ(text_of(dir + "/header.trace"), trace_through(recorded, 0));
 }
 
+// A battle that goes on past the ten hours a replay holds is kept as a
+// replay cut off at its last pass, which reads back and plays to there.
+TEST_F(Replays, ARecordingStopsAtTheLastPassAReplayHolds)
+{
+    char here[4096];
+    ASSERT_TRUE(getcwd(here, sizeof here));
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    const long last = session::REPLAY_PASSES_MAX;
+    {
+        session::Recorder recorder;
+        recorder.start(std::fopen("long.vreplay", "w"), 3, "vorn test");
+        for (long pass : {0L, 1L, last - 1, last, last + 1, last + 2}) {
+            point(10 + static_cast<int>(pass % 100), 20);
+            recorder.after_flip(pass, "");
+        }
+        EXPECT_FALSE(recorder.recording());
+        recorder.finish(last + 2, session::ending::esc, 0);
+        EXPECT_FALSE(recorder.failed()) << recorder.failure();
+    }
+    ASSERT_EQ(chdir(here), 0);
+    session::replay r;
+    std::string problem;
+    ASSERT_TRUE(session::read_replay(dir + "/long.vreplay", r, problem, session::replay_events::kept)) << problem;
+    EXPECT_EQ(r.last_pass, last);
+    EXPECT_FALSE(r.complete);
+    ASSERT_FALSE(r.events.empty());
+    EXPECT_EQ(r.events.back().pass, last);
+}
+
 // The viewer plays a battle again in the same process: with the input put
 // back as it was, every run is the same.
 TEST_F(Replays, TwoRunsInOneProcessAreTheSame)
@@ -302,7 +331,7 @@ TEST_F(Replays, TwoRunsInOneProcessAreTheSame)
             input.after_flip(pass);
         }
     } host;
-    host.input = session::Playback(rp.events);
+    host.input = session::Playback(rp.source);
     for (const char *name : {"/first.trace", "/second.trace"}) {
         host.trace = std::fopen((dir + name).c_str(), "w");
         host.flips = 0;
@@ -386,6 +415,13 @@ TEST_F(Replays, MalformedReplaysAreRefusedByTheirLine)
          "an event after the replay's last pass: 10 type a"},
         {"unknown end", header + "# last pass 9\n# ended in a draw\n", body + 1, "an unknown end: in a draw"},
         {"end without last pass", header + "# ended esc\n", body, "an end without a last pass before it"},
+        // Ten hours at most.
+        {"a last pass beyond ten hours", header + "# last pass 50000000\n# ended esc\n", body,
+         "pass 50000000 is beyond the 2160000 passes (ten hours) a replay holds"},
+        {"a mark beyond ten hours", header + "# pass 2160001\n", body,
+         "pass 2160001 is beyond the 2160000 passes (ten hours) a replay holds"},
+        {"an event beyond ten hours", header + "2160001 type a\n", body,
+         "pass 2160001 is beyond the 2160000 passes (ten hours) a replay holds"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

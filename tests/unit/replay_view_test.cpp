@@ -187,14 +187,56 @@ TEST(ReplayViewer, ABattleOverBeforeTheReplaysEndEndsThere)
     ASSERT_EQ(chdir(home), 0);
     // Each run's count line is a line of its own; the last is left for the
     // watcher's host to end, as a battle's is.
-    EXPECT_EQ(counts, "Number of guys = 2\nNumber of guys = 2\nNumber of guys = 2");
+    EXPECT_EQ(counts, "Number of guys = 2\nNumber of guys = 2");
     EXPECT_EQ(first_blow, straight.first_blow);
     ASSERT_EQ(screen.after.size(), 5u);
     long want[] = {0, end, end, 0, end};
     for (size_t k = 0; k < 5; k++)
         EXPECT_EQ(screen.after[k].pass, want[k]) << "step " << k;
     EXPECT_FALSE(same_above_bar(screen.after[1].shown, straight.pictures[end]));   // the banner
-    EXPECT_EQ(runs, 3);
+    EXPECT_EQ(runs, 2);
+}
+
+// The first pass is on the screen at once, whatever the replay's length
+// and wherever its first blow falls: the bar marks the blow once the battle
+// has come to it.
+TEST(ReplayViewer, ShowsItsFirstPassAtOnceAndMarksTheFirstBlowAsItComes)
+{
+    std::string dir = fixture::temp_dir();
+    fixture::write_data_dir(dir, fixture::map_file().unit(2, 2, 1).unit(20, 2, 2).unit(50, 90, 1).unit(90, 90, 2));
+    char home[4096];
+    ASSERT_TRUE(getcwd(home, sizeof home));
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    testing::internal::CaptureStdout();
+    session::replay r;
+    r.header.seed = 1;
+    r.last_pass = session::REPLAY_PASSES_MAX;
+    struct FirstSight : ScriptedScreen {
+        long blow_at_first_sight = -2, first_pass = -1;
+        const session::ReplayViewer *viewer = nullptr;
+        void show_pass(const std::uint32_t *p, long pass) override
+        {
+            if (first_pass < 0) {
+                first_pass = pass;
+                blow_at_first_sight = viewer->first_blow();
+            }
+            ScriptedScreen::show_pass(p, pass);
+        }
+    } screen;
+    auto key = ScriptedScreen::key;
+    screen.steps = {{key(viewer_key::pause)}, {key(viewer_key::forward)}, {key(viewer_key::leave)}};
+    session::Driver driver;
+    session::ReplayViewer viewer(screen, driver, r, "test.vreplay");
+    screen.viewer = &viewer;
+    viewer.watch();
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(chdir(home), 0);
+    EXPECT_EQ(screen.first_pass, 0);
+    EXPECT_EQ(screen.blow_at_first_sight, -1);
+    ASSERT_EQ(screen.after.size(), 2u);
+    EXPECT_EQ(screen.after[1].pass, session::ReplayViewer::STRIDE);
+    EXPECT_GT(viewer.first_blow(), 0);
+    EXPECT_LT(viewer.first_blow(), session::ReplayViewer::STRIDE);
 }
 
 TEST(ReplayViewer, GoesWhereItsKeysAndClicksSayToThePicturesOfThePasses)
@@ -272,9 +314,9 @@ TEST(ReplayViewer, GoesWhereItsKeysAndClicksSayToThePicturesOfThePasses)
         else
             EXPECT_FALSE(same_above_bar(seen.shown, straight.pictures[seen.pass]));
     }
-    // The first run unseen, then again after each way back: Left, the two
-    // Lefts, the click, Home.
-    EXPECT_EQ(runs, 6);
+    // The first run, then again after each way back: Left, the two Lefts,
+    // the click, Home.
+    EXPECT_EQ(runs, 5);
 }
 
 }
