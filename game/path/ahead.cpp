@@ -780,7 +780,7 @@ void ahead_forget()
     drop_all(g);
 }
 
-void ahead_finish()
+void finish_routes_ahead()
 {
     if (!work.ready)
         return;

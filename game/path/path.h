@@ -49,6 +49,9 @@ void forget_layout();
 // game's thread takes a share when a crowd asks at once). The routes are
 // the search's whichever thread finds them.
 void route_ahead();
+// Works out now every route foreseen, and waits for those in hand: at a
+// battle's opening, before its first frame, where no pass waits for it.
+void finish_routes_ahead();
 // Drops the work ahead and ends the worker threads; closert and free_maps
 // call it. They start again when there is work.
 void stop_route_workers();

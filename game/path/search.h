@@ -118,9 +118,6 @@ long kept_bytes();
 path_type *ahead_settle(kept_route *k, int startx, int starty, int endx, int endy);
 // Drops every task and waits for those in hand; their entries are given up.
 void ahead_forget();
-// Works out every task that waits, and waits for those in hand: their
-// routes are kept.
-void ahead_finish();
 // Counts the game thread's own search of a chaser's route, in ns, for the
 // pace at which it helps with the work ahead.
 void ahead_searched(long long ns);

@@ -46,8 +46,9 @@ void openrt()
     init_guyattr();
     load_maps(mapfilename);
     // The computer side's first orders are known: the routes they will ask
-    // for are worked out ahead while the battle opens.
+    // for are worked out while the battle opens, before any pass.
     route_ahead();
+    finish_routes_ahead();
     firstframe();
 }
 
