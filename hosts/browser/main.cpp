@@ -46,8 +46,10 @@ EM_JS(void, page_notice, (const char *text), { vornPage.notice(UTF8ToString(text
 web::WebHost device;
 session::Driver driver(&device);
 std::string map_file;
-// Whether the parameters name a battle to play at once.
+// Whether the parameters name a battle to play at once, and whether it is
+// one of the battles by name (which has the title screen's hand).
 bool direct = false;
+bool named_battle = false;
 
 // Reads the arguments into the host; false, with the page told why, on one
 // that is wrong.
@@ -84,6 +86,7 @@ bool arguments(int argc, char **argv, long long &seed)
                 std::fclose(f);
                 vorn::mapfilename = map_file.c_str();
                 direct = true;
+                named_battle = true;
             } else {
                 problem = "no battle called " + name;
             }
@@ -114,7 +117,7 @@ int main(int argc, char **argv)
     session::settings chosen = session::load_settings(store);
     // The page's keys: H for the controls and Shift with a digit for a
     // group, since F1 and Ctrl with a digit belong to the browser.
-    session::BattleFront front(device, chosen, session::key_words{"H", "Shift"});
+    session::BattleFront front(device, chosen, session::key_words{"H", "Shift"}, !direct || named_battle);
     driver.watch(&front);
     // The battle's sounds, played by the page.
     session::SoundBank bank;

@@ -172,7 +172,7 @@ void WebHost::take_events()
         case BUTTON_UP: {
             int bit = game_button(static_cast<int>(e.n[0]));
             bool down = e.kind == BUTTON_DOWN;
-            input.button(bit, down);
+            input.button(kept.game_button(bit), down);
             if (bit)
                 hand_over(session::ui_event::at(down ? session::ui_event::button_down : session::ui_event::button_up,
                                                 MouseX, MouseY, bit));

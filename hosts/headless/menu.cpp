@@ -105,7 +105,7 @@ void MenuDevice::release_input()
 void MenuDevice::buttons_to(int to, bool to_game)
 {
     if (to_game)
-        MouseButtonStatus = to;
+        MouseButtonStatus = (to & 1) | kept.game_button(to & 2);
     for (int bit : {1, 2})
         if ((bits & bit) != (to & bit))
             queue.push_back(ui_event::at(to & bit ? ui_event::button_down : ui_event::button_up, x, y, bit));
@@ -218,7 +218,7 @@ int run_menu(session::Driver &driver, std::vector<session::event> events, long l
     driver.set_device(&device);
     session::FolderStore settings_store(session::config_folder()), progress_store(session::state_folder());
     session::settings chosen = session::load_settings(settings_store);
-    session::BattleFront front(device, chosen);
+    session::BattleFront front(device, chosen, {}, true);
     driver.watch(&front);
     // The battles' figures, for the banner's statistics.
     session::BattleEvents happenings;

@@ -55,8 +55,9 @@ int play(win::SdlHost &window, win::Sound &sound, const session::vorn_options &o
     driver.set_device(&device);
     driver.trace_to(trace);
     // The pause, the help and the assist come before the recorder, which
-    // then records what the game reads.
-    session::BattleFront front(window, s);
+    // then records what the game reads. A battle named by --battle has the
+    // hand of the title screen's; the data folder's own battle the game's.
+    session::BattleFront front(window, s, {}, !o.battle.empty());
     driver.watch(&front);
     driver.watch(&recording);
     watchers.watch_with(driver);

@@ -386,7 +386,7 @@ void SdlHost::handle(const SDL_Event &e)
         point_at(e.button.x, e.button.y);
         int bit = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2 : 0;
         bool down = e.type == SDL_MOUSEBUTTONDOWN;
-        input.button(bit, down);
+        input.button(kept.game_button(bit), down);
         if (bit)
             hand_over(session::ui_event::at(down ? session::ui_event::button_down : session::ui_event::button_up,
                                             MouseX, MouseY, bit));

@@ -112,7 +112,7 @@ int play_menu(SdlHost &window, Sound &sound, const session::vorn_options &o, ses
     session::Recording recording;
     // The front end's keys and the assist come before the recorder, which
     // then records what the game reads.
-    session::BattleFront front(window, s);
+    session::BattleFront front(window, s, {}, true);
     driver.watch(&front);
     driver.watch(&recording);
     session::BattleWatchers watchers(sound.bank, &sound.out);

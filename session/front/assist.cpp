@@ -1,6 +1,7 @@
 #include "session/front/assist.h"
 
 #include "game/vorn.h"
+#include "kit/console.h"
 #include "kit/dos.h"
 
 #include <algorithm>
@@ -100,7 +101,7 @@ void Assist::button(bool down, int bit, int x, int y)
             // The player's own press: the hand is theirs again.
             finish();
         }
-        if (pressed)
+        if (pressed || !gestures_on)
             return;
         pressed = true;
         boxing = false;
@@ -165,7 +166,7 @@ void Assist::keep_group(int n)
 
 void Assist::pick_group(int n)
 {
-    if (n < 1 || n > 9)
+    if (n < 1 || n > 9 || !gestures_on)
         return;
     std::vector<guy_type *> members;
     for (guy_type *g : groups[n])
@@ -191,6 +192,48 @@ void Assist::pick_group(int n)
     job.move_view = true;
     job.minimap_x = minimap_point(cx, MINIMAP_LEFT, true) - HOT_SPOT;
     job.minimap_y = minimap_point(cy, MINIMAP_TOP, false) - HOT_SPOT;
+}
+
+void Assist::order(int x, int y)
+{
+    player_x = x;
+    player_y = y;
+    int hx = x + HOT_SPOT, hy = y + HOT_SPOT;
+    if (!in_view(hx, hy))
+        return;
+    if (busy())
+        finish();
+    guy_type *u = unit_under(x, y);
+    if (u && u->control == PLAYER) {
+        // A press would give the order that waits rather than select.
+        if (usercommand == NO_ORDER)
+            begin({u}, false);
+        return;
+    }
+    if (selected_guys == 0)
+        return;
+    begin({}, false);
+    job.order = u ? 'A' : 'M';
+    job.order_col = view_col(hx, view_mapx);
+    job.order_row = view_row(hy, view_mapy);
+}
+
+void Assist::press_order()
+{
+    if (job.ordered) {
+        finish();
+        return;
+    }
+    int col = job.order_col - view_mapx, row = job.order_row - view_mapy;
+    if (col < 0 || col >= VIEW_SQUARES || row < 0 || row >= VIEW_SQUARES) {
+        finish();
+        return;
+    }
+    job.at_x = MouseX = square_x(job.order_col, view_mapx) + SQUARE_PIXELS / 2 - HOT_SPOT;
+    job.at_y = MouseY = square_y(job.order_row, view_mapy) + SQUARE_PIXELS / 2 - HOT_SPOT;
+    MouseButtonStatus = 1;
+    job.ordered = true;
+    job.pressing = true;
 }
 
 void Assist::begin(std::vector<guy_type *> units, bool add)
@@ -231,13 +274,18 @@ void Assist::after_flip(long pass)
     if (!busy())
         return;
     // A press would give the order that waits: the player chose one.
-    if (usercommand != NO_ORDER) {
+    if (!job.order && usercommand != NO_ORDER) {
         finish();
         return;
     }
     MouseButtonStatus = 0;
     MouseX = job.at_x;
     MouseY = job.at_y;
+    if (job.order && !job.typed) {
+        // Read in the next pass, which has no press: the one after presses.
+        kit::console_put(job.order);
+        job.typed = true;
+    }
     if (job.pressing || scroll_key_held()) {
         // A pass without the button, so that the loop looks at the next
         // press; while an arrow key is held it does not look at all.
@@ -252,6 +300,10 @@ void Assist::after_flip(long pass)
         MouseButtonStatus = 1;
         job.move_view = false;
         job.pressing = true;
+        return;
+    }
+    if (job.order) {
+        press_order();
         return;
     }
     while (job.next < job.units.size() && !(alive(job.units[job.next]) && in_view_now(job.units[job.next])))

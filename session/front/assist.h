@@ -16,6 +16,9 @@
 //    when they are not all in view.
 //  - A double-click on one of the player's units: the player's units of its
 //    type in view.
+//  - An order by the right button: on one of the player's units, it is
+//    selected; on a foe, the selected units attack it (A typed, then a
+//    press on it in the next pass); on the ground, they walk there (M).
 //
 // Each selecting press takes a pass with the button down and one with it up
 // (the loop looks at a press only after a pass without one). While the
@@ -40,17 +43,23 @@ public:
     // The battle begins: no groups, nothing at work.
     void reset();
 
+    // Whether the box, the groups and the double-click are on; the orders
+    // by the right button work either way.
+    void gestures(bool on) { gestures_on = on; }
+
     // The player's hand, as the game got it in the pass just played.
     void pointer(int x, int y);
     void button(bool down, int bit, int x, int y);
     void keep_group(int n);
     void pick_group(int n);
+    // The right button pressed at (x, y), a pointer position.
+    void order(int x, int y);
 
     // After each pass: puts the next pass's input in place while at work.
     void after_flip(long pass);
     // Ends the work at once (a pause), the input the player's again.
     void cancel();
-    bool busy() const { return !job.units.empty() || job.move_view; }
+    bool busy() const { return !job.units.empty() || job.move_view || job.order; }
 
     // The box being dragged, in picture pixels, clipped to the view; false
     // when none.
@@ -70,13 +79,20 @@ private:
         bool pressing = false;    // the last pass had the button down
         int waited = 0;
         char shift_before = 0;
+        // An order: its key, the square it is given on, and whether the key
+        // has been typed and the square pressed.
+        char order = 0;
+        int order_col = 0, order_row = 0;
+        bool typed = false, ordered = false;
     };
     void begin(std::vector<vorn::guy_type *> units, bool add);
     void finish();
     void box_done();
+    void press_order();
 
     work job;
     long now = 0;
+    bool gestures_on = true;
     int player_x = 160, player_y = 120, player_buttons = 0;
     // The press the player holds.
     bool pressed = false, boxing = false;

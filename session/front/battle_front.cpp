@@ -21,10 +21,17 @@ bool is_help(const ui_event &e) { return e.kind == ui_event::key && e.what == ui
 
 }
 
-BattleFront::BattleFront(Device &d, const settings &s, key_words w) : device(d), words(w), assist_on(s.assist)
+BattleFront::BattleFront(Device &d, const settings &s, key_words w, bool hand)
+    : device(d), words(w), assist_on(s.assist), new_hand(hand), orders_on(hand && s.right_orders)
 {
-    device.kept = front_keys{true, assist_on};
+    keep_keys();
     device.overlay = this;
+}
+
+void BattleFront::keep_keys()
+{
+    device.kept = front_keys{true, assist_on, orders_on};
+    assist.gestures(assist_on);
 }
 
 BattleFront::~BattleFront()
@@ -37,7 +44,8 @@ BattleFront::~BattleFront()
 void BattleFront::settings_changed(const settings &s)
 {
     assist_on = s.assist;
-    device.kept.assist = assist_on;
+    orders_on = new_hand && s.right_orders;
+    keep_keys();
 }
 
 void BattleFront::after_flip(long pass, const std::string &)
@@ -48,7 +56,14 @@ void BattleFront::after_flip(long pass, const std::string &)
         switch (e.kind) {
         case ui_event::pointer: assist.pointer(e.x, e.y); break;
         case ui_event::button_down:
-        case ui_event::button_up: assist.button(e.kind == ui_event::button_down, e.button, e.x, e.y); break;
+        case ui_event::button_up:
+            if (orders_on && e.button == 2) {
+                if (e.kind == ui_event::button_down)
+                    assist.order(e.x, e.y);
+            } else {
+                assist.button(e.kind == ui_event::button_down, e.button, e.x, e.y);
+            }
+            break;
         case ui_event::key:
             if (e.repeat)
                 break;
@@ -65,7 +80,7 @@ void BattleFront::after_flip(long pass, const std::string &)
         case ui_event::close: break;
         }
     }
-    if (assist_on)
+    if (assist_on || orders_on)
         assist.after_flip(pass);
     else
         assist.cancel();
@@ -157,6 +172,8 @@ void BattleFront::draw_help(std::uint32_t *pic) const
         {"I", "the computer's attacks off/on"},         {"P, Pause", "pauses the battle"},
         {words.help, "shows this and pauses"},          {"Esc", "leaves the battle"},
     };
+    if (orders_on)
+        rows.push_back({"Right-click", "walk there, attack a foe"});
     if (assist_on) {
         rows.push_back({"Drag a box", "selects your units in it"});
         rows.push_back({"Double-click a unit", "your units of its type"});

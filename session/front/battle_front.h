@@ -29,7 +29,10 @@ struct key_words {
 
 class BattleFront : public Watcher, public Overlay {
 public:
-    BattleFront(Device &device, const settings &s, key_words words = {});
+    // `new_hand`: the battle is one of the title screen's or named by
+    // --battle, where the player's hand of today is on (the right button's
+    // orders, as the settings have them); elsewhere the game keeps its own.
+    BattleFront(Device &device, const settings &s, key_words words = {}, bool new_hand = false);
     ~BattleFront() override;
 
     void settings_changed(const settings &s);
@@ -44,10 +47,13 @@ public:
 
 private:
     void hold(bool help);
+    void keep_keys();
 
     Device &device;
     key_words words;
     bool assist_on;
+    bool new_hand;
+    bool orders_on;
     bool holding = false;
     Assist assist;
 };

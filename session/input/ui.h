@@ -70,10 +70,15 @@ inline int group_digit(const ui_event &e)
 // Which keys a device keeps from the game during a battle, for the front
 // end: none while `active` is off (the runner, the replay viewer). While on:
 // P, the Pause key and the help key; with `assist`, the digits 1..9 and the
-// key that keeps a group with them.
+// key that keeps a group with them; with `right_button`, the secondary
+// button, which then gives the assist's orders.
 struct front_keys {
     bool active = false;
     bool assist = false;
+    bool right_button = false;
+
+    // The button as it reaches the game: 0 for the one the front end keeps.
+    int game_button(int bit) const { return active && right_button && bit == 2 ? 0 : bit; }
 
     // Whether `key`, pressed during a battle, is the front end's;
     // `group_key`: it is the key that keeps a group (Ctrl in the window and

@@ -45,6 +45,10 @@ const std::vector<setting_row> &setting_rows()
                      "A box dragged selects, a group is kept and picked with the digits, a double-click selects a "
                      "unit's kind.",
                      &settings::assist, true),
+        flag_setting("right_orders", "Orders by the right button",
+                     "In the title screen's battles: your units walk to the ground clicked, attack the foe clicked; "
+                     "off, it selects as the left one does.",
+                     &settings::right_orders, true),
         flag_setting("record_replays", "Record every battle",
                      "Every battle is kept in the replay folder, to watch again.", &settings::record_replays, true)
             .in_window_only(),

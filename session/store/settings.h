@@ -27,6 +27,10 @@ struct settings {
     bool keep_pointer;
     int volume;   // 0..100, for the sound
     bool assist;
+    // The right button moves the selected units or sends them at a foe, in
+    // the battles of the title screen and of --battle; off, it selects as
+    // the left one does.
+    bool right_orders;
     bool record_replays;
 
     // Every setting at its row's default.

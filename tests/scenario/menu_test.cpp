@@ -219,12 +219,17 @@ struct assisted {
     int status;
     std::string out;
     std::vector<scenario::pass_state> passes;
-    std::set<int> selected(long pass) const
+    const scenario::pass_state *at(long pass) const
     {
         for (const auto &p : passes)
             if (p.pass == pass)
-                return {p.selected.begin(), p.selected.end()};
-        return {};
+                return &p;
+        return nullptr;
+    }
+    std::set<int> selected(long pass) const
+    {
+        const scenario::pass_state *p = at(pass);
+        return p ? std::set<int>{p->selected.begin(), p->selected.end()} : std::set<int>{};
     }
 };
 
@@ -240,22 +245,7 @@ assisted play_assisted(const std::string &battle, const std::string &settings = 
     }
     run_out r = sim(dir, "2 type #13\n" + shifted("1 type i\n" + battle + "400 type esc\n", 2), "--menu --seed 1",
                     dir + "/home");
-    assisted a{r.status, r.out, {}};
-    std::istringstream in(r.trace);
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream w(line);
-        std::string kind, word;
-        w >> kind;
-        if (kind != "pass")
-            continue;
-        scenario::pass_state p;
-        int n;
-        w >> p.pass >> word >> p.usercommand >> word >> p.aitog >> word >> n;
-        for (int i = 0, id; i < n && w >> id; i++)
-            p.selected.push_back(id);
-        a.passes.push_back(p);
-    }
-    return a;
+    return {r.status, r.out, scenario::read_trace(r.trace)};
 }
 
 // The pointer whose hot spot is at pixel (px, py) of view square (col, row).
@@ -338,6 +328,47 @@ TEST(Assist, ADoubleClickSelectsTheUnitsOfItsTypeInView)
         "10 mouse " + at(4, 1) + "\n10 buttons 1\n11 buttons 0\n" + "14 buttons 1\n15 buttons 0\n16 mouse 40 180\n";
     a = play_assisted(archer);
     EXPECT_EQ(a.selected(40), (std::set<int>{104, 110}));
+}
+
+TEST(Assist, TheRightButtonGivesOrders)
+{
+    // The swordsman on (1, 1) selected, then the right button: on the
+    // ground, on the computer's swordsman, on one of the player's units.
+    const std::string pick = "10 mouse " + at(1, 1) + "\n10 buttons 1\n11 buttons 0\n";
+    auto right = [](int col, int row) { return "20 mouse " + at(col, row) + "\n20 buttons 2\n21 buttons 0\n"; };
+    struct {
+        const char *what, *settings;
+        std::string script;
+        int set, foe, destx, desty;   // the swordsman's at pass 40
+        std::set<int> selected;
+    } cases[] = {
+        {"ground: a walk there", "", pick + right(6, 4), 1, 0, 6, 4, {101}},
+        {"a foe: it is chased", "", pick + right(9, 6), 3, 609, -1, -1, {101}},
+        {"one of yours: it is selected", "", pick + right(3, 8), 0, 0, -1, -1, {803}},
+        {"nothing selected: nothing", "", right(6, 4), 0, 0, -1, -1, {}},
+        {"the old meaning: it selects", "right_orders = false\n", pick + right(6, 4), 0, 0, -1, -1, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        assisted a = play_assisted(c.script, c.settings);
+        ASSERT_EQ(a.status, 0) << a.out;
+        const scenario::pass_state *p = a.at(40);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(std::set<int>(p->selected.begin(), p->selected.end()), c.selected);
+        EXPECT_EQ(p->usercommand, 0) << "no order is left waiting";
+        const scenario::guy_line *g = p->guy(101);
+        ASSERT_TRUE(g);
+        if (c.set == 0) {
+            EXPECT_EQ(g->x, 1);
+            EXPECT_EQ(g->y, 1);
+            continue;
+        }
+        EXPECT_EQ(g->set, c.set);
+        if (c.foe)
+            EXPECT_EQ(g->foe, c.foe);
+        else
+            EXPECT_EQ(std::pair(g->destx, g->desty), std::pair(c.destx, c.desty));
+    }
 }
 
 // ---- What the front end meets damaged ---------------------------------------------

@@ -35,6 +35,37 @@ std::string click_square(long pass, int col, int row)
     return s.str();
 }
 
+std::vector<pass_state> read_trace(const std::string &text)
+{
+    std::vector<pass_state> passes;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream w(line);
+        std::string kind;
+        w >> kind;
+        if (kind == "pass") {
+            pass_state p;
+            std::string word;
+            int n;
+            w >> p.pass >> word >> p.usercommand >> word >> p.aitog >> word >> n;
+            for (int i = 0, id; i < n && w >> id; i++)
+                p.selected.push_back(id);
+            passes.push_back(p);
+        } else if (kind == "guy" && !passes.empty()) {
+            guy_line g;
+            w >> g.id >> g.type >> g.control >> g.x >> g.y >> g.action >> g.set >> g.health >> g.foe >> g.destx >>
+                g.desty >> g.dist >> g.dir >> g.rotate >> g.frame >> g.xdir >> g.ydir >> g.path;
+            passes.back().guys.push_back(g);
+        } else if (kind == "shot" && !passes.empty()) {
+            shot_line s;
+            w >> s.type >> s.dir >> s.startx >> s.starty >> s.destx >> s.desty >> s.x >> s.y >> s.xinc >> s.yinc;
+            passes.back().shots.push_back(s);
+        }
+    }
+    return passes;
+}
+
 sim_run run_sim(const fixture::map_file &map, const std::string &script, const std::string &options)
 {
     std::string dir = fixture::temp_dir();
@@ -53,31 +84,7 @@ sim_run run_sim(const fixture::map_file &map, const std::string &script, const s
     file.close();
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
-    std::istringstream in(r.trace);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream w(line);
-        std::string kind;
-        w >> kind;
-        if (kind == "pass") {
-            pass_state p;
-            std::string word;
-            int n;
-            w >> p.pass >> word >> p.usercommand >> word >> p.aitog >> word >> n;
-            for (int i = 0, id; i < n && w >> id; i++)
-                p.selected.push_back(id);
-            r.passes.push_back(p);
-        } else if (kind == "guy" && !r.passes.empty()) {
-            guy_line g;
-            w >> g.id >> g.type >> g.control >> g.x >> g.y >> g.action >> g.set >> g.health >> g.foe >> g.destx >>
-                g.desty >> g.dist >> g.dir >> g.rotate >> g.frame >> g.xdir >> g.ydir >> g.path;
-            r.passes.back().guys.push_back(g);
-        } else if (kind == "shot" && !r.passes.empty()) {
-            shot_line s;
-            w >> s.type >> s.dir >> s.startx >> s.starty >> s.destx >> s.desty >> s.x >> s.y >> s.xinc >> s.yinc;
-            r.passes.back().shots.push_back(s);
-        }
-    }
+    r.passes = read_trace(r.trace);
     return r;
 }
 

@@ -36,6 +36,9 @@ struct sim_run {
     const pass_state *at(long p) const;
 };
 
+// The passes of a trace's text.
+std::vector<pass_state> read_trace(const std::string &text);
+
 // Writes the data folder with `map`, the script, runs vorn-sim with the
 // given extra options and reads the trace back.
 sim_run run_sim(const fixture::map_file &map, const std::string &script, const std::string &options = "--seed 1");

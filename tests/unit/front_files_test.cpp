@@ -60,6 +60,7 @@ TEST(Settings, WrittenAndReadBack)
     s.keep_pointer = false;
     s.volume = 35;
     s.assist = false;
+    s.right_orders = false;
     s.record_replays = false;
     session::settings back;
     std::string warning;
