@@ -338,7 +338,8 @@ TEST(ModUsage, HelpAndBadArguments)
     } cases[] = {
         {"", "usage: vorn-mod export [--data DIR] [--map FILE] [--force] OUTDIR"},
         {"unpack x", "vorn-mod: unknown command unpack"},
-        {"export", "vorn-mod: export takes 1 file or folder names"},
+        {"export", "vorn-mod: export takes one folder, OUTDIR"},
+        {"import-map a.tmx", "vorn-mod: import-map takes two files, MAP and OUT.map"},
         {"import-sets a b --map m", "vorn-mod: unknown option --map for import-sets"},
         {"import-sets --force a b", "vorn-mod: unknown option --force for import-sets"},
         {"import-sets a --data", "vorn-mod: --data needs a value (DIR)"},

@@ -27,6 +27,7 @@ TEST(ModRoundTrip, ExportThenImportGivesTheSameFiles)
 
     auto r = mod("import-map " + dir + "/battle.tmx " + dir + "/back.map --data " + fixture::build_data_dir());
     ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, "vorn-mod: wrote the map " + dir + "/back.map\n");
     EXPECT_EQ(fixture::read_file(dir + "/back.map"), fixture::read_file(data("vornmap.map")));
 
     r = mod("import-sets " + dir + " " + dir + "/sets");

@@ -32,7 +32,8 @@ const session::program_words MOD = {
     "               plays: also the sheets' glorm.pal, and DIR's vornmap.map,\n"
     "               bkgrnd.pcx and battles/ copied (OUTDIR must not be DIR)\n"
     "  picture      draws the whole world, 2000 x 2000 pixels\n",
-    "Exit status: 0 done, 1 refused (the reason on one line), 2 bad usage.\n",
+    "Exit status: 0 done (a line tells what was written), 1 refused (the reason on\n"
+    "one line), 2 bad usage.\n",
 };
 
 struct arguments {
@@ -55,19 +56,33 @@ const std::vector<session::option<arguments>> &mod_table()
     return table;
 }
 
-// A command: how many file or folder names it takes, and its options.
+// A command: how many file or folder names it takes and what they are, and
+// its options.
 struct command {
     const char *name;
     size_t names;
+    const char *named;
     std::vector<const char *> options;
 };
 
 const command COMMANDS[] = {
-    {"export", 1, {"--data", "--map", "--force"}},
-    {"import-map", 2, {"--data"}},
-    {"import-sets", 2, {"--data"}},
-    {"picture", 1, {"--data", "--map"}},
+    {"export", 1, "one folder, OUTDIR", {"--data", "--map", "--force"}},
+    {"import-map", 2, "two files, MAP and OUT.map", {"--data"}},
+    {"import-sets", 2, "two folders, EXPORTDIR and OUTDIR", {"--data"}},
+    {"picture", 1, "one file, OUT.png", {"--data", "--map"}},
 };
+
+// What a command that succeeded wrote, for the line that says so.
+std::string written(const std::string &name, const arguments &a, const std::vector<std::string> &names)
+{
+    if (name == "export")
+        return "the battle as a Tiled project in " + names[0] + " (battle.tmx, its tilesets and sheets/)";
+    if (name == "import-map")
+        return "the map " + names[1];
+    if (name == "import-sets")
+        return (a.data.empty() ? "the sets in " : "a data folder in ") + names[1];
+    return "the world's picture " + names[0];
+}
 
 int usage(const std::string &why)
 {
@@ -94,7 +109,7 @@ bool parse(const command &c, int argc, char **argv, arguments &a, std::vector<st
         return false;
     }
     if (names.size() != c.names) {
-        why = std::string(c.name) + " takes " + std::to_string(c.names) + " file or folder names";
+        why = std::string(c.name) + " takes " + c.named;
         return false;
     }
     return true;
@@ -137,5 +152,7 @@ int main(int argc, char **argv)
         status = mod::world_picture_file(a.data, a.map, names[0], problem);
     if (status != 0)
         std::fprintf(stderr, "vorn-mod: %s\n", problem.c_str());
+    else
+        std::printf("vorn-mod: wrote %s\n", written(name, a, names).c_str());
     return status;
 }
