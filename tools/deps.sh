@@ -11,10 +11,11 @@
 set -euo pipefail
 
 play_packages=(cmake make g++ pkg-config libpng-dev libsdl2-dev libsdl2-mixer-dev libpugixml-dev nlohmann-json3-dev zlib1g-dev libb64-dev
-               libssl-dev libtomlplusplus-dev)
+               libssl-dev libtomlplusplus-dev libfluidsynth-dev libvorbis-dev timgm6mb-soundfont)
 test_packages=("${play_packages[@]}" libgtest-dev googletest libbenchmark-dev imagemagick xvfb xdotool x11-apps tiled
                clang-format desktop-file-utils dpkg-dev file python3-html5lib reuse lintian appstream)
-web_packages=(cmake make g++ pkg-config libpng-dev libtomlplusplus-dev emscripten python3)
+web_packages=(cmake make g++ pkg-config libpng-dev libtomlplusplus-dev libfluidsynth-dev libvorbis-dev timgm6mb-soundfont
+              emscripten python3)
 browser_packages=(chromium chromium-driver python3-selenium python3-pil)
 fuzz_packages=(cmake make pkg-config libpng-dev libpugixml-dev nlohmann-json3-dev zlib1g-dev libb64-dev libtomlplusplus-dev
                clang libclang-rt-dev llvm)
