@@ -119,16 +119,23 @@ int main(int argc, char **argv)
     // group, since F1 and Ctrl with a digit belong to the browser.
     session::BattleFront front(device, chosen, session::key_words{"H", "Shift"}, !direct || named_battle);
     driver.watch(&front);
-    // The battle's sounds, played by the page.
+    // The battle's sounds and the music, played by the page.
     session::SoundBank bank;
-    bank.load([](const std::string &line) { std::fprintf(stderr, "vorn: %s\n", line.c_str()); });
+    session::MusicBank music_bank;
+    session::load_banks(bank, music_bank,
+                        [](const std::string &line) { std::fprintf(stderr, "vorn: %s\n", line.c_str()); });
     web::WebSound sound;
     sound.load(bank);
+    sound.set_volume(chosen.volume);
+    web::WebMusic music;
+    music.load(music_bank);
+    music.set_volume(chosen.music_volume);
     // The recorder after the front end's keys, so that it records what the
     // game reads; then what reads every battle: its events, figures and
     // sounds.
     web::PageRecording recording(driver);
-    web::PageWatchers watchers(bank, sound);
+    web::PageWatchers watchers(bank, sound, music_bank, music);
+    front.sound_with(&watchers.scape);
     watchers.watch_with(driver);
     device.sound = &sound;
     if (!direct) {
@@ -136,6 +143,7 @@ int main(int argc, char **argv)
         session::FrontEnd menu(driver, device, host, front, chosen, store, store);
         menu.statistics_from(&watchers.stats);
         menu.replays_from(&host);
+        menu.sound_with(&watchers.scape);
         if (seed >= 0)
             menu.first_seed(static_cast<unsigned int>(seed));
         int status = menu.run();

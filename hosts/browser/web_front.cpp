@@ -194,6 +194,7 @@ bool watch_replay(WebHost &device, const std::string &path, const std::string &n
     session::ReplayViewer viewer(device, driver, r, name);
     viewer.stats = &watchers.stats;
     viewer.sound = &watchers.sound;
+    viewer.music = &watchers.music;
     watchers.watch_with(driver);
     page_watching(name.c_str());
     viewer.watch();
@@ -210,6 +211,12 @@ void PageFront::before_battle(const session::battle_entry &, unsigned int seed) 
 void PageFront::after_battle(const session::battle_entry &, const session::Driver &driver)
 {
     tell_page_ended(driver, false, recording);
+}
+
+void PageFront::settings_changed(const session::settings &s)
+{
+    watchers.sound.set_volume(s.volume);
+    watchers.music.set_volume(s.music_volume);
 }
 
 bool PageFront::offers(const session::setting_row &r) const

@@ -27,10 +27,14 @@ public:
 };
 
 // What reads every battle in the page and every replay watched there,
-// with the page's sound that its cues go to.
+// with the page's sound and music that its cues go to.
 struct PageWatchers : session::BattleWatchers {
     WebSound &sound;
-    PageWatchers(const session::SoundBank &bank, WebSound &sound) : BattleWatchers(bank, &sound), sound(sound) {}
+    WebMusic &music;
+    PageWatchers(const session::SoundBank &bank, WebSound &sound, const session::MusicBank &music_bank, WebMusic &music)
+        : BattleWatchers(bank, &sound, music_bank, &music), sound(sound), music(music)
+    {
+    }
 };
 
 // Where a battle is recorded, in the page's memory: the page reads it from
@@ -77,6 +81,7 @@ public:
     bool offers(const session::setting_row &r) const override;
     // The page lists no replays: it is handed them.
     bool listed() const override { return false; }
+    void settings_changed(const session::settings &s) override;
     bool replay_handed(session::replay_item &item) override;
     bool watch(const session::replay_item &item, const std::vector<session::battle_entry> &battles,
                std::string &why) override;

@@ -20,6 +20,26 @@ EM_JS(void, page_sound_toggle_muted, (), { vornSound.toggleMuted(); });
 
 EM_JS(void, page_sound_hush, (int on), { vornSound.hush(on != 0); });
 
+EM_JS(void, page_sound_change, (int voice, int volume, int pan, int ms), { vornSound.change(voice, volume, pan, ms); });
+
+EM_JS(void, page_sound_fade_out, (int voice, int ms), { vornSound.fadeOut(voice, ms); });
+
+EM_JS(void, page_sound_volume, (int percent), { vornSound.volume(percent); });
+
+EM_JS(void, page_music_load, (const char *name, const char *path),
+      { vornMusic.load(UTF8ToString(name), UTF8ToString(path)); });
+
+EM_JS(void, page_music_play, (const char *name, int loop, int fade_ms, int delay_ms),
+      { vornMusic.play(UTF8ToString(name), loop != 0, fade_ms, delay_ms); });
+
+EM_JS(void, page_music_stop, (int fade_ms), { vornMusic.stop(fade_ms); });
+
+EM_JS(void, page_music_level, (int percent, int ms), { vornMusic.level(percent, ms); });
+
+EM_JS(void, page_music_volume, (int percent), { vornMusic.volume(percent); });
+
+EM_JS(void, page_music_hush, (int on), { vornMusic.hush(on != 0); });
+
 }
 
 void WebSound::load(const session::SoundBank &bank)
@@ -37,6 +57,34 @@ void WebSound::start(const session::sound_cue &c)
 }
 
 void WebSound::stop_all() { page_sound_stop_all(); }
+
+void WebSound::change(int voice, int volume, int pan, int ms) { page_sound_change(voice, volume, pan, ms); }
+
+void WebSound::fade_out(int voice, int ms) { page_sound_fade_out(voice, ms); }
+
+void WebSound::set_volume(int percent) { page_sound_volume(percent); }
+
+void WebMusic::load(const session::MusicBank &bank)
+{
+    for (int k = 0; k < session::MUSIC_COUNT; k++) {
+        auto m = static_cast<session::music_id>(k);
+        if (bank.has(m))
+            page_music_load(session::music_name(m), ("/" + session::music_file(m)).c_str());
+    }
+}
+
+void WebMusic::play(session::music_id m, bool loop, int fade_ms, int delay_ms)
+{
+    page_music_play(session::music_name(m), loop ? 1 : 0, fade_ms, delay_ms);
+}
+
+void WebMusic::stop(int fade_ms) { page_music_stop(fade_ms); }
+
+void WebMusic::set_level(int percent, int ms) { page_music_level(percent, ms); }
+
+void WebMusic::set_volume(int percent) { page_music_volume(percent); }
+
+void WebMusic::set_hushed(bool on) { page_music_hush(on ? 1 : 0); }
 
 void WebSound::toggle_muted() { page_sound_toggle_muted(); }
 

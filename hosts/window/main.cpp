@@ -50,7 +50,7 @@ int play(win::SdlHost &window, win::Sound &sound, const session::vorn_options &o
     session::Driver driver;
     win::PlayHost device(window, driver);
     session::Recording recording;
-    session::BattleWatchers watchers(sound.bank, &sound.out);
+    session::BattleWatchers watchers(sound.bank, &sound.out, sound.music_bank, &sound.music);
     device.show_stats_from(&watchers.stats, &recording);
     driver.set_device(&device);
     driver.trace_to(trace);
@@ -58,13 +58,14 @@ int play(win::SdlHost &window, win::Sound &sound, const session::vorn_options &o
     // then records what the game reads. A battle named by --battle has the
     // hand of the title screen's; the data folder's own battle the game's.
     session::BattleFront front(window, s, {}, !o.battle.empty());
+    front.sound_with(&watchers.scape);
     driver.watch(&front);
     driver.watch(&recording);
     watchers.watch_with(driver);
     unsigned int seed = session::seed_or_clock(o.seed_given, o.seed);
     recording.record(win::recording_for(o, s), o.record_file, seed);
     int status = session::run_battle(driver, seed);
-    sound.out.close();
+    sound.close();
     window.close();
     end_output();
     if (driver.how_it_ended() != session::ending::none)
@@ -79,18 +80,19 @@ int watch(win::SdlHost &window, win::Sound &sound, const session::vorn_options &
 {
     session::Driver driver;
     session::ReplayViewer viewer(window, driver, r, o.replay_file);
-    session::BattleWatchers watchers(sound.bank, &sound.out);
+    session::BattleWatchers watchers(sound.bank, &sound.out, sound.music_bank, &sound.music);
     viewer.timedemo = o.timedemo;
     viewer.trace_to(trace);
     viewer.stats = &watchers.stats;
     viewer.report = win::reports_beside(o.replay_file);
     viewer.sound = &sound.out;
+    viewer.music = &sound.music;
     watchers.watch_with(driver);
     session::PassClock clock(vorn::route_wait_ns);
     if (o.timedemo)
         driver.watch(&clock);
     int status = viewer.watch();
-    sound.out.close();
+    sound.close();
     window.close();
     end_output();
     if (o.timedemo)
@@ -188,7 +190,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "vorn: no display to open a window on (%s)\n", why.c_str());
         return 1;
     }
-    win::Sound sound(window, o, run.volume);
+    win::Sound sound(window, o, run.volume, run.music_volume);
     int status = o.menu                  ? win::play_menu(window, sound, o, s, settings_store, progress_store, trace)
                  : o.replay_file.empty() ? play(window, sound, o, run, trace)
                                          : watch(window, sound, o, r, trace);

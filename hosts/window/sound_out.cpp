@@ -151,13 +151,38 @@ void SoundOut::play(const session::sound_cue &c)
     if (!chunk)
         return;
     channel = 2 * c.voice + (channel == 2 * c.voice ? 1 : 0);
-    Mix_Volume(channel, mixer_level(c.volume));
+    place(channel, c.volume, c.pan);
+    Mix_PlayChannel(channel, chunk, c.loop ? -1 : 0);
+}
+
+void SoundOut::place(int channel, int volume, int pan)
+{
+    Mix_Volume(channel, mixer_level(volume));
     // Full on the side it leans to, less on the other.
-    int pan = std::clamp(c.pan, -100, 100);
+    pan = std::clamp(pan, -100, 100);
     auto left = static_cast<Uint8>(255 * std::min(100, 100 - pan) / 100);
     auto right = static_cast<Uint8>(255 * std::min(100, 100 + pan) / 100);
     Mix_SetPanning(channel, left, right);
-    Mix_PlayChannel(channel, chunk, c.loop ? -1 : 0);
+}
+
+void SoundOut::change(int voice, int volume, int pan, int)
+{
+    if (voice < 0 || voice >= session::VOICES)
+        return;
+    if (looping && loop.voice == voice)
+        loop.volume = volume, loop.pan = pan;
+    if (opened && !hushed && Mix_Playing(channels[voice]))
+        place(channels[voice], volume, pan);
+}
+
+void SoundOut::fade_out(int voice, int ms)
+{
+    if (voice < 0 || voice >= session::VOICES)
+        return;
+    if (looping && loop.voice == voice)
+        looping = false;
+    if (opened && Mix_Playing(channels[voice]))
+        Mix_FadeOutChannel(channels[voice], std::max(1, ms));
 }
 
 void SoundOut::start(const session::sound_cue &c)
@@ -181,13 +206,151 @@ void SoundOut::stop_all()
 
 namespace win {
 
-Sound::Sound(SdlHost &window, const session::vorn_options &o, int volume)
+namespace {
+constexpr unsigned int MUSIC_TICK_MS = 20;
+}
+
+MusicOut::~MusicOut() { close(); }
+
+void MusicOut::open(const session::MusicBank &bank)
 {
-    bank.load([](const std::string &line) { std::fprintf(stderr, "vorn: %s\n", line.c_str()); });
-    out.open(bank);
+    if (opened || SDL_InitSubSystem(SDL_INIT_TIMER) != 0)
+        return;
+    Mix_Init(MIX_INIT_OGG);
+    for (int k = 0; k < session::MUSIC_COUNT; k++) {
+        auto m = static_cast<session::music_id>(k);
+        if (!bank.has(m))
+            continue;
+        std::string path = session::music_file(m);
+        pieces[k] = Mix_LoadMUS(path.c_str());
+        if (!pieces[k])
+            std::fprintf(stderr, "vorn: %s: %s; that music stays silent\n", path.c_str(), Mix_GetError());
+    }
+    opened = true;
+    timer = SDL_AddTimer(MUSIC_TICK_MS, tick_of, this);
+}
+
+void MusicOut::close()
+{
+    if (timer)
+        SDL_RemoveTimer(timer);
+    timer = 0;
+    // A tick under way ends before the music goes.
+    std::lock_guard<std::mutex> hold(lock);
+    if (!opened)
+        return;
+    opened = false;
+    Mix_HaltMusic();
+    for (Mix_Music *&p : pieces) {
+        if (p)
+            Mix_FreeMusic(p);
+        p = nullptr;
+    }
+    SDL_QuitSubSystem(SDL_INIT_TIMER);
+}
+
+unsigned int MusicOut::tick_of(unsigned int interval, void *self)
+{
+    static_cast<MusicOut *>(self)->tick();
+    return interval;
+}
+
+int MusicOut::level_now(unsigned int now) const
+{
+    if (SDL_TICKS_PASSED(now, level_until) || level_until == level_since)
+        return level_to;
+    long span = static_cast<long>(level_until - level_since), gone = static_cast<long>(now - level_since);
+    return static_cast<int>(level_from + (level_to - level_from) * gone / span);
+}
+
+void MusicOut::tick()
+{
+    std::lock_guard<std::mutex> hold(lock);
+    if (!opened)
+        return;
+    unsigned int now = SDL_GetTicks();
+    Mix_VolumeMusic(muted_ || hushed_ ? 0 : MIX_MAX_VOLUME * volume_ / 100 * level_now(now) / 100);
+    bool playing = Mix_PlayingMusic() != 0, going = Mix_FadingMusic() == MIX_FADING_OUT;
+    if (stopping && playing && !going)
+        Mix_FadeOutMusic(std::max(1, fade_ms));
+    stopping = false;
+    if (next < 0 || !SDL_TICKS_PASSED(now, next_at))
+        return;
+    if (!playing) {
+        if (pieces[next])
+            Mix_FadeInMusic(pieces[next], next_loops ? -1 : 1, next_fade);
+        next = -1;
+    } else if (!going) {
+        // The piece before goes out first: the channel holds one.
+        Mix_FadeOutMusic(std::max(1, next_fade));
+    }
+}
+
+void MusicOut::set_volume(int percent)
+{
+    std::lock_guard<std::mutex> hold(lock);
+    volume_ = std::clamp(percent, 0, 100);
+}
+
+void MusicOut::set_muted(bool on)
+{
+    std::lock_guard<std::mutex> hold(lock);
+    muted_ = on;
+}
+
+void MusicOut::set_hushed(bool on)
+{
+    std::lock_guard<std::mutex> hold(lock);
+    hushed_ = on;
+}
+
+void MusicOut::play(session::music_id m, bool loop, int fade, int delay_ms)
+{
+    std::lock_guard<std::mutex> hold(lock);
+    next = static_cast<int>(m);
+    next_loops = loop;
+    next_fade = std::max(0, fade);
+    next_at = SDL_GetTicks() + static_cast<unsigned int>(std::max(0, delay_ms));
+}
+
+void MusicOut::stop(int fade)
+{
+    std::lock_guard<std::mutex> hold(lock);
+    next = -1;
+    stopping = true;
+    fade_ms = fade;
+}
+
+void MusicOut::set_level(int percent, int ms)
+{
+    std::lock_guard<std::mutex> hold(lock);
+    unsigned int now = SDL_GetTicks();
+    level_from = level_now(now);
+    level_to = std::clamp(percent, 0, 100);
+    level_since = now;
+    level_until = now + static_cast<unsigned int>(std::max(0, ms));
+}
+
+Sound::Sound(SdlHost &window, const session::vorn_options &o, int volume, int music_volume)
+{
+    session::load_banks(bank, music_bank,
+                        [](const std::string &line) { std::fprintf(stderr, "vorn: %s\n", line.c_str()); });
+    if (out.open(bank))
+        music.open(music_bank);
     out.set_volume(volume);
     out.set_muted(o.mute);
-    window.keep_key(MUTE_KEY, [this] { out.toggle_muted(); });
+    music.set_volume(music_volume);
+    music.set_muted(o.mute);
+    window.keep_key(MUTE_KEY, [this] {
+        out.toggle_muted();
+        music.set_muted(out.muted());
+    });
+}
+
+void Sound::close()
+{
+    music.close();
+    out.close();
 }
 
 }

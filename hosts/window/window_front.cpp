@@ -48,6 +48,7 @@ void WindowFront::settings_changed(const session::settings &s)
     const session::settings run = session::with_given(s, options.given);
     window.apply(run);
     sound.out.set_volume(run.volume);
+    sound.music.set_volume(run.music_volume);
 }
 
 std::vector<session::replay_item> WindowFront::replays(const std::vector<session::battle_entry> &battles)
@@ -84,6 +85,7 @@ bool WindowFront::watch(const session::replay_item &item, const std::vector<sess
     viewer.stats = &watchers.stats;
     viewer.report = reports_beside(item.file);
     viewer.sound = &sound.out;
+    viewer.music = &sound.music;
     watchers.watch_with(driver);
     viewer.watch();
     // The last run's count line is a line of its own, as a battle's is.
@@ -115,12 +117,14 @@ int play_menu(SdlHost &window, Sound &sound, const session::vorn_options &o, ses
     session::BattleFront front(window, s, {}, true);
     driver.watch(&front);
     driver.watch(&recording);
-    session::BattleWatchers watchers(sound.bank, &sound.out);
+    session::BattleWatchers watchers(sound.bank, &sound.out, sound.music_bank, &sound.music);
+    front.sound_with(&watchers.scape);
     watchers.watch_with(driver);
     WindowFront host(window, sound, watchers, recording, o, s);
     session::FrontEnd menu(driver, window, host, front, s, settings_store, progress_store);
     menu.statistics_from(&watchers.stats);
     menu.replays_from(&host);
+    menu.sound_with(&watchers.scape);
     if (o.seed_given)
         menu.first_seed(o.seed);
     int status = menu.run();

@@ -28,11 +28,14 @@ constexpr int LEVEL[SOUND_COUNT] = {
     70,   // victory
     70,   // defeat
     60,   // ambient: quiet in its file already
+    25,   // menu-move
+    35,   // menu-choose
+    30,   // menu-back
 };
 
 // The battle's sounds in families, which share the voices: blows 0, shots
 // 1, arrivals 2, cries 3; of the sounds of one pass the cries come first.
-constexpr int FAMILY[SOUND_COUNT] = {0, 0, 1, 1, 1, 2, 2, 3, 3, 0, 0, 0, 0, 0, 0};
+constexpr int FAMILY[SOUND_COUNT] = {0, 0, 1, 1, 1, 2, 2, 3, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
 // A sound is not cut for one this much quieter.
 constexpr int LOUDER = 20;
@@ -41,6 +44,9 @@ constexpr int LOUDER = 20;
 constexpr long HEARD = 12;
 
 constexpr int FAMILIES = 4;
+
+// The wind fades away over this long at the end of a battle.
+constexpr int WIND_FADE_MS = 3000;
 
 // The nearest a sound off the view may be heard at, and the quietest.
 constexpr int OFF_VIEW = 50, QUIETEST = 6;
@@ -99,6 +105,16 @@ placing place(int x, int y, int view_x, int view_y)
         return {100 - std::max(std::abs(dx), std::abs(dy)), pan};
     int volume = OFF_VIEW * 8 / (8 + off);
     return {volume < QUIETEST ? 0 : volume, pan};
+}
+
+placing wind_place(int view_x, int view_y)
+{
+    const int world = vorn::WORLD_SIZE, side = vorn::VIEW_SQUARES;
+    // Half squares from the world's middle to the view's.
+    int dx = 2 * view_x + side - world, dy = 2 * view_y + side - world;
+    int edge = std::max(std::abs(dx), std::abs(dy));   // 0 in the middle
+    int reach = world - side;                          // at the edge
+    return {55 + 45 * std::min(edge, reach) / std::max(1, reach), std::clamp(dx * 40 / std::max(1, reach), -40, 40)};
 }
 
 SoundCues::SoundCues(const BattleEvents &events, const SoundBank &bank, SoundOutput *out)
@@ -201,24 +217,62 @@ void SoundCues::player_sounds(long pass)
     }
 }
 
+void SoundCues::place_wind(int ms)
+{
+    if (wind.volume == 0)
+        return;
+    placing p = wind_place(vorn::view_mapx, vorn::view_mapy);
+    int volume = std::max(1, level(sound_id::ambient) * p.volume / 100 * wind_percent / 100);
+    // Only a change that is heard is told.
+    if (ms == 0 && std::abs(volume - wind.volume) < 2 && std::abs(p.pan - wind.pan) < 4)
+        return;
+    wind = {volume, p.pan};
+    if (out)
+        out->change(AMBIENT_VOICE, volume, p.pan, ms ? ms : 250);
+}
+
+void SoundCues::lower_wind(int percent)
+{
+    wind_percent = std::clamp(percent, 0, 100);
+    place_wind(300);
+}
+
+void SoundCues::menu(sound_id s)
+{
+    if (bank.has(s))
+        start(last, s, PLAYER_VOICE, level(s), 0, false);
+}
+
 void SoundCues::after_flip(long pass, const std::string &)
 {
     last = pass;
     if (pass == 0) {
         begin();
-        if (bank.has(sound_id::ambient))
-            start(pass, sound_id::ambient, AMBIENT_VOICE, level(sound_id::ambient), 0, true);
+        wind = {0, 0};
+        wind_percent = 100;
+        if (bank.has(sound_id::ambient)) {
+            placing p = wind_place(vorn::view_mapx, vorn::view_mapy);
+            wind = {std::max(1, level(sound_id::ambient) * p.volume / 100), p.pan};
+            start(pass, sound_id::ambient, AMBIENT_VOICE, wind.volume, wind.pan, true);
+        }
         return;
     }
+    place_wind(0);
     battle_sounds(pass);
     player_sounds(pass);
 }
 
 void SoundCues::ended(const battle_outcome &o, ending how)
 {
-    if (out)
+    bool called = how == ending::wiped_out && o.winner != 0;
+    if (out && !called)
         out->stop_all();
-    if (how != ending::wiped_out || o.winner == 0)
+    // The battle's last sounds ring out, and the wind fades away under the
+    // call.
+    if (out && called)
+        out->fade_out(AMBIENT_VOICE, WIND_FADE_MS);
+    wind = {0, 0};
+    if (!called)
         return;
     sound_id call = o.winner > 0 ? sound_id::victory : sound_id::defeat;
     if (bank.has(call))

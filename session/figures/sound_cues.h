@@ -21,7 +21,10 @@
 // is heard clashing, shooting and falling alike. In one pass at most
 // PER_PASS sounds of one kind start, the nearest ones, cries first. The
 // player's sounds and the calls have a voice of their own, and so has the
-// ambient loop, which starts with the battle's first frame.
+// wind, which starts with the battle's first frame: louder and panned
+// towards the world's edge the nearer the view is to it, where the land lies
+// open, and fading away at the end of a battle while the call is heard.
+// Between battles, the front end's sounds take the player's voice.
 #pragma once
 
 #include "session/figures/events.h"
@@ -61,6 +64,10 @@ public:
     virtual void stop_all() = 0;
     // The sounds are hushed (a replay played unseen or fast) or heard.
     virtual void set_hushed(bool) {}
+    // What plays on the voice moves to this volume and pan, over `ms`.
+    virtual void change(int /*voice*/, int /*volume*/, int /*pan*/, int /*ms*/) {}
+    // What plays on the voice fades out over `ms` and is not started again.
+    virtual void fade_out(int /*voice*/, int /*ms*/) {}
 };
 
 // How loud and to which side a sound on square (x, y) is heard, with the
@@ -70,6 +77,9 @@ struct placing {
     int pan;      // -90..90
 };
 placing place(int x, int y, int view_x, int view_y);
+// The wind's placing with the view's corner at (view_x, view_y), at full
+// level: 100 with the view at the world's edge, less towards its middle.
+placing wind_place(int view_x, int view_y);
 
 class SoundCues : public Watcher {
 public:
@@ -84,6 +94,13 @@ public:
     void after_flip(long pass, const std::string &typed) override;
     void ended(const battle_outcome &o, ending how) override;
 
+    // The wind at this percent of its level (a pause lowers it).
+    void lower_wind(int percent);
+    // One of the front end's sounds, on the player's voice.
+    void menu(sound_id s);
+    // How long a sound of the bank lasts, in passes.
+    long bank_passes(sound_id s) const { return bank.passes(s); }
+
 private:
     struct voice_state {
         long since = 0;   // the pass it started in
@@ -94,6 +111,7 @@ private:
     void start(long pass, sound_id s, int voice, int volume, int pan, bool loop);
     void battle_sounds(long pass);
     void player_sounds(long pass);
+    void place_wind(int ms);
 
     const BattleEvents &events;
     const SoundBank &bank;
@@ -102,6 +120,8 @@ private:
     std::vector<sound_cue> list;
     voice_state voices[BATTLE_VOICES];
     long last = -1;
+    int wind_percent = 100;
+    placing wind{0, 0};   // as last told; volume 0: no wind plays
 };
 
 }

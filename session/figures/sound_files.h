@@ -33,13 +33,17 @@ enum class sound_id : int {
     select,           // the player picks units
     victory,          // the computer's side is wiped out
     defeat,           // the player's side is wiped out
-    ambient,          // the battlefield's quiet background, looped
+    ambient,          // the wind over the battlefield, looped
+    menu_move,        // the front end's pointer or keys move to another choice
+    menu_choose,      // a choice is taken
+    menu_back,        // back to the screen before
 };
-constexpr int SOUND_COUNT = 15;
+constexpr int SOUND_COUNT = 18;
 
 constexpr const char *SOUND_NAMES[SOUND_COUNT] = {
-    "sword-player", "sword-computer", "bow",    "bolt",   "fireball", "burst",  "hit",     "cry-player",
-    "cry-computer", "move",           "attack", "select", "victory",  "defeat", "ambient",
+    "sword-player", "sword-computer", "bow",          "bolt",      "fireball",    "burst",
+    "hit",          "cry-player",     "cry-computer", "move",      "attack",      "select",
+    "victory",      "defeat",         "ambient",      "menu-move", "menu-choose", "menu-back",
 };
 
 inline const char *sound_name(sound_id s) { return SOUND_NAMES[static_cast<int>(s)]; }

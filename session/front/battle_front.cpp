@@ -95,6 +95,8 @@ void BattleFront::ended(const battle_outcome &, ending)
 void BattleFront::hold(bool help)
 {
     holding = true;
+    if (scape)
+        scape->paused(true);
     assist.cancel();
     device.release_input();
     picture base(PICTURE_PIXELS), shown(PICTURE_PIXELS);
@@ -118,8 +120,8 @@ void BattleFront::hold(bool help)
         for (const ui_event &e : device.take_ui_events()) {
             if (e.kind == ui_event::close) {
                 kit::console_request_quit();
-                holding = false;
-                return;
+                paused = helping = false;
+                break;
             }
             if (e.kind != ui_event::key || e.repeat)
                 continue;
@@ -140,6 +142,8 @@ void BattleFront::hold(bool help)
         }
     }
     holding = false;
+    if (scape)
+        scape->paused(false);
 }
 
 void BattleFront::draw_over(std::uint32_t *pic)

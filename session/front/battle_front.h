@@ -11,6 +11,7 @@
 // the input that the pause shifts.
 #pragma once
 
+#include "session/figures/soundscape.h"
 #include "session/front/assist.h"
 #include "session/run/driver.h"
 #include "session/store/settings.h"
@@ -36,6 +37,9 @@ public:
     ~BattleFront() override;
 
     void settings_changed(const settings &s);
+    // Where a pause and the help lower the music and the wind; none by
+    // default.
+    void sound_with(Soundscape *s) { scape = s; }
 
     void after_flip(long pass, const std::string &typed) override;
     void ended(const battle_outcome &, ending) override;
@@ -56,6 +60,7 @@ private:
     bool orders_on;
     bool holding = false;
     Assist assist;
+    Soundscape *scape = nullptr;
 };
 
 }

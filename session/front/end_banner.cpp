@@ -40,7 +40,7 @@ banner end_banner(const battle_outcome &o, ending how)
 after_banner EndBanner::run(int index, const battle_outcome &o, ending how, const std::string &best,
                             const picture &last)
 {
-    device.screen_shown("banner");
+    screen_shown(device, world, "banner");
     bool has_next = index + 1 < static_cast<int>(world.ladder.size());
     banner b = end_banner(o, how);
     if (!best.empty())
@@ -60,6 +60,7 @@ after_banner EndBanner::run(int index, const battle_outcome &o, ending how, cons
     // statistics).
     bool back = false;
     auto take = [&](int i) -> std::optional<after_banner> {
+        menu_heard(world, menu_sound::choose);
         b.chosen = i;
         const std::string &id = b.choices[i].id;
         if (id == "again")
@@ -92,9 +93,12 @@ after_banner EndBanner::run(int index, const battle_outcome &o, ending how, cons
         };
         back = false;
         for (const ui_event &e : events) {
+            const int was = b.chosen;
             if (e.kind == ui_event::pointer) {
-                if (int i = choice_at(e.x, e.y); i >= 0)
+                if (int i = choice_at(e.x, e.y); i >= 0 && i != was) {
                     b.chosen = i;
+                    menu_heard(world, menu_sound::move);
+                }
                 continue;
             }
             if (frames < BANNER_GRACE || e.repeat)
@@ -113,7 +117,10 @@ after_banner EndBanner::run(int index, const battle_outcome &o, ending how, cons
                 case ui_key::tab: b.chosen = (b.chosen + 1) % count; break;
                 case ui_key::enter:
                 case ui_key::space: to = take(b.chosen); break;
-                case ui_key::esc: to = after_banner{after_banner::menu, -1}; break;
+                case ui_key::esc:
+                    menu_heard(world, menu_sound::back);
+                    to = after_banner{after_banner::menu, -1};
+                    break;
                 case ui_key::character:
                     for (int i = 0; i < count; i++)
                         if (b.choices[i].key == e.ch) {
@@ -126,6 +133,8 @@ after_banner EndBanner::run(int index, const battle_outcome &o, ending how, cons
             }
             if (to)
                 return *to;
+            if (!back && b.chosen != was)
+                menu_heard(world, menu_sound::move);
             if (back)
                 break;   // the rest of the frame's events came before the statistics showed
         }

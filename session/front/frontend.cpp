@@ -29,7 +29,7 @@ std::vector<const setting_row *> offered_settings(const FrontHost &h)
 
 FrontEnd::FrontEnd(Driver &d, Device &dev, FrontHost &h, BattleFront &battle, settings &s, Store &settings_store,
                    Store &ps)
-    : driver(d), device(dev), host(h), progress_store(ps), title(world),
+    : driver(d), device(dev), host(h), progress_store(ps), chosen(s), title(world),
       settings_screen(world, s, settings_store, offered_settings(h), [&battle, &h](const settings &now) {
           battle.settings_changed(now);
           h.settings_changed(now);
@@ -98,7 +98,7 @@ int FrontEnd::run()
     for (;;) {
         Screen &screen = on_screen();
         if (screen.name() != shown_now) {
-            device.screen_shown(screen.name());
+            screen_shown(device, world, screen.name());
             shown_now = screen.name();
         }
         if (replay_waiting()) {
@@ -114,7 +114,10 @@ int FrontEnd::run()
         if (!front_frame(device, world, p, events))
             return 0;
         for (const ui_event &e : events) {
+            const int row = on_screen().row();
+            const settings was = chosen;
             go next = on_screen().event(e);
+            heard(next, row, was);
             if (next.kind == go::quit)
                 return 0;
             if (next.kind == go::play) {
@@ -132,6 +135,16 @@ int FrontEnd::run()
             }
         }
     }
+}
+
+void FrontEnd::heard(const go &next, int row, const settings &was)
+{
+    if (next.kind == go::show)
+        menu_heard(world, next.to == screen_id::title ? menu_sound::back : menu_sound::choose);
+    else if (next.kind == go::play || (next.kind == go::stay && chosen != was))
+        menu_heard(world, menu_sound::choose);
+    else if (next.kind == go::stay && on_screen().row() != row)
+        menu_heard(world, menu_sound::move);
 }
 
 // The line of the player's best in this battle, after one that a side won.
@@ -183,7 +196,7 @@ void FrontEnd::play_battle(int index)
     last_seed = s;
     battles_played++;
     host.before_battle(b, s);
-    device.screen_shown("battle");
+    screen_shown(device, world, "battle");
     map_file = b.file;
     vorn::mapfilename = map_file.c_str();
     last_picture.clear();
@@ -203,7 +216,10 @@ bool FrontEnd::show_statistics()
     // The pointer is where the player left it.
     world.pointer_x = MouseX;
     world.pointer_y = MouseY;
-    device.screen_shown("banner");
+    // Left by a key or a click, not for a replay handed over meanwhile.
+    if (open && !handed)
+        menu_heard(world, menu_sound::back);
+    screen_shown(device, world, "banner");
     return open;
 }
 
@@ -219,7 +235,7 @@ void FrontEnd::watch_handed()
     handed = false;
     on = screen_id::title;
     std::string why;
-    device.screen_shown("replay");
+    screen_shown(device, world, "replay");
     world.message = replays->watch(handed_item, world.ladder, why) ? "" : why;
 }
 

@@ -46,6 +46,9 @@ public:
     void statistics_from(const BattleStats *s) { stats = s; }
     // The host's replays and viewer; none: nothing to watch. Before run().
     void replays_from(FrontReplays *r);
+    // What the player hears of the screens: the music of each and the
+    // sounds of their choices. None: they are silent.
+    void sound_with(Soundscape *s) { world.sound = s; }
 
     // Runs until the player quits (Esc on the title screen, Quit, the close
     // button): the status to exit with. Without the palette there is
@@ -61,6 +64,9 @@ public:
 private:
     Screen &on_screen();
     void show(screen_id s);
+    // What the player hears of an event that left the screen's row at `row`
+    // and the settings at `was`, before it, and led to `next`.
+    void heard(const go &next, int row, const settings &was);
     int play_from(int index);
     void play_battle(int index);
     std::string best_line(int index, const battle_outcome &o, ending how);
@@ -75,6 +81,7 @@ private:
     Device &device;
     FrontHost &host;
     Store &progress_store;
+    const settings &chosen;
     front_world world;
     FrontReplays *replays = nullptr;
     TitleScreen title;

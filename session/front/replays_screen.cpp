@@ -73,9 +73,9 @@ void ReplaysScreen::watch()
     if (selected >= static_cast<int>(list.size()))
         return;
     std::string why;
-    device.screen_shown("replay");
+    screen_shown(device, world, "replay");
     world.message = replays.watch(list[selected], world.ladder, why) ? "" : why;
-    device.screen_shown("replays");
+    screen_shown(device, world, "replays");
 }
 
 go ReplaysScreen::event(const ui_event &e)

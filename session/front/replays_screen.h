@@ -19,6 +19,7 @@ public:
     }
 
     const char *name() const override { return "replays"; }
+    int row() const override { return selected; }
     // The list is read again.
     void enter() override;
     void draw(canvas &c) const override;

@@ -4,6 +4,19 @@
 
 namespace session {
 
+void screen_shown(Device &device, const front_world &world, const char *name)
+{
+    device.screen_shown(name);
+    if (world.sound)
+        world.sound->screen(name);
+}
+
+void menu_heard(const front_world &world, menu_sound s)
+{
+    if (world.sound)
+        world.sound->menu(s);
+}
+
 bool front_frame(Device &device, front_world &world, picture p, std::vector<ui_event> &events)
 {
     canvas c(p.data());

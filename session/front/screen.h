@@ -7,6 +7,7 @@
 #include "session/campaign/ladder.h"
 #include "session/draw/artwork.h"
 #include "session/draw/canvas.h"
+#include "session/figures/soundscape.h"
 #include "session/input/ui.h"
 #include "session/run/driver.h"
 #include "session/store/progress.h"
@@ -18,7 +19,8 @@ namespace session {
 
 // What the screens share: the game's pictures, the battles of the list with
 // a summary of each map, the player's progress, the message shown (a refusal,
-// a setting that cannot be kept) and where the pointer is.
+// a setting that cannot be kept), where the pointer is, and what the player
+// hears of the screens (none: they are silent).
 struct front_world {
     artwork art;
     std::vector<battle_entry> ladder;
@@ -26,7 +28,14 @@ struct front_world {
     Progress progress;
     std::string message;
     int pointer_x = 160, pointer_y = 120;
+    Soundscape *sound = nullptr;
 };
+
+// The screen now shown ("title", "replay", ...), told to the device and to
+// the music.
+void screen_shown(Device &device, const front_world &world, const char *name);
+// One of the front end's quiet sounds.
+void menu_heard(const front_world &world, menu_sound s);
 
 // The screens between battles.
 enum class screen_id { title, settings, replays };
@@ -48,6 +57,8 @@ public:
     virtual const char *name() const = 0;
     // It is shown, coming from another screen.
     virtual void enter() {}
+    // The row chosen on it: another one is heard as a move.
+    virtual int row() const { return 0; }
     virtual void draw(canvas &c) const = 0;
     virtual go event(const ui_event &e) = 0;
 };

@@ -24,6 +24,7 @@ public:
 
     const char *name() const override { return "settings"; }
     void enter() override { selected = 0; }
+    int row() const override { return selected; }
     void draw(canvas &c) const override;
     go event(const ui_event &e) override;
 

@@ -15,6 +15,7 @@ public:
     void list_replays(bool on) { replays_listed = on; }
 
     const char *name() const override { return "title"; }
+    int row() const override { return selected; }
     void draw(canvas &c) const override;
     go event(const ui_event &e) override;
 

@@ -9,7 +9,7 @@ const program_words &vorn_words()
     static const program_words words = {
         "vorn",
         "usage: vorn [--data DIR] [--menu | --map FILE | --battle NAME] [--seed N] [--record FILE | --no-record] "
-        "[--trace FILE] [--replay FILE [--timedemo]] [--volume N] [--mute] [--help] [--version]\n",
+        "[--trace FILE] [--replay FILE [--timedemo]] [--volume N] [--music-volume N] [--mute] [--help] [--version]\n",
         "Plays a battle in a window: you are blue and white, the computer crimson and black.\n",
         "During a battle P pauses, F1 shows the controls. The settings are kept in\n"
         "$XDG_CONFIG_HOME/vorn/settings.toml, the best results in $XDG_STATE_HOME/vorn/progress.\n"
@@ -47,8 +47,9 @@ const std::vector<option<vorn_options>> &vorn_table()
                 "the replay gives, or plays the one --map names"),
         flag<O>("--timedemo", &O::timedemo,
                 "with --replay: run the battle as fast as the machine can and say how fast"),
-        setting_option<O>("--volume", "N", "volume", "the sounds' volume", &O::given),
-        flag<O>("--mute", &O::mute, "start with the sound off; F8 switches it on and off"),
+        setting_option<O>("--volume", "N", "volume", "the battle's sounds' volume", &O::given),
+        setting_option<O>("--music-volume", "N", "music_volume", "the music's volume", &O::given),
+        flag<O>("--mute", &O::mute, "start with the sounds and the music off; F8 switches them on and off"),
         help_option<O>(&O::help),
         [] {
             option<O> v = flag<O>("--version", &O::version,

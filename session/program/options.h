@@ -23,10 +23,11 @@ struct vorn_options {
     std::string trace_file;    // --trace
     std::string replay_file;   // --replay
     bool timedemo = false;     // --timedemo (with --replay)
-    bool mute = false;         // --mute: start with the sound off
+    bool mute = false;         // --mute: start with the sounds and the music off
     bool menu = false;         // --menu: the front end
     std::string battle;        // --battle NAME: battles/NAME.map of the data folder
-    // The settings given for this run (--volume), over the stored ones.
+    // The settings given for this run (--volume, --music-volume), over the
+    // stored ones.
     std::vector<setting_given> given;
 };
 

@@ -41,7 +41,7 @@ int ReplayViewer::watch()
         begin_run();
         int status = run_battle(driver_, rp_.header.seed);
         if (!restart_requested()) {
-            hush(false);
+            hush(false, false);
             screen_.feed_game(true);
             return status;
         }
@@ -49,10 +49,12 @@ int ReplayViewer::watch()
     }
 }
 
-void ReplayViewer::hush(bool on)
+void ReplayViewer::hush(bool sounds, bool music_too)
 {
     if (sound)
-        sound->set_hushed(on);
+        sound->set_hushed(sounds);
+    if (music)
+        music->set_hushed(music_too);
 }
 
 void ReplayViewer::begin_run()
@@ -282,7 +284,8 @@ void ReplayViewer::flip(long pass)
         }
     }
     // What is heard of this pass (the sounds start once it is flipped).
-    hush(timedemo || unseen() || viewer_.speed_index() > FASTEST_HEARD);
+    bool quiet = timedemo || unseen();
+    hush(quiet || viewer_.speed_index() > FASTEST_HEARD, quiet || viewer_.speed_index() != NORMAL_SPEED);
     // The game reads Esc in the next pass and ends; that pass is not part
     // of the replay and is neither shown nor traced.
     if (viewer_.wants_leave() || restart_to_ >= 0)

@@ -16,6 +16,7 @@
 // ended over it, until the player leaves or goes back.
 #pragma once
 
+#include "session/figures/music.h"
 #include "session/figures/sound_cues.h"
 #include "session/figures/stats.h"
 #include "session/figures/stats_screen.h"
@@ -48,6 +49,8 @@ public:
     // The battle's sounds, hushed in a timedemo, faster than twice the
     // speed and on the way somewhere; none by default.
     SoundOutput *sound = nullptr;
+    // The music, heard at 1x only; none by default.
+    MusicOutput *music = nullptr;
     // The trace the driver writes, for the runs that are watched.
     void trace_to(std::FILE *trace) { trace_ = trace; }
 
@@ -86,7 +89,7 @@ private:
     bool moving_on() const;
     void put_pass(long pass);
     void compose(bool sign);
-    void hush(bool on);
+    void hush(bool sounds, bool music);
     void statistics();
     bool bar_shown() const;
 

@@ -41,6 +41,9 @@ const std::vector<setting_row> &setting_rows()
         number_setting("volume", "Sound volume", "How loud the battle's sounds are, 0 to 100.", &settings::volume, 0,
                        100, 80)
             .stepping(10),
+        number_setting("music_volume", "Music volume", "How loud the music is, 0 to 100.", &settings::music_volume, 0,
+                       100, 60)
+            .stepping(10),
         flag_setting("assist", "The assist",
                      "A box dragged selects, a group is kept and picked with the digits, a double-click selects a "
                      "unit's kind.",

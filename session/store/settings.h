@@ -25,7 +25,8 @@ struct settings {
     int scale;   // 0: as large as fits, up to 3
     bool full_screen;
     bool keep_pointer;
-    int volume;   // 0..100, for the sound
+    int volume;         // 0..100, for the battle's sounds
+    int music_volume;   // 0..100, for the music
     bool assist;
     // The right button moves the selected units or sends them at a foe, in
     // the battles of the title screen and of --battle; off, it selects as

@@ -48,7 +48,8 @@ await_end 10
 [ "$(cat "$game.status")" -eq 0 ] || fail "the game ended with status $(cat "$game.status")"
 [ "$(cat "$game.out")" = "Number of guys = 2" ] || fail "the game printed '$(cat "$game.out")'"
 ! find_window || fail "the window stayed after the key"
-expected="vorn: defeat after 0:02 — 0 of your 1 units and 1 of the computer's 1 are left
+expected="vorn: the data folder has no sounds/ and no music/: the game is silent
+vorn: defeat after 0:02 — 0 of your 1 units and 1 of the computer's 1 are left
 vorn: replay saved in $replay"
 [ "$(cat "$game.err")" = "$expected" ] || fail "the game said '$(cat "$game.err")', not '$expected'"
 

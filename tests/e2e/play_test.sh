@@ -104,8 +104,11 @@ XDG_DATA_HOME=$work/not-a-folder start_game
 case $? in
     0) game_ends "on closing its window"
        grep -q "^vorn: window closed after " "$game.err" || fail "after closing the game said: $(cat "$game.err")"
+       # The test's data folder has neither sounds nor music, which is said
+       # in one line.
        [ "$(grep -c "^vorn: the battle is not recorded: $work/not-a-folder" "$game.err")" -eq 1 ] &&
-           [ "$(wc -l <"$game.err")" -eq 2 ] || fail "without a replay folder the game said: $(cat "$game.err")" ;;
+           [ "$(grep -c "^vorn: the data folder has no sounds/ and no music/" "$game.err")" -eq 1 ] &&
+           [ "$(wc -l <"$game.err")" -eq 3 ] || fail "without a replay folder the game said: $(cat "$game.err")" ;;
     3) say "the helper cannot close windows here; closing not tried" ;;
     *) fail "cannot ask the window to close" ;;
 esac

@@ -436,6 +436,8 @@ TEST(SoundCues, AMissingOrBrokenSoundIsSilentWithOneLine)
     put(sound_id::ambient, datafiles::wav_file(std::vector<int16_t>(22050, 1000), 22050));
     put(sound_id::move, datafiles::wav_file(std::vector<int16_t>(2205, 1000), 22050));
     put(sound_id::attack, datafiles::wav_file(std::vector<int16_t>(2205, 1000), 22050));
+    for (sound_id s : {sound_id::menu_move, sound_id::menu_choose, sound_id::menu_back})
+        put(s, datafiles::wav_file(std::vector<int16_t>(2205, 1000), 22050));
 
     run r = play(dir, 3000);
     ASSERT_EQ(r.how, session::ending::wiped_out);

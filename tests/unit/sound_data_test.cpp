@@ -18,6 +18,9 @@ using session::sound_id;
 
 std::string path_of(sound_id s) { return fixture::build_data_dir() + "/" + session::sound_file(s); }
 
+// The wind holds no highs and is kept at half the others' rate.
+int rate_of(sound_id s) { return s == sound_id::ambient ? 11025 : 22050; }
+
 std::vector<int16_t> samples_of(sound_id s)
 {
     session::wav_info info;
@@ -26,7 +29,7 @@ std::vector<int16_t> samples_of(sound_id s)
     EXPECT_TRUE(session::read_wav(path_of(s), info, problem, &samples)) << problem;
     EXPECT_EQ(info.format, 1);
     EXPECT_EQ(info.channels, 1);
-    EXPECT_EQ(info.rate, 22050);
+    EXPECT_EQ(info.rate, rate_of(s));
     EXPECT_EQ(info.bits, 16);
     return samples;
 }
@@ -41,14 +44,15 @@ TEST(DefaultSounds, EachHasItsLengthAndLevel)
         {sound_id::bolt, 0.2, 0.6},         {sound_id::fireball, 0.3, 1.0},       {sound_id::burst, 0.3, 1.0},
         {sound_id::hit, 0.08, 0.4},         {sound_id::cry_player, 0.4, 1.0},     {sound_id::cry_computer, 0.4, 1.0},
         {sound_id::move, 0.15, 0.5},        {sound_id::attack, 0.15, 0.6},        {sound_id::select, 0.02, 0.15},
-        {sound_id::victory, 1.5, 4.0},      {sound_id::defeat, 1.5, 4.0},         {sound_id::ambient, 4.0, 20.0},
+        {sound_id::victory, 1.5, 4.0},      {sound_id::defeat, 1.5, 4.0},         {sound_id::ambient, 30.0, 60.0},
+        {sound_id::menu_move, 0.02, 0.15},  {sound_id::menu_choose, 0.1, 0.4},    {sound_id::menu_back, 0.1, 0.4},
     };
     ASSERT_EQ(std::size(cases), static_cast<size_t>(session::SOUND_COUNT));
     for (const auto &c : cases) {
         SCOPED_TRACE(session::sound_name(c.sound));
         std::vector<int16_t> s = samples_of(c.sound);
         ASSERT_FALSE(s.empty());
-        double seconds = static_cast<double>(s.size()) / 22050;
+        double seconds = static_cast<double>(s.size()) / rate_of(c.sound);
         EXPECT_GE(seconds, c.shortest);
         EXPECT_LE(seconds, c.longest);
         int peak = 0, step = 0;

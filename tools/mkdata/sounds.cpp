@@ -612,25 +612,48 @@ Wave defeat()
     return w;
 }
 
-// The battlefield's background: wind rising and falling over a low rumble
-// and a faint rustle, made to loop: its end is faded into its beginning.
+// Goes a little of the way to a target each sample, and draws a new target
+// now and then, after a time of its own: a slow wandering with no beat.
+struct Wander {
+    Noise noise;
+    int64_t value, target;   // in 1/2^30
+    int left = 0;
+    int shortest, longest, low, high, tau;
+    Wander(uint32_t seed, int shortest_ms, int longest_ms, int low_pct, int high_pct, int tau_ms)
+        : noise(seed), value((int64_t{low_pct} << 30) / 100), target(value), shortest(ms(shortest_ms)),
+          longest(ms(longest_ms)), low(low_pct), high(high_pct), tau(ms(tau_ms))
+    {
+    }
+    // 0..ONE.
+    int64_t next()
+    {
+        if (left-- <= 0) {
+            left = shortest + noise.below(longest - shortest);
+            target = (int64_t{low} + noise.below(high - low + 1)) * (int64_t{1} << 30) / 100;
+        }
+        value += (target - value) / tau;
+        return value >> 15;
+    }
+};
+
+// The battlefield's wind over a low rumble and a faint rustle: its gusts
+// come and go at no pace of their own, for 40 seconds that are made to
+// loop (the end is faded into the beginning), and it is halved to 11 025
+// samples a second, the wind holding nothing higher.
 std::vector<int16_t> ambient()
 {
-    const int length = RATE * 8, overlap = RATE;
+    const int length = RATE * 40, overlap = RATE * 2;
     Wave w(length + overlap);
     Noise noise(0xa1b1e7u);
     Resonator wind;
     LowPass rumble, rustle;
     rumble.cutoff(110);
     rustle.cutoff(5000);
-    uint32_t gust = 0x40000000u, sway = 0;
-    const uint32_t gust_step = step_of(HZ * 3 / 10), sway_step = step_of(HZ * 7 / 10);
+    Wander gust(0x6057u, 700, 3800, 12, 92, 600), sway(0x5a7u, 300, 1500, 0, 100, 250);
     int64_t rustle_prev = 0;
     for (size_t i = 0; i < w.size(); i++) {
-        gust += gust_step;
-        sway += sway_step;
-        int64_t strength = ONE / 2 + sine(gust) / 4 + sine(sway) / 8;   // 1/8 .. 7/8
-        wind.tune(320 + mul(380, strength) + sine(sway) / 400, 36000);
+        int64_t strength = gust.next(), swing = sway.next() - ONE / 2;
+        wind.tune(320 + mul(380, strength) + swing / 200, 36000);
         int64_t x = noise.next();
         wind.run(x);
         int64_t r = rustle.run(x);
@@ -641,8 +664,36 @@ std::vector<int16_t> ambient()
     Wave looped(length);
     for (int i = 0; i < length; i++)
         looped[i] = i < overlap ? (w[length + i] * (overlap - i) + w[i] * i) / overlap : w[i];
-    return finish(looped, 8000, 0, 0);
+    // Every second sample, of the four around it weighed 1 3 3 1, going
+    // round at the loop's ends.
+    Wave half(length / 2);
+    for (int i = 0; i < length / 2; i++) {
+        auto at = [&](int k) { return looped[static_cast<size_t>((k + length) % length)]; };
+        half[i] = (at(2 * i - 1) + 3 * at(2 * i) + 3 * at(2 * i + 1) + at(2 * i + 2)) / 8;
+    }
+    return finish(half, 8000, 0, 0);
 }
+
+// The front end's sounds, quiet and short: a soft tick as the choice moves,
+// two notes rising as one is taken and falling as it goes back.
+Wave chime(const std::vector<std::pair<int, int64_t>> &notes, int length_ms, int ring_ms)
+{
+    Wave w(ms(length_ms));
+    for (const auto &[start_ms, milli_hz] : notes) {
+        Decay ring(ms(ring_ms)), click(ms(2));
+        uint32_t phase = 0, phase2 = 0;
+        const uint32_t step = step_of(milli_hz), step2 = step_of(milli_hz * 3);
+        for (size_t i = static_cast<size_t>(ms(start_ms)); i < w.size(); i++, phase += step, phase2 += step2) {
+            int64_t r = ring.next();
+            w[i] += mul(sine(phase), r) + mul(sine(phase2), mul(r, click.next())) / 2;
+        }
+    }
+    return w;
+}
+
+Wave menu_move() { return chime({{0, 1320 * HZ}}, 60, 12); }
+Wave menu_choose() { return chime({{0, 880 * HZ}, {60, 1320 * HZ}}, 220, 40); }
+Wave menu_back() { return chime({{0, 988 * HZ}, {50, 659 * HZ}}, 150, 28); }
 
 }
 
@@ -665,7 +716,10 @@ std::vector<sound> make_sounds()
         named(sound_id::select, finish(select(), PEAK, ms(3))),
         named(sound_id::victory, finish(victory(), PEAK, ms(40))),
         named(sound_id::defeat, finish(defeat(), PEAK, ms(40))),
-        named(sound_id::ambient, ambient()),
+        sound{session::sound_name(sound_id::ambient), ambient(), RATE / 2},
+        named(sound_id::menu_move, finish(menu_move(), PEAK, ms(10))),
+        named(sound_id::menu_choose, finish(menu_choose(), PEAK, ms(30))),
+        named(sound_id::menu_back, finish(menu_back(), PEAK, ms(30))),
     };
 }
 
@@ -679,7 +733,7 @@ bool write_sounds(const std::string &dir)
     }
     for (const sound &s : make_sounds()) {
         std::string path = dir + "/" + s.name + ".wav";
-        if (!write_bytes(path, datafiles::wav_file(s.samples, RATE))) {
+        if (!write_bytes(path, datafiles::wav_file(s.samples, s.rate))) {
             std::fprintf(stderr, "vorn-mkdata: cannot write %s\n", path.c_str());
             return false;
         }

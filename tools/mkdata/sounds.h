@@ -1,6 +1,7 @@
 // The game's sounds, synthesised here from oscillators, noise and filters
 // in integer arithmetic, so that the same samples come out on every
-// machine: 16-bit mono at 22 050 Hz, one for every sound the game plays.
+// machine: 16-bit mono at 22 050 Hz (the wind, which holds no highs, at
+// half that), one for every sound the game plays.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@ constexpr int SOUND_RATE = 22050;
 struct sound {
     std::string name;   // written as sounds/NAME.wav
     std::vector<int16_t> samples;
+    int rate = SOUND_RATE;
 };
 
 std::vector<sound> make_sounds();

@@ -7,6 +7,7 @@
 // --midi, also the MIDI file it played (a looping piece twice over). One
 // line on stdout tells its length, loudness and peak.
 #include "tools/datafiles/datafiles.h"
+#include "tools/datafiles/safe_files.h"
 #include "tools/mkmusic/midi.h"
 #include "tools/mkmusic/render.h"
 
@@ -68,14 +69,14 @@ int main(int argc, char **argv)
     std::string problem;
     if (!music::read_score(std::string(text.begin(), text.end()), s, problem))
         return fail(score_file + ": " + problem);
-    if (!midi_out.empty() && !datafiles::write_file(midi_out, music::midi_file(s, s.loop ? 2 : 1)))
-        return fail("cannot write " + midi_out);
+    if (!midi_out.empty() && !datafiles::write_file_safely(midi_out, music::midi_file(s, s.loop ? 2 : 1), problem))
+        return fail(midi_out + ": " + problem);
     music::sound sound;
     if (!music::render(s, font, sound, problem))
         return fail(score_file + ": " + problem);
     std::string name = std::filesystem::path(out).stem().string();
-    if (!datafiles::write_file(out, music::ogg_vorbis(sound, QUALITY, serial_of(name), name)))
-        return fail("cannot write " + out);
+    if (!datafiles::write_file_safely(out, music::ogg_vorbis(sound, QUALITY, serial_of(name), name), problem))
+        return fail(out + ": " + problem);
     std::printf("%s: %.1f s%s, %.1f LUFS, peak %.1f dBFS\n", name.c_str(),
                 static_cast<double>(sound.stereo.size() / 2) / music::RATE, s.loop ? " looped" : "", sound.loudness,
                 20 * std::log10(sound.peak));
