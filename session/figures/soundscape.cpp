@@ -4,6 +4,15 @@
 
 namespace session {
 
+music_id battle_music(long pass, long last_blow, music_id now)
+{
+    if (last_blow < 0)
+        return music_id::approach;
+    if (last_blow == pass)
+        return music_id::fighting;
+    return now == music_id::fighting && pass - last_blow < CALM_PASSES ? music_id::fighting : music_id::approach;
+}
+
 Soundscape::Soundscape(const BattleEvents &e, SoundCues &c, const MusicBank &b, MusicOutput *o)
     : events(e), cues(c), bank(b), out(o)
 {
@@ -64,10 +73,12 @@ void Soundscape::after_flip(long pass, const std::string &)
     for (const battle_event &e : events.last_pass())
         if (e.kind == happening::blow)
             last_blow = pass;
-    if (last_blow == pass)
-        play(music_id::fighting, TO_FIGHTING_MS);
-    else if (now == static_cast<int>(music_id::fighting) && pass - last_blow >= CALM_PASSES)
-        play(music_id::approach, TO_CALM_MS);
+    // Between the battle's pieces; what the end or the front end plays is
+    // not the battle's to change.
+    if (now != static_cast<int>(music_id::approach) && now != static_cast<int>(music_id::fighting))
+        return;
+    music_id next = battle_music(pass, last_blow, static_cast<music_id>(now));
+    play(next, next == music_id::fighting ? TO_FIGHTING_MS : TO_CALM_MS);
 }
 
 void Soundscape::ended(const battle_outcome &o, ending how)

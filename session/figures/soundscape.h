@@ -24,6 +24,11 @@ constexpr int PAUSED_LEVEL = 35;
 // How long the pieces take over from each other, in milliseconds.
 constexpr int TO_FIGHTING_MS = 1500, TO_CALM_MS = 4000, TO_TITLE_MS = 1500, BATTLE_END_MS = 2500;
 
+// The piece a battle calls for at `pass`, the last blow having fallen at
+// `last_blow` (-1: none yet), with `now` playing: the approach until the
+// first blow, the fighting from it until CALM_PASSES have gone without one.
+music_id battle_music(long pass, long last_blow, music_id now);
+
 // The front end's sounds.
 enum class menu_sound { move, choose, back };
 

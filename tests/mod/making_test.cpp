@@ -112,8 +112,11 @@ TEST(ModImportSets, DataMakesAWholeDataFolderThatPlays)
     ASSERT_EQ(r.status, 0) << r.out;
     std::vector<std::string> files = {"glorm.pal",    "vorntil.dat", "vornobj.dat", "misc.dat",
                                       "vornguys.dat", "vornmap.map", "bkgrnd.pcx"};
-    for (const auto &e : fs::directory_iterator(data + "/battles"))
-        files.push_back("battles/" + e.path().filename().string());
+    // The battles, the sounds and the music go along.
+    for (const char *sub : {"battles", "sounds", "music"})
+        for (const auto &e : fs::directory_iterator(data + "/" + sub))
+            files.push_back(std::string(sub) + "/" + e.path().filename().string());
+    EXPECT_GT(files.size(), 30u);
     for (const std::string &f : files)
         EXPECT_EQ(fixture::read_file(dir + "/whole/" + f), fixture::read_file(data + "/" + f)) << f;
     r = fixture::run(fixture::sim_path() + " --data " + dir + "/whole --passes 20 --seed 1");

@@ -79,7 +79,7 @@ struct reader {
         for (; i < word.size() && (word[i] == '#' || word[i] == 'b'); i++)
             k += word[i] == '#' ? 1 : -1;
         long octave;
-        if (i == word.size() || !number(word.substr(i), 0, 8, octave))
+        if (i == word.size() || !number(word.substr(i), 0, 9, octave))
             return fail("'" + word + "' is not a pitch");
         key = k + 12 * static_cast<int>(octave + 1);
         if (key < 0 || key > 127)

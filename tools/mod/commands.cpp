@@ -1,5 +1,7 @@
 #include "tools/mod/commands.h"
 
+#include "session/figures/music.h"
+#include "session/figures/sound_files.h"
 #include "tools/datafiles/safe_files.h"
 #include "tools/mod/battle_data.h"
 #include "tools/mod/pictures.h"
@@ -155,22 +157,22 @@ bool same_folder(const std::string &a, const std::string &b)
 }
 
 // The files of a data folder that import-sets does not make, to go with
-// the new sets: the default map, the background picture and the further
-// battles. Each map must fit the new sets.
+// the new sets: the default map, the background picture, the further
+// battles, and the sounds and the music that the game knows by name. Each
+// map must fit the new sets.
 bool rest_of_data(const std::string &data_dir, const std::string &out_dir, const sets &made, std::vector<output> &files,
                   std::string &problem)
 {
-    auto copy = [&](const std::string &from, const std::string &to, bool is_map) {
+    auto copy = [&](const std::string &from, const std::string &to, bool is_map, size_t most = MOST_COPIED_BYTES) {
         output f{to, {}};
         bool whole;
         std::string why;
-        if (!datafiles::read_regular(from, MOST_COPIED_BYTES, f.contents, whole, why)) {
+        if (!datafiles::read_regular(from, most, f.contents, whole, why)) {
             problem = from + ": " + why;
             return false;
         }
         if (!whole) {
-            problem = from + ": larger than " + std::to_string(MOST_COPIED_BYTES >> 20) +
-                      " MB, more than any data file of the game";
+            problem = from + ": larger than " + std::to_string(most >> 20) + " MB, more than the game reads";
             return false;
         }
         datafiles::map_layers map;
@@ -182,6 +184,17 @@ bool rest_of_data(const std::string &data_dir, const std::string &out_dir, const
     if (!copy(join(data_dir, vorn::format::MAP_FILE), join(out_dir, vorn::format::MAP_FILE), true) ||
         !copy(join(data_dir, vorn::format::BACKGROUND_FILE), join(out_dir, vorn::format::BACKGROUND_FILE), false))
         return false;
+    auto known = [&](const std::string &name, size_t most) {
+        std::error_code missing;
+        return !fs::exists(fs::symlink_status(join(data_dir, name), missing)) ||
+               copy(join(data_dir, name), join(out_dir, name), false, most);
+    };
+    for (int k = 0; k < session::SOUND_COUNT; k++)
+        if (!known(session::sound_file(static_cast<session::sound_id>(k)), session::MAX_SOUND_FILE_BYTES))
+            return false;
+    for (int k = 0; k < session::MUSIC_COUNT; k++)
+        if (!known(session::music_file(static_cast<session::music_id>(k)), session::MAX_MUSIC_FILE_BYTES))
+            return false;
     std::string battles = join(data_dir, "battles");
     std::error_code e;
     if (!fs::is_directory(battles, e))
@@ -363,12 +376,14 @@ int import_sets(const std::string &export_dir, const std::string &out_dir, const
             return 1;
     }
     std::vector<std::string> dirs = {out_dir};
-    std::string battles = join(out_dir, "battles");
-    for (const output &f : files)
-        if (f.path.rfind(battles + "/", 0) == 0) {
-            dirs.push_back(battles);
-            break;
-        }
+    for (const char *sub : {"battles", "sounds", "music"}) {
+        std::string dir = join(out_dir, sub);
+        for (const output &f : files)
+            if (f.path.rfind(dir + "/", 0) == 0) {
+                dirs.push_back(dir);
+                break;
+            }
+    }
     return write_all(dirs, files, problem) ? 0 : 1;
 }
 
