@@ -234,7 +234,8 @@ TEST(Music, FollowsADuelFromTheTitleToItsEnd)
 
     const bool won = driver.outcome().winner > 0;
     const long end = driver.last_pass();
-    int call = static_cast<int>(sounds.passes(won ? session::sound_id::victory : session::sound_id::defeat) * 1000 / 60);
+    int call =
+        static_cast<int>(sounds.passes(won ? session::sound_id::victory : session::sound_id::defeat) * 1000 / 60);
     std::vector<asked> want = {
         {"title", -1, session::TO_TITLE_MS, 0},
         {"level 35", -1, 0, 0},
