@@ -12,16 +12,9 @@ std::string music_file(music_id m) { return std::string("music/") + music_name(m
 
 bool check_music_file(const std::string &path, std::string &problem)
 {
+    if (!is_file(path, problem))
+        return false;
     std::error_code ec;
-    auto status = std::filesystem::status(path, ec);
-    if (ec || !std::filesystem::exists(status)) {
-        problem = "missing";
-        return false;
-    }
-    if (!std::filesystem::is_regular_file(status)) {
-        problem = "not a file";
-        return false;
-    }
     auto size = std::filesystem::file_size(path, ec);
     if (ec || size > static_cast<std::uintmax_t>(MAX_MUSIC_FILE_BYTES)) {
         problem = ec ? "cannot be read" : "larger than " + std::to_string(MAX_MUSIC_FILE_BYTES / (1024 * 1024)) + " MB";

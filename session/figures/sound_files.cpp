@@ -9,15 +9,7 @@ namespace session {
 
 std::string sound_file(sound_id s) { return std::string("sounds/") + sound_name(s) + ".wav"; }
 
-namespace {
-
-unsigned u16(const unsigned char *p) { return p[0] | p[1] << 8; }
-unsigned long u32(const unsigned char *p)
-{
-    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<unsigned long>(p[3]) << 24;
-}
-
-bool read_all(const std::string &path, std::vector<unsigned char> &bytes, std::string &problem)
+bool is_file(const std::string &path, std::string &problem)
 {
     std::error_code ec;
     auto status = std::filesystem::status(path, ec);
@@ -29,6 +21,21 @@ bool read_all(const std::string &path, std::vector<unsigned char> &bytes, std::s
         problem = "not a file";
         return false;
     }
+    return true;
+}
+
+namespace {
+
+unsigned u16(const unsigned char *p) { return p[0] | p[1] << 8; }
+unsigned long u32(const unsigned char *p)
+{
+    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<unsigned long>(p[3]) << 24;
+}
+
+bool read_all(const std::string &path, std::vector<unsigned char> &bytes, std::string &problem)
+{
+    if (!is_file(path, problem))
+        return false;
     std::FILE *f = std::fopen(path.c_str(), "rb");
     if (!f) {
         problem = std::string("cannot be read: ") + std::strerror(errno);

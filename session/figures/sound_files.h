@@ -63,6 +63,9 @@ struct wav_info {
 constexpr long MAX_SOUND_FILE_BYTES = 24L * 1024 * 1024;
 constexpr int MAX_SOUND_SECONDS = 60;
 
+// Whether `path` is a regular file; false with "missing" or "not a file".
+bool is_file(const std::string &path, std::string &problem);
+
 // Reads the file's header and checks that the sound is one the hosts can
 // play; false, with what is wrong, when not. With `samples`, a 16-bit file's
 // samples (the first channel's) are read too.

@@ -27,6 +27,19 @@ namespace {
 
 using session::music_id;
 
+// Both banks as loaded in the data folder `dir`, with what they said.
+std::vector<std::string> load_in(const std::string &dir, session::SoundBank &sounds, session::MusicBank &music)
+{
+    std::vector<std::string> said;
+    char home[4096];
+    if (!getcwd(home, sizeof home) || chdir(dir.c_str()) != 0)
+        return {"cannot go to " + dir};
+    session::load_banks(sounds, music, [&](const std::string &w) { said.push_back(w); });
+    if (chdir(home) != 0)
+        said.push_back("cannot come back");
+    return said;
+}
+
 struct decoded {
     int rate = 0, channels = 0;
     std::vector<float> left, right;
@@ -204,14 +217,12 @@ TEST(Music, FollowsADuelFromTheTitleToItsEnd)
     fixture::write_data_dir(dir, fixture::map_file().unit(5, 5, 1).unit(8, 5, 2));
     std::filesystem::copy(fixture::build_data_dir() + "/sounds", dir + "/sounds");
     std::filesystem::copy(fixture::build_data_dir() + "/music", dir + "/music");
+    session::SoundBank sounds;
+    session::MusicBank music;
+    EXPECT_EQ(load_in(dir, sounds, music), std::vector<std::string>{});
     char home[4096];
     ASSERT_TRUE(getcwd(home, sizeof home));
     ASSERT_EQ(chdir(dir.c_str()), 0);
-    session::SoundBank sounds;
-    session::MusicBank music;
-    std::vector<std::string> warnings;
-    session::load_banks(sounds, music, [&](const std::string &w) { warnings.push_back(w); });
-    EXPECT_TRUE(warnings.empty());
 
     session::Driver driver;
     session::BattleEvents events;
@@ -269,32 +280,23 @@ TEST(Music, ADataFolderWithoutItSaysSoOnce)
             std::filesystem::copy(fixture::build_data_dir() + "/sounds", dir + "/sounds");
         if (c.music)
             std::filesystem::copy(fixture::build_data_dir() + "/music", dir + "/music");
-        char home[4096];
-        ASSERT_TRUE(getcwd(home, sizeof home));
-        ASSERT_EQ(chdir(dir.c_str()), 0);
         session::SoundBank sounds;
         session::MusicBank music;
-        std::vector<std::string> said;
-        session::load_banks(sounds, music, [&](const std::string &w) { said.push_back(w); });
-        EXPECT_EQ(chdir(home), 0);
-        EXPECT_EQ(said, c.said);
+        EXPECT_EQ(load_in(dir, sounds, music), c.said);
         EXPECT_EQ(music.has(music_id::title), c.music);
         EXPECT_EQ(sounds.has(session::sound_id::ambient), c.sounds);
     }
     // A piece that is not Ogg is named and silent; the others play.
     std::string dir = fixture::temp_dir();
+    std::filesystem::copy(fixture::build_data_dir() + "/sounds", dir + "/sounds");
     std::filesystem::copy(fixture::build_data_dir() + "/music", dir + "/music");
     fixture::write_file(dir + "/music/fighting.ogg", {'R', 'I', 'F', 'F', 0, 0, 0, 0});
     std::filesystem::remove(dir + "/music/defeat.ogg");
-    char home[4096];
-    ASSERT_TRUE(getcwd(home, sizeof home));
-    ASSERT_EQ(chdir(dir.c_str()), 0);
+    session::SoundBank sounds;
     session::MusicBank music;
-    std::vector<std::string> said;
-    music.load([&](const std::string &w) { said.push_back(w); });
-    EXPECT_EQ(chdir(home), 0);
-    EXPECT_EQ(said, (std::vector<std::string>{"music/fighting.ogg: not an Ogg file; that music stays silent",
-                                              "music/defeat.ogg: missing; that music stays silent"}));
+    EXPECT_EQ(load_in(dir, sounds, music),
+              (std::vector<std::string>{"music/fighting.ogg: not an Ogg file; that music stays silent",
+                                        "music/defeat.ogg: missing; that music stays silent"}));
     EXPECT_TRUE(music.has(music_id::approach));
     EXPECT_FALSE(music.has(music_id::fighting));
 }
