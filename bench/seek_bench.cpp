@@ -55,7 +55,8 @@ void to_the_end(benchmark::State &state, bool watched)
         session::Driver driver;
         session::ReplayViewer viewer(screen, driver, r, "bench.vreplay");
         session::SoundBank bank;
-        session::BattleWatchers watchers(bank, nullptr);
+        session::MusicBank music;
+        session::BattleWatchers watchers(bank, nullptr, music, nullptr);
         if (watched)
             watchers.watch_with(driver);
         viewer.watch();
