@@ -43,6 +43,7 @@
   // those of hosts/browser/web_host.cpp.
   const POINTER_AT = 1, POINTER_BY = 2, BUTTON_DOWN = 3, BUTTON_UP = 4;
   const KEY_DOWN = 5, KEY_UP = 6, FOCUS_LOST = 7, POINTER_OUT = 8;
+  const TOUCH_DOWN = 9, TOUCH_MOVE = 10, TOUCH_UP = 11;
   const events = [];
   const MAX_EVENTS = 4096;
   let running = false;
@@ -83,6 +84,10 @@
     // once a pass.
     const last = events[events.length - 1];
     if (last && last.kind === kind && kind === POINTER_AT) {
+      last.n = n;
+      return;
+    }
+    if (last && last.kind === kind && kind === TOUCH_MOVE && last.n[6] === n[6]) {
       last.n = n;
       return;
     }
@@ -499,16 +504,35 @@
   // ---- The picture on the page ----------------------------------------------
 
   // The largest whole factor, in the screen's own pixels, that fits the
-  // stage; the canvas is centred there on black.
+  // stage beside the order buttons; on a touch screen (a phone, a tablet),
+  // where that would leave much of the stage black, every device pixel the
+  // stage has (still sharp: each shows one game pixel's colour). The canvas
+  // is centred there on black; the buttons go under the picture on an
+  // upright screen, beside it on one lying down.
+  const bar = document.getElementById("bar");
+  const pad = document.getElementById("pad");
   function layout() {
     const ratio = window.devicePixelRatio || 1;
-    let scale = 1;
+    let size = 1;
     if (!bare) {
-      const w = stage.clientWidth, h = stage.clientHeight;
-      scale = Math.max(1, Math.floor(Math.min(w * ratio / 320, h * ratio / 240)));
+      if (!document.fullscreenElement)
+        stage.style.height = Math.max(240, window.innerHeight - bar.offsetHeight) + "px";
+      const lying = stage.clientWidth > stage.clientHeight * 1.2;
+      stage.classList.toggle("lying", lying);
+      stage.classList.toggle("upright", !lying);
+      let w = stage.clientWidth, h = stage.clientHeight;
+      if (!pad.hidden) {
+        if (lying)
+          w -= pad.offsetWidth + 8;
+        else
+          h -= pad.offsetHeight + 8;
+      }
+      const fits = Math.max(1, Math.min(w * ratio / 320, h * ratio / 240));
+      const whole = Math.floor(fits);
+      size = pad.hidden || whole / fits >= 0.875 ? whole : fits;
     }
-    canvas.style.width = (320 * scale / ratio) + "px";
-    canvas.style.height = (240 * scale / ratio) + "px";
+    canvas.style.width = (Math.floor(320 * size) / ratio) + "px";
+    canvas.style.height = (Math.floor(240 * size) / ratio) + "px";
   }
   window.addEventListener("resize", layout);
   document.addEventListener("fullscreenchange", layout);
@@ -606,9 +630,16 @@
     return e.ctrlKey || e.altKey || e.metaKey || (/^F\d+$/.test(e.code) && e.code !== "F8");
   }
 
+  // The game's keys are the game's only while the picture has the focus:
+  // elsewhere Tab, Enter and Space are the page's, to reach and press its
+  // buttons and links.
+  function gameHasKeys() {
+    return document.activeElement === canvas;
+  }
+
   const swallowed = new Set();
   window.addEventListener("keydown", function (e) {
-    if (!running)
+    if (!running || !gameHasKeys())
       return;
     if (e.code === "Escape" && (swallowed.has(e.code) || browsersEscape())) {
       swallowed.add(e.code);
@@ -618,6 +649,7 @@
       e.preventDefault();
     queue(KEY_DOWN, [e.repeat ? 1 : 0], e.code, e.key);
   });
+  // A key comes up wherever the focus is now, so that none stays held.
   window.addEventListener("keyup", function (e) {
     if (swallowed.delete(e.code))
       return;
@@ -625,6 +657,8 @@
       return;
     queue(KEY_UP, [], e.code, e.key);
   });
+  // Keys held as the focus leaves the picture come up.
+  canvas.addEventListener("blur", lost);
   // Keys and buttons down when the page loses the keyboard come up.
   function lost() {
     held.clear();
@@ -635,4 +669,71 @@
     if (document.hidden)
       lost();
   });
+
+  // ---- Fingers ----------------------------------------------------------------
+
+  // Fingers on the picture go to the game as they are, which turns them into
+  // its pointer, button and Left Shift (taps, drags, long presses, a second
+  // finger, two fingers moving the view); the page neither pans nor zooms
+  // under them, and no mouse events are made of them.
+  function fingers(kind) {
+    return function (e) {
+      e.preventDefault();
+      if (kind === TOUCH_DOWN) {
+        canvas.focus();
+        showPad();
+      }
+      for (const t of e.changedTouches)
+        queue(kind, [t.clientX, t.clientY].concat(box(), [t.identifier, performance.now()]));
+    };
+  }
+  canvas.addEventListener("touchstart", fingers(TOUCH_DOWN), { passive: false });
+  canvas.addEventListener("touchmove", fingers(TOUCH_MOVE), { passive: false });
+  canvas.addEventListener("touchend", fingers(TOUCH_UP), { passive: false });
+  canvas.addEventListener("touchcancel", fingers(TOUCH_UP), { passive: false });
+
+  // The order buttons, on a screen that has a touch: each is the key it
+  // stands for, pressed and let go; Keep makes the next group's button keep
+  // the selection as that group (Shift with its digit).
+  const keepButton = document.getElementById("keep");
+  function showPad() {
+    if (bare || !pad.hidden)
+      return;
+    pad.hidden = false;
+    layout();
+  }
+  function tap(code, key) {
+    queue(KEY_DOWN, [0], code, key);
+    queue(KEY_UP, [], code, key);
+  }
+  pad.addEventListener("click", function (e) {
+    const b = e.target.closest("button");
+    if (!b || !running)
+      return;
+    if (b === keepButton) {
+      keepButton.setAttribute("aria-pressed", keepButton.getAttribute("aria-pressed") === "true" ? "false" : "true");
+    } else if (b.dataset.group) {
+      const keep = keepButton.getAttribute("aria-pressed") === "true";
+      if (keep)
+        queue(KEY_DOWN, [0], "ShiftLeft", "Shift");
+      tap("Digit" + b.dataset.group, b.dataset.group);
+      if (keep)
+        queue(KEY_UP, [], "ShiftLeft", "Shift");
+      keepButton.setAttribute("aria-pressed", "false");
+    } else if (b.dataset.key) {
+      tap(b.dataset.key, b.dataset.char);
+    }
+  });
+  // A finger on a button presses it at once, without the page's zoom.
+  pad.addEventListener("touchstart", function (e) {
+    const b = e.target.closest("button");
+    e.preventDefault();
+    if (b)
+      b.click();
+  }, { passive: false });
+  if (!bare && (navigator.maxTouchPoints > 0 || "ontouchstart" in window))
+    showPad();
+
+  // The keys are the game's from the start: the picture takes the focus.
+  canvas.focus({ preventScroll: true });
 })();

@@ -11,7 +11,7 @@ EM_JS(int, page_take_event, (double *num, char *code, char *key, int text_size),
     var e = vornPage.takeEvent();
     if (!e)
         return 0;
-    for (var i = 0; i < 6; i++)
+    for (var i = 0; i < 8; i++)
         HEAPF64[(num >> 3) + i] = (e.n && e.n[i]) || 0;
     stringToUTF8(e.code || "", code, text_size);
     stringToUTF8(e.key || "", key, text_size);

@@ -15,7 +15,12 @@ enum page_event_kind {
     KEY_UP = 6,
     FOCUS_LOST = 7,
     POINTER_OUT = 8,   // the pointer left the canvas
+    TOUCH_DOWN = 9,    // x, y, the canvas box, the finger's number, when (ms)
+    TOUCH_MOVE = 10,
+    TOUCH_UP = 11,
 };
+// How many numbers an event carries at most.
+constexpr int EVENT_NUMBERS = 8;
 
 }
 
@@ -24,7 +29,7 @@ extern "C" {
 void page_graphics_mode();
 // A picture of w x h pixels, red, green, blue, alpha, onto the canvas.
 void page_show(const unsigned char *rgba, int w, int h);
-// The next event into num[0..5], a key's place (KeyboardEvent.code) into
+// The next event into num[0..EVENT_NUMBERS-1], a key's place (KeyboardEvent.code) into
 // code and its meaning (KeyboardEvent.key) into key; NO_EVENT when the page
 // has none left.
 int page_take_event(double *num, char *code, char *key, int text_size);

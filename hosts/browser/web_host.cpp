@@ -144,6 +144,42 @@ void WebHost::point(const page_event &e)
     MouseY = pointer.y();
 }
 
+void WebHost::finger(const page_event &e)
+{
+    int gx = session::game_pixel(e.n[0], e.n[2], e.n[4], XKIT_SCREEN_W);
+    int gy = session::game_pixel(e.n[1], e.n[3], e.n[5], XKIT_SCREEN_H);
+    auto p = e.kind == TOUCH_DOWN   ? session::TouchHand::finger_down
+             : e.kind == TOUCH_MOVE ? session::TouchHand::finger_move
+                                    : session::TouchHand::finger_up;
+    touch.finger(static_cast<int>(e.n[6]), p, gx, gy, e.n[7]);
+}
+
+void WebHost::apply_touch(bool game, std::vector<session::ui_event> &out)
+{
+    for (const session::touch_act &a : touch.take()) {
+        switch (a.kind) {
+        case session::touch_act::pointer:
+            pointer.place(a.x, a.y);
+            if (game && feeding) {
+                MouseX = a.x;
+                MouseY = a.y;
+            }
+            out.push_back(session::ui_event::at(session::ui_event::pointer, pointer.x(), pointer.y()));
+            break;
+        case session::touch_act::button:
+            if (game)
+                input.button(1, a.down);
+            out.push_back(session::ui_event::at(a.down ? session::ui_event::button_down : session::ui_event::button_up,
+                                                pointer.x(), pointer.y(), 1));
+            break;
+        case session::touch_act::shift:
+            if (game)
+                input.key(USAGE_SHIFT_LEFT, 0, a.down);
+            break;
+        }
+    }
+}
+
 session::ui_event WebHost::ui_for(const page_event &e) const
 {
     session::ui_event u = page_key(e.code, e.key, e.n[0] != 0);
@@ -157,12 +193,27 @@ void WebHost::take_events()
 {
     input.begin_pass();
     page_event e;
+    std::vector<session::ui_event> touched;
     auto hand_over = [&](const session::ui_event &u) {
         if (kept.active && handed.size() < MOST_HANDED)
             handed.push_back(u);
     };
+    auto fingers_done = [&] {
+        touched.clear();
+        apply_touch(true, touched);
+        for (const session::ui_event &u : touched)
+            hand_over(u);
+    };
+    touch.tick(emscripten_get_now());
+    fingers_done();
     while (next_event(e)) {
         switch (e.kind) {
+        case TOUCH_DOWN:
+        case TOUCH_MOVE:
+        case TOUCH_UP:
+            finger(e);
+            fingers_done();
+            break;
         case POINTER_AT:
         case POINTER_BY:
             point(e);
@@ -198,7 +249,11 @@ void WebHost::take_events()
             }
             break;
         }
-        case FOCUS_LOST: input.release_all(); break;
+        case FOCUS_LOST:
+            touch.lost();
+            touch.take();
+            input.release_all();
+            break;
         default: break;
         }
     }
@@ -233,6 +288,12 @@ std::vector<session::ui_event> WebHost::take_ui_events()
                                                     pointer.x(), pointer.y(), bit));
             break;
         case KEY_DOWN: take_key(e, out); break;
+        case TOUCH_DOWN:
+        case TOUCH_MOVE:
+        case TOUCH_UP:
+            finger(e);
+            apply_touch(false, out);
+            break;
         default: break;
         }
     }

@@ -10,6 +10,8 @@
 #include "hosts/browser/web_input.h"
 #include "hosts/browser/web_sound.h"
 #include "kit/retrace.h"
+#include "hosts/browser/page_calls.h"
+#include "session/front/touch.h"
 #include "session/input/input.h"
 #include "session/run/driver.h"
 
@@ -49,11 +51,15 @@ private:
     // The page's next event, or false; the kinds are the page's.
     struct page_event {
         int kind;
-        double n[6];
+        double n[EVENT_NUMBERS];
         char code[32], key[32];
     };
     bool next_event(page_event &e);
     void point(const page_event &e);
+    // A finger on the canvas, to the touch hand; what it did, into the
+    // game where `game` (a pass), and as the session's events into `out`.
+    void finger(const page_event &e);
+    void apply_touch(bool game, std::vector<session::ui_event> &out);
     // A key as the session hears it.
     session::ui_event ui_for(const page_event &e) const;
     void take_key(const page_event &e, std::vector<session::ui_event> &out);
@@ -63,6 +69,7 @@ private:
 
     kit::Retrace retrace;
     PagePointer pointer;
+    session::TouchHand touch;
     session::InputFeed input;
     bool first_flip = true, page_on = false, feeding = true;
     // Between the battle's graphics mode and its end: a frame of the front

@@ -51,9 +51,12 @@ void set_shift(bool down)
         dos::keyboard_interrupt(down ? 0x2A : 0xAA);
 }
 
-// The mini-map pixel whose press puts the view's corner nearest to (cx, cy).
-int minimap_point(int corner, int first, bool columns)
+}
+
+// The mini-map pixel whose press puts the view's corner nearest to `corner`.
+int minimap_pointer(int corner, bool columns)
 {
+    int first = columns ? MINIMAP_LEFT : MINIMAP_TOP;
     int best = first, best_d = 1 << 20;
     for (int p = first; p < first + MINIMAP_SIZE - 1; p++) {
         int v = columns ? minimap_col(p) : minimap_row(p);
@@ -64,9 +67,7 @@ int minimap_point(int corner, int first, bool columns)
             best = p;
         }
     }
-    return best;
-}
-
+    return best - HOT_SPOT;
 }
 
 void Assist::reset()
@@ -190,8 +191,8 @@ void Assist::pick_group(int n)
     int cx = std::clamp((x0 + x1) / 2 - VIEW_SQUARES / 2, 0, LAST_VIEW_SQUARE);
     int cy = std::clamp((y0 + y1) / 2 - VIEW_SQUARES / 2, 0, LAST_VIEW_SQUARE);
     job.move_view = true;
-    job.minimap_x = minimap_point(cx, MINIMAP_LEFT, true) - HOT_SPOT;
-    job.minimap_y = minimap_point(cy, MINIMAP_TOP, false) - HOT_SPOT;
+    job.minimap_x = minimap_pointer(cx, true);
+    job.minimap_y = minimap_pointer(cy, false);
 }
 
 void Assist::order(int x, int y)

@@ -38,6 +38,10 @@ struct guy_type;
 
 namespace session {
 
+// Where the pointer presses on the mini-map to put the view's corner nearest
+// to column (or row) `corner`.
+int minimap_pointer(int corner, bool columns);
+
 class Assist {
 public:
     // The battle begins: no groups, nothing at work.
