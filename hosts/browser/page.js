@@ -639,7 +639,8 @@
 
   const swallowed = new Set();
   window.addEventListener("keydown", function (e) {
-    if (!running || !gameHasKeys())
+    // Tab and Shift+Tab always move the focus.
+    if (!running || !gameHasKeys() || e.code === "Tab")
       return;
     if (e.code === "Escape" && (swallowed.has(e.code) || browsersEscape())) {
       swallowed.add(e.code);

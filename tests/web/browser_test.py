@@ -34,6 +34,12 @@ CASE is one of
   site        opened as a file, the page shows the command that serves its
               folder; served, it comes with its content security policy, and
               no folder is listed
+  touch       on touch screens of 390 x 844 and 1024 x 768: no sideways
+              scroll, the order buttons beside the picture, a box dragged,
+              Move and a tap walk a unit, as the runner plays the page's replay
+  keyboard    the picture has the focus at load; Tab and Shift+Tab reach every
+              control, each named, the focus showing; a key on a button is
+              the page's; no sideways scroll at 360 px
 
 Every page is served as ./web serves it, with its content security policy,
 and a case fails when the policy refuses the page anything.
@@ -1090,10 +1096,155 @@ def case_site(ctx):
             check(e.code == 404, "a folder of the site answers %d, not 404" % e.code)
     say("served, the page comes with its policy and no folder is listed")
 
+# ---- Fingers and the keyboard alone ---------------------------------------
+
+@contextlib.contextmanager
+def touch_screen(work, width, height):
+    """A browser whose page is a touch screen of width x height."""
+    with browser(work, width, height) as d:
+        d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                          {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": True})
+        d.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        yield d
+
+
+def fingers(d, kind, points):
+    d.execute_cdp_cmd("Input.dispatchTouchEvent", {
+        "type": kind, "touchPoints": [{"x": x, "y": y, "id": i} for i, (x, y) in enumerate(points)]})
+
+
+def passes_later(d, n):
+    start = d.execute_script("return window.vornPass")
+    wait_for(d, "return window.vornPass >= %d" % (start + n), 10, "%d passes" % n)
+
+
+def no_sideways_scroll(d, what):
+    wide = d.execute_script("return [document.documentElement.scrollWidth, window.innerWidth]")
+    check(wide[0] <= wide[1], "%s: the page is %d px wide in a %d px window" % (what, wide[0], wide[1]))
+
+
+def case_touch(ctx):
+    """Taps, a drag and the order buttons play the default battle: the unit
+    selected with a box, walked by Move and a tap; the page's replay played
+    by the runner has it there."""
+    uid, home, target, _ = choose_order(ctx.runner)
+    ctx.site.add("ai-off.script", "# The computer's side stands still.\n1 type i\n")
+    for width, height in ((390, 844), (1024, 768)):
+        with serve(ctx.site.dir) as url, touch_screen(ctx.work, width, height) as d:
+            d.get(url + "index.html?seed=1&input=ai-off.script")
+            wait_for(d, "return window.vornPass >= 5", 30, "the battle's start")
+            no_sideways_scroll(d, "%d x %d" % (width, height))
+            canvas, pad = d.execute_script(
+                "function r(id) { var b = document.getElementById(id).getBoundingClientRect();"
+                "  return [b.left, b.top, b.right, b.bottom]; }"
+                "return [r('screen'), r('pad')];")
+            check(pad[2] > pad[0] and (pad[0] >= canvas[2] or pad[1] >= canvas[3]),
+                  "%d x %d: the order buttons at %s are not beside or under the picture at %s" % (
+                      width, height, pad, canvas))
+            check(canvas[2] - canvas[0] >= min(width, 4 * (height - 200) / 3) * 0.85,
+                  "%d x %d: the picture is only %g px wide" % (width, height, canvas[2] - canvas[0]))
+            scale = (canvas[2] - canvas[0]) / W
+
+            def at(gx, gy):
+                return canvas[0] + (gx + 0.5) * scale, canvas[1] + (gy + 0.5) * scale
+
+            def centre(col, row):
+                x, y = square_box(col, row)
+                return at(x + 10, y + 10)
+
+            def tap(point):
+                fingers(d, "touchStart", [point])
+                fingers(d, "touchEnd", [])
+                passes_later(d, 3)
+
+            def button(name):
+                b = d.execute_script("var b = [...document.querySelectorAll('#pad button')].find("
+                                     "function (b) { return b.textContent === %r; }).getBoundingClientRect();"
+                                     "return [b.left + b.width / 2, b.top + b.height / 2];" % name)
+                tap(b)
+
+            # A box dragged around the unit's square selects it.
+            x0, y0 = square_box(*home)
+            fingers(d, "touchStart", [at(x0 - 6, y0 - 6)])
+            passes_later(d, 2)
+            for step in range(1, 5):
+                fingers(d, "touchMove", [at(x0 - 6 + step * 8, y0 - 6 + step * 8)])
+                passes_later(d, 1)
+            fingers(d, "touchEnd", [])
+            passes_later(d, 10)
+            button("Move")
+            tap(centre(*target))
+            passes_later(d, 150)
+            d.find_element("id", "screen").send_keys(ESC)
+            s = stopped(d, 10)
+            check(s["problem"] is None, "the page failed: %s" % s["problem"])
+            name, text = saved_replay(d)
+            check(text is not None, "the replay %s was not saved" % name)
+            path = os.path.join(ctx.work, "touch.vreplay")
+            with open(path, "w") as f:
+                f.write(text)
+            r = subprocess.run([ctx.runner.sim, "--data", ctx.data, "--replay", path, "--trace", path + ".trace"],
+                               capture_output=True, text=True)
+            check(r.returncode == 0, "the runner plays the page's replay otherwise (%d): %s" % (r.returncode, r.stderr))
+            trace = read_trace(path + ".trace")
+            last = trace[max(trace)]
+            there = last["guys"].get(uid)
+            check(there is not None and (there["x"], there["y"]) == target and last["selected"] == [uid],
+                  "%d x %d: the runner has unit %d at %s with %s selected, not at %s alone" % (
+                      width, height, uid, there and (there["x"], there["y"]), last["selected"], target))
+            say("%d x %d: a box, Move and a tap walked unit %d to %s, as the runner plays the replay" % (
+                width, height, uid, target))
+
+
+def case_keyboard(ctx):
+    """By keyboard alone: the picture has the focus at load, Tab and
+    Shift+Tab reach every control, and the game's keys stay the page's
+    elsewhere; no sideways scroll at 360 px."""
+    with serve(ctx.site.dir) as url, browser(ctx.work, 1024, 768) as d:
+        d.get(url + "index.html?seed=1")
+        on_screen(d, "title")
+        check(d.execute_script("return document.activeElement.id") == "screen", "the picture lacks the focus at load")
+        controls = d.execute_script(
+            "return [...document.querySelectorAll('button, a[href], canvas')].filter("
+            "function (e) { return e.offsetParent !== null; }).map(function (e) {"
+            "  return e.id || e.textContent.trim(); });")
+        seen = []
+        for _ in range(len(controls) + 2):
+            ActionChains(d).send_keys(Keys.TAB).perform()
+            seen.append(d.execute_script("var e = document.activeElement; return e.id || e.textContent.trim();"))
+        missing = [c for c in controls if c not in seen]
+        check(not missing, "Tab never reaches %s (it went %s)" % (missing, seen))
+        names = d.execute_script(
+            "return [...document.querySelectorAll('button, a[href]')].filter(function (e) {"
+            "  return !(e.getAttribute('aria-label') || e.textContent.trim()); }).map(function (e) {"
+            "  return e.outerHTML; });")
+        check(not names, "controls without a name: %s" % names)
+        # The focus shows where it is.
+        d.execute_script("document.getElementById('watch').blur()")
+        ActionChains(d).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
+        back = d.execute_script("return document.activeElement.id || document.activeElement.textContent")
+        check(back != seen[-1], "Shift+Tab stayed on %s" % back)
+        outline = d.execute_script("return getComputedStyle(document.activeElement).outlineStyle")
+        check(outline not in ("none", ""), "the focus on %s does not show" % back)
+        # Enter on the Full screen button is the button's, not the game's.
+        fullscreen = d.find_element("id", "fullscreen")
+        d.execute_script("arguments[0].focus()", fullscreen)
+        ActionChains(d).send_keys("\ue007").perform()
+        time.sleep(0.5)
+        check(d.execute_script("return window.vornScreen") == "title",
+              "Enter on a button reached the game (%s)" % d.execute_script("return window.vornScreen"))
+        say("Tab reaches %d controls, each named; the game's keys stay with the picture" % len(controls))
+        d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                          {"width": 360, "height": 740, "deviceScaleFactor": 1, "mobile": True})
+        time.sleep(0.5)
+        check(d.execute_script("return window.innerWidth") == 360, "the window is not 360 px wide")
+        no_sideways_scroll(d, "360 px")
+        say("360 px: no sideways scroll")
+
 
 CASES = {"pictures": case_pictures, "input": case_input, "pacing": case_pacing, "parameters": case_parameters,
          "sounds": case_sounds, "title": case_title, "replays": case_replays, "statistics": case_statistics,
-         "site": case_site}
+         "site": case_site, "touch": case_touch, "keyboard": case_keyboard}
 
 
 class Context:
