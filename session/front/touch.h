@@ -24,8 +24,8 @@ namespace session {
 
 struct touch_act {
     enum kind_t { pointer, button, shift } kind = pointer;
-    int x = 0, y = 0;   // pointer: where it goes, as the game places it
-    bool down = false;  // button, shift
+    int x = 0, y = 0;    // pointer: where it goes, as the game places it
+    bool down = false;   // button, shift
 };
 
 class TouchHand {

@@ -12,8 +12,8 @@
 
 namespace {
 
-using session::TouchHand;
 using session::touch_act;
+using session::TouchHand;
 
 // What came out, as a line: "p x,y" a pointer, "B"/"b" the button down/up,
 // "S"/"s" Left Shift down/up, "|" a pass.
@@ -52,7 +52,9 @@ std::string play(const std::vector<step> &steps)
             h.tick(s.ms);
             all += "| ";
         } else {
-            auto p = s.what == 'd' ? TouchHand::finger_down : s.what == 'm' ? TouchHand::finger_move : TouchHand::finger_up;
+            auto p = s.what == 'd'   ? TouchHand::finger_down
+                     : s.what == 'm' ? TouchHand::finger_move
+                                     : TouchHand::finger_up;
             h.finger(s.id, p, s.x, s.y, s.ms);
         }
         all += told(h);
@@ -71,8 +73,12 @@ TEST(Touch, GesturesReachTheGameAsAHand)
         {"tap", {{'d', 1, 100, 50, 0}, {'t', 0, 0, 0, 16}, {'u', 1, 101, 51, 40}}, "| p96,46 B b "},
         // A drag presses where it began; the pointer follows from the next pass.
         {"drag",
-         {{'d', 1, 100, 50, 0}, {'m', 1, 110, 50, 10}, {'m', 1, 130, 60, 12}, {'t', 0, 0, 0, 16},
-          {'m', 1, 140, 70, 20}, {'u', 1, 140, 70, 30}},
+         {{'d', 1, 100, 50, 0},
+          {'m', 1, 110, 50, 10},
+          {'m', 1, 130, 60, 12},
+          {'t', 0, 0, 0, 16},
+          {'m', 1, 140, 70, 20},
+          {'u', 1, 140, 70, 30}},
          "p96,46 B | p126,56 p136,66 b "},
         // A long press holds Left Shift with the button, until the finger
         // comes up and the game has seen it.
@@ -81,14 +87,22 @@ TEST(Touch, GesturesReachTheGameAsAHand)
          "| S p96,46 B b | s "},
         // A second finger's tap while the first rests: a click with Shift.
         {"second finger",
-         {{'d', 1, 100, 50, 0}, {'d', 2, 200, 80, 50}, {'u', 2, 200, 80, 90}, {'t', 0, 0, 0, 100},
+         {{'d', 1, 100, 50, 0},
+          {'d', 2, 200, 80, 50},
+          {'u', 2, 200, 80, 90},
+          {'t', 0, 0, 0, 100},
           {'u', 1, 100, 50, 200}},
          "S p196,76 B b | s "},
         // Two fingers dragged two squares right: the view two squares left,
         // by a press held on the mini-map.
         {"two-finger pan",
-         {{'d', 1, 100, 50, 0}, {'d', 2, 200, 50, 5}, {'m', 1, 140, 50, 10}, {'m', 2, 240, 50, 10},
-          {'t', 0, 0, 0, 16}, {'u', 1, 140, 50, 20}, {'u', 2, 240, 50, 20}},
+         {{'d', 1, 100, 50, 0},
+          {'d', 2, 200, 50, 5},
+          {'m', 1, 140, 50, 10},
+          {'m', 2, 240, 50, 10},
+          {'t', 0, 0, 0, 16},
+          {'u', 1, 140, 50, 20},
+          {'u', 2, 240, 50, 20}},
          nullptr},
         // A finger at the picture's edge leaves the pointer a pixel inside.
         {"edge", {{'d', 1, 0, 239, 0}, {'u', 1, 0, 239, 10}}, "p1,235 B b "},
