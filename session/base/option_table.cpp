@@ -78,6 +78,8 @@ std::string unknown_option(const std::string &word) { return "unknown option " +
 
 std::string unknown_argument(const std::string &word) { return "unknown argument " + word; }
 
+std::string empty_argument() { return "an empty argument, where a file or a folder is named"; }
+
 std::string value_refused(const std::string &option, const std::string &needs, const std::string &value)
 {
     return option + " needs " + needs + (value.empty() ? "" : ", not " + value);

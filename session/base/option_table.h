@@ -60,6 +60,10 @@ bool names_word(const std::string &names, const std::string &word);
 // more than the program takes beside its options.
 std::string unknown_option(const std::string &word);
 std::string unknown_argument(const std::string &word);
+// Why an empty word is refused beside the options: every program's other
+// words name files and folders, which an empty word would leave to chance
+// (the working folder, or nothing at all).
+std::string empty_argument();
 // What a value needs, as the usage error says it: "--seed needs a number
 // from 0 to 4294967295, not 12x" (without "not ..." for no value or "").
 std::string value_refused(const std::string &option, const std::string &needs, const std::string &value);
@@ -152,7 +156,8 @@ std::vector<option_words> words_of(const std::vector<option<O>> &table)
 
 // Reads argv[first..]: the table's options into `o`, and up to `most`
 // other words into `operands` (a word beginning with '-' is an option, but
-// "-" alone). False, with what was wrong, for a usage error.
+// "-" alone; an empty one is refused). False, with what was wrong, for a
+// usage error.
 template <class O>
 bool read_options(const std::vector<option<O>> &table, int argc, const char *const *argv, O &o,
                   std::vector<std::string> &operands, std::string &problem, size_t most, int first = 1)
@@ -160,6 +165,10 @@ bool read_options(const std::vector<option<O>> &table, int argc, const char *con
     for (int i = first; i < argc; i++) {
         std::string word = argv[i];
         if (word.size() < 2 || word[0] != '-') {
+            if (word.empty()) {
+                problem = empty_argument();
+                return false;
+            }
             if (operands.size() == most) {
                 problem = unknown_argument(word);
                 return false;

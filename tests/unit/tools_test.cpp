@@ -94,6 +94,46 @@ TEST(Tools, TheGameRefusesBadOptionsBeforeAnyWindow)
     EXPECT_EQ(v.out.find("vorn "), 0u);
 }
 
+// A file or a folder named by an empty word is a usage error in every
+// program, never the working folder or nothing at all taken for it.
+TEST(Tools, AnEmptyFileOrFolderIsAUsageError)
+{
+    const std::string data = fixture::build_data_dir(), sim = fixture::sim_path(), mod = VORN_MOD_PATH,
+                      lab = VORN_LAB_PATH, map = data + "/vornmap.map";
+    std::vector<std::string> cases = {
+        sim + " --replay ''",
+        sim + " --input ''",
+        sim + " --map ''",
+        sim + " --trace ''",
+        sim + " --data ''",
+        sim + " --report ''",
+        sim + " --shot 3:",
+        sim + " ''",
+        lab + " --data '' " + map,
+        lab + " --out '' " + map,
+        lab + " --data " + data + " ''",
+        mod + " export --data " + data + " ''",
+        mod + " export --map '' out",
+        mod + " import-map '' out.map",
+        mod + " import-map in.tmx ''",
+        mod + " import-sets '' out",
+        mod + " import-sets in ''",
+        mod + " picture --data " + data + " ''",
+    };
+    if (*VORN_GAME_PATH)
+        for (const char *o : {"--replay", "--record", "--map", "--data", "--trace"})
+            cases.push_back(std::string(VORN_GAME_PATH) + " " + o + " ''");
+    std::string here = fixture::temp_dir();
+    for (const std::string &c : cases) {
+        SCOPED_TRACE(c);
+        auto r = headless(c, here);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("usage: "), std::string::npos) << r.err;
+        EXPECT_TRUE(std::filesystem::is_empty(here));
+    }
+}
+
 // Without a display the game says so in one line of its own.
 TEST(Tools, TheGameWithoutADisplaySaysSoOnce)
 {
