@@ -683,16 +683,32 @@ def case_title(ctx):
         # Settings; Right turns the sound up.
         ActionChains(d).send_keys("\ue010\ue013\ue007").perform()
         on_screen(d, "settings")
+        # Another tab of the page changed a setting meanwhile: it stays.
+        d.execute_script("localStorage.setItem('vorn.settings.toml', 'scale = 2\\n')")
         ActionChains(d).send_keys("\ue014").perform()
         wait_for(d, "var t = localStorage.getItem('vorn.settings.toml'); return t && t.indexOf('volume = 90') >= 0",
                  5, "the settings in the page's storage")
-        say("the settings are kept in the page's storage")
+        kept = d.execute_script("return localStorage.getItem('vorn.settings.toml')")
+        check("scale = 2" in kept, "the setting another tab kept is lost: %r" % kept)
+        say("the settings are kept in the page's storage, with what another tab kept")
         ActionChains(d).send_keys(ESC).perform()
         on_screen(d, "title")
         ActionChains(d).send_keys(ESC).perform()
         on_screen(d, "quit")
         check(d.execute_script("return window.vornStopped"), "the game did not end after Esc on the title screen")
         say("Esc on the title screen ends the game")
+        # Stored texts nested 50 000 deep: refused with a word, the record
+        # set aside, and the title screen as ever.
+        deep = "[" + ".".join(["a"] * 50000) + "]\n"
+        d.execute_script("localStorage.setItem('vorn.progress', arguments[0]);"
+                         "localStorage.setItem('vorn.settings.toml', arguments[0])", deep)
+        d.get(url + "index.html?bare=1&seed=3")
+        on_screen(d, "title")
+        check(d.execute_script("return window.vornProblem") is None, "the page says %r" %
+              d.execute_script("return window.vornProblem"))
+        check(d.execute_script("return localStorage.getItem('vorn.progress.bad')") == deep,
+              "the deep record is not kept aside")
+        say("a record and settings nested 50 000 deep give the title screen, the record kept aside")
 
 
 DATA_FILES = ["glorm.pal", "vorntil.dat", "vornobj.dat", "misc.dat", "vornguys.dat", "vornmap.map", "bkgrnd.pcx"]
