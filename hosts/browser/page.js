@@ -60,6 +60,7 @@
   window.vornStopped = false;
   window.vornPass = -1;
   window.vornFlipTimes = [];
+  window.vornPictures = 0;
   window.vornResult = null;
   window.vornProblem = null;
   window.vornScreen = null;
@@ -179,6 +180,7 @@
     show(pixels) {
       picture.data.set(pixels);
       context.putImageData(picture, 0, 0);
+      window.vornPictures++;
     },
     takeEvent() {
       return events.shift();

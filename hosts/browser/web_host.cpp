@@ -72,7 +72,15 @@ void WebHost::put(const std::uint32_t *from)
         std::uint32_t c = from[i];
         rgba[i] = (c & 0xFF00FF00u) | (c >> 16 & 0xFFu) | (c & 0xFFu) << 16;
     }
-    page_show(reinterpret_cast<const unsigned char *>(rgba), XKIT_SCREEN_W, XKIT_SCREEN_H);
+    put_rgba();
+}
+
+// The canvas takes the picture only when it changed: a screen at rest asks
+// the browser for no new frames.
+void WebHost::put_rgba()
+{
+    if (on_canvas.changed(rgba))
+        page_show(reinterpret_cast<const unsigned char *>(rgba), XKIT_SCREEN_W, XKIT_SCREEN_H);
 }
 
 void WebHost::flip(long pass)
@@ -91,7 +99,7 @@ void WebHost::flip(long pass)
         put(argb);
     } else {
         kit::visible_picture(rgba, kit::pixel_order::abgr);
-        page_show(reinterpret_cast<const unsigned char *>(rgba), XKIT_SCREEN_W, XKIT_SCREEN_H);
+        put_rgba();
     }
     wait_tick();
     page_flipped_at(static_cast<int>(pass), emscripten_get_now());

@@ -14,6 +14,7 @@
 #include "session/front/touch.h"
 #include "session/input/input.h"
 #include "session/run/driver.h"
+#include "session/run/shown_picture.h"
 
 #include <cstdint>
 #include <string>
@@ -64,6 +65,7 @@ private:
     session::ui_event ui_for(const page_event &e) const;
     void take_key(const page_event &e, std::vector<session::ui_event> &out);
     void put(const std::uint32_t *argb);
+    void put_rgba();
     void start_tick();
     void wait_tick();
 
@@ -82,6 +84,8 @@ private:
     std::vector<session::ui_event> handed;
     std::uint32_t argb[XKIT_SCREEN_W * XKIT_SCREEN_H];
     std::uint32_t rgba[XKIT_SCREEN_W * XKIT_SCREEN_H];
+    // What the canvas shows now.
+    session::ShownPicture on_canvas;
 };
 
 }

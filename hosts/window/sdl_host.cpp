@@ -140,6 +140,7 @@ void SdlHost::destroy_window()
     renderer = nullptr;
     window = nullptr;
     shown = false;
+    on_screen.forget();
     MouseButtonStatus = 0;
 }
 
@@ -172,6 +173,7 @@ void SdlHost::graphics_mode()
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);
+    on_screen.forget();
 }
 
 void SdlHost::text_mode()
@@ -273,6 +275,9 @@ void SdlHost::show(const std::uint32_t *pixels)
 
 void SdlHost::put(const std::uint32_t *pixels)
 {
+    // A picture that stands still is not put out again.
+    if (!on_screen.changed(pixels))
+        return;
     void *locked;
     int pitch;
     if (SDL_LockTexture(texture, nullptr, &locked, &pitch) == 0) {
@@ -538,9 +543,10 @@ std::vector<session::ui_event> SdlHost::take_ui_events()
         int gx, gy;
         switch (e.type) {
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                on_screen.forget();
                 put(picture);
-            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
                 grab(in_battle);
             else if (e.window.event == SDL_WINDOWEVENT_LEAVE)
                 out.push_back(session::ui_event::at(session::ui_event::pointer_gone, MouseX, MouseY));
@@ -594,6 +600,7 @@ void SdlHost::apply(const session::settings &s)
         SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
     grab(in_battle && (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS));
+    on_screen.forget();
     if (shown)
         put(picture);
 }

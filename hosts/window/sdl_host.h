@@ -9,6 +9,7 @@
 #include "session/draw/banner.h"
 #include "session/input/input.h"
 #include "session/run/driver.h"
+#include "session/run/shown_picture.h"
 #include "session/store/settings.h"
 
 #include <chrono>
@@ -131,6 +132,8 @@ private:
     std::function<void()> kept_pressed;
     // The last picture shown, as the window's pixels.
     std::uint32_t picture[XKIT_SCREEN_W * XKIT_SCREEN_H] = {};
+    // What the window shows now, with what is over it.
+    session::ShownPicture on_screen;
 };
 
 }

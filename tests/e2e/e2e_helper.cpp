@@ -48,6 +48,10 @@
 //   vorn-e2e title WINDOW
 //       Prints the window's title (_NET_WM_NAME, UTF-8); exit 3 where this
 //       helper was built without X.
+//   vorn-e2e damage WINDOW MS
+//       Prints how many times the window's picture was put out again within
+//       MS milliseconds, as the X server's damage reports tell; exit 3 where
+//       this helper was built without them.
 #include "session/draw/banner.h"
 #include "session/draw/timebar.h"
 #include "session/input/input.h"
@@ -56,8 +60,13 @@
 #ifdef VORN_E2E_X11
 #include <X11/Xlib.h>
 #endif
+#ifdef VORN_E2E_XDAMAGE
+#include <X11/extensions/Xdamage.h>
+#endif
 
 #include <algorithm>
+#include <thread>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -421,12 +430,56 @@ int window_title(const std::string &id)
 #endif
 }
 
+int window_damage(const std::string &id, long ms)
+{
+#ifdef VORN_E2E_XDAMAGE
+    Display *d = XOpenDisplay(nullptr);
+    int events, errors;
+    if (!d || !XDamageQueryExtension(d, &events, &errors)) {
+        std::cerr << "vorn-e2e: no X display with damage reports\n";
+        return 2;
+    }
+    Window w = std::strtoul(id.c_str(), nullptr, 0);
+    Damage damage = XDamageCreate(d, w, XDamageReportNonEmpty);
+    // What the window showed before the count is no part of it.
+    XSync(d, False);
+    XDamageSubtract(d, damage, None, None);
+    XSync(d, False);
+    while (XPending(d)) {
+        XEvent e;
+        XNextEvent(d, &e);
+    }
+    long count = 0;
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+        while (XPending(d)) {
+            XEvent e;
+            XNextEvent(d, &e);
+            if (e.type == events + XDamageNotify) {
+                count++;
+                XDamageSubtract(d, damage, None, None);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    XDamageDestroy(d, damage);
+    XCloseDisplay(d);
+    std::cout << count << "\n";
+    return 0;
+#else
+    (void)id;
+    (void)ms;
+    std::cerr << "vorn-e2e: built without X's damage reports\n";
+    return 3;
+#endif
+}
+
 constexpr const char *USAGE =
     "usage: vorn-e2e data DIR [duel|won] | look SHOT.ppm WX WY WW WH ready|selected|walking|scrolled"
     " | banner SHOT.ppm WX WY WW WH FRAME.ppm | stats SHOT.ppm WX WY WW WH [noted]"
     " | banner-line TITLE HINT LINE... | same SHOT.ppm WX WY WW WH FRAME.ppm [X Y W H]"
     " | viewer SHOT.ppm WX WY WW WH FRAME.ppm PASS LAST BLOW [banner] | bar-pass X LAST"
-    " | close WINDOW | title WINDOW\n";
+    " | close WINDOW | title WINDOW | damage WINDOW MS\n";
 
 int main(int argc, char **argv)
 {
@@ -506,6 +559,8 @@ int main(int argc, char **argv)
         return close_window(args[1]);
     if (args.size() == 2 && args[0] == "title")
         return window_title(args[1]);
+    if (args.size() == 3 && args[0] == "damage")
+        return window_damage(args[1], std::atol(args[2].c_str()));
     std::cerr << USAGE;
     return 2;
 }

@@ -657,6 +657,14 @@ def case_sounds(ctx):
         say("the sound started with the first click; F8 muted it and brought it back")
 
 
+def at_rest(d, what):
+    """A screen whose picture stands still puts nothing more on the canvas."""
+    before = d.execute_script("return window.vornPictures")
+    time.sleep(1)
+    after = d.execute_script("return window.vornPictures")
+    check(after == before, "%s put %d pictures on the canvas in a second at rest" % (what, after - before))
+
+
 def case_title(ctx):
     want = ctx.runner.menu_picture()
     with serve(ctx.site.dir) as url, browser(ctx.work) as d:
@@ -665,12 +673,19 @@ def case_title(ctx):
         time.sleep(0.3)
         same_picture(canvas_picture(d), want, "the title screen")
         say("the title screen is vorn-sim --menu's picture")
+        at_rest(d, "the title screen")
         # Enter: the first battle, with the seed given.
         ActionChains(d).send_keys("\ue007").perform()
         on_screen(d, "battle")
         wait_for(d, "return window.vornPass >= 30", 20, "30 passes of the battle")
+        ActionChains(d).send_keys("p").perform()
+        time.sleep(0.3)
+        at_rest(d, "a battle's pause")
+        ActionChains(d).send_keys("p").perform()
         ActionChains(d).send_keys(ESC).perform()
         on_screen(d, "banner")
+        time.sleep(0.8)
+        at_rest(d, "the banner")
         result = d.execute_script("return window.vornResult")
         check(result is not None and result["winner"] == 0 and result["passes"] >= 30,
               "after Esc the page tells %s" % result)
