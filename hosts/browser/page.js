@@ -505,12 +505,12 @@
 
   // ---- The picture on the page ----------------------------------------------
 
-  // The largest whole factor, in the screen's own pixels, that fits the
-  // stage beside the order buttons; on a touch screen (a phone, a tablet),
-  // where that would leave much of the stage black, every device pixel the
-  // stage has (still sharp: each shows one game pixel's colour). The canvas
-  // is centred there on black; the buttons go under the picture on an
-  // upright screen, beside it on one lying down.
+  // The largest picture that fits the stage beside the order buttons, on
+  // every screen, upright or lying: in the screen's own pixels, each game
+  // pixel as many of them as its place on the stage covers, drawn sharp
+  // (each shows one game pixel's colour, never a blend). The canvas is
+  // centred there on black; the buttons go under the picture on an upright
+  // screen, beside it on one lying down.
   const bar = document.getElementById("bar");
   const pad = document.getElementById("pad");
   function layout() {
@@ -529,9 +529,7 @@
         else
           h -= pad.offsetHeight + 8;
       }
-      const fits = Math.max(1, Math.min(w * ratio / 320, h * ratio / 240));
-      const whole = Math.floor(fits);
-      size = pad.hidden || whole / fits >= 0.875 ? whole : fits;
+      size = Math.max(1, Math.min(w * ratio / 320, h * ratio / 240));
     }
     canvas.style.width = (Math.floor(320 * size) / ratio) + "px";
     canvas.style.height = (Math.floor(240 * size) / ratio) + "px";

@@ -7,7 +7,8 @@ CASE is one of
   pictures    the page's canvas after pass 0 and after pass 600 of a scripted
               battle, pixel for pixel against the runner's pictures of the same
               passes on the same data; and how the page tells the result
-  input       the real pointer and keyboard: select a unit, M, a click on a
+  input       the picture filling the stage, in a window and in full screen;
+              the real pointer and keyboard: select a unit, M, a click on a
               square; checked by the picture (the selection marker on the unit,
               then on its new square), then Esc ends the battle
   pacing      600 passes take 10 s by the page's own clock
@@ -273,8 +274,28 @@ def stopped(d, secs=60):
 
 
 def canvas_picture(d):
+    """The canvas as the game drew it: a picture of it on the page, taken
+    back to one pixel a game pixel when the page shows it at a whole factor
+    (each game pixel a block of one colour)."""
     png = d.find_element("id", "screen").screenshot_as_png
-    return Image.open(io.BytesIO(png)).convert("RGB")
+    img = Image.open(io.BytesIO(png)).convert("RGB")
+    scale = img.size[0] // W
+    if img.size == (W, H) or img.size != (W * scale, H * scale):
+        return img
+    small = img.resize((W, H), Image.NEAREST)
+    check(img == small.resize(img.size, Image.NEAREST),
+          "the picture at %d x is not sharp: its game pixels are not blocks of one colour" % scale)
+    return small
+
+
+def fill_by(d, factor, width=800):
+    """A window whose stage the picture fills at a whole factor: as high as
+    the bar and `factor` pictures, at least as wide as `factor` pictures."""
+    bar = d.execute_script("return document.getElementById('bar').offsetHeight")
+    d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                      {"width": width, "height": bar + H * factor, "deviceScaleFactor": 1, "mobile": False})
+    wait_for(d, "return document.getElementById('screen').getBoundingClientRect().width === %d" % (W * factor), 5,
+             "the picture at %d x" % factor)
 
 
 def same_picture(got, want, what):
@@ -406,24 +427,36 @@ def case_input(ctx):
     with serve(ctx.site.dir) as url, browser(ctx.work, 1000, 800) as d:
         d.get(url + "index.html?seed=1&input=ai-off.script")
         wait_for(d, "return window.vornPass >= 5", 30, "the battle's start")
-        left, top, width, height = d.execute_script(
-            "var r = document.getElementById('screen').getBoundingClientRect();"
-            "return [r.left, r.top, r.width, r.height];")
-        stage = d.execute_script("var s = document.getElementById('stage'); return [s.clientWidth, s.clientHeight];")
-        # The largest whole factor that fits, centred.
-        scale = min(stage[0] // W, stage[1] // H)
-        check(scale >= 2 and (width, height) == (W * scale, H * scale),
-              "the canvas shows at %g x %g in a stage of %s, not scaled by %d" % (width, height, stage, scale))
-        check(abs(left - (stage[0] - width) / 2) <= 0.5 and abs(top - (stage[1] - height) / 2) <= 0.5,
-              "the canvas lies at %g, %g, not in the middle of the stage %s" % (left, top, stage))
+
+        def placed():
+            return d.execute_script(
+                "var r = document.getElementById('screen').getBoundingClientRect();"
+                "var s = document.getElementById('stage');"
+                "return [[r.left, r.top, r.width, r.height], [s.clientWidth, s.clientHeight]];")
+
+        def fills(what):
+            # The largest picture that fits, centred.
+            rect, stage = placed()
+            fit = min(stage[0] / W, stage[1] / H)
+            check(rect[2:] == [int(W * fit), int(H * fit)] and abs(rect[0] - (stage[0] - rect[2]) / 2) <= 0.5
+                  and abs(rect[1] - (stage[1] - rect[3]) / 2) <= 0.5,
+                  "%s: the canvas lies at %s in a stage of %s, not filling it" % (what, rect, stage))
+            return rect, stage
+
+        rect, stage = fills("%d x %d" % tuple(d.execute_script("return [innerWidth, innerHeight]")))
+        say("the canvas fills the stage %s at %g x %g" % (stage, rect[2], rect[3]))
+        # At a whole factor, where every pixel of the picture can be told.
+        scale = 2
+        fill_by(d, scale, 1000)
+        (left, top, width, height), stage = fills("the stage twice the picture's height")
 
         def picture():
             img = canvas_picture(d)
-            check(img.size == (W * scale, H * scale), "a picture of the canvas is %s" % (img.size,))
+            check(img.size == (W, H), "a picture of the canvas is %s" % (img.size,))
             return img
 
         def pixel(img, x, y):
-            return img.getpixel((x * scale + scale // 2, y * scale + scale // 2))
+            return img.getpixel((x, y))
 
         def marked(img, square):
             sx, sy = square_box(*square)
@@ -459,25 +492,16 @@ def case_input(ctx):
             raise Fault("%s: not seen within %g s (the last picture is %s)" % (what, secs,
                                                                               os.path.join(ctx.work, "seen.png")))
 
-        # Sharp: every game pixel is a square block of one colour.
+        # Sharp: every game pixel is a block of one colour (canvas_picture).
         img = picture()
-        blocks = [(x, y) for y in range(0, H, 7) for x in range(0, W, 7)
-                  if len({img.getpixel((x * scale + i, y * scale + j)) for i in range(scale) for j in range(scale)}) > 1]
-        check(not blocks, "the picture is not sharp: the pixel blocks at %s are not of one colour" % blocks[:5])
         check(not marked(img, home), "the unit shows its marker before it was selected")
 
-        # Full screen: the stage fills the screen, the picture keeps a whole
-        # factor in its middle, and Esc only leaves full screen.
+        # Full screen: the stage fills the screen, the picture fills the
+        # stage in its middle, and Esc only leaves full screen.
         ActionChains(d).click(d.find_element("id", "fullscreen")).perform()
         wait_for(d, "return document.fullscreenElement === document.getElementById('stage')", 5, "full screen")
         time.sleep(0.2)
-        rect, stage = d.execute_script(
-            "var r = document.getElementById('screen').getBoundingClientRect();"
-            "var s = document.getElementById('stage');"
-            "return [[r.left, r.top, r.width, r.height], [s.clientWidth, s.clientHeight]];")
-        full = min(stage[0] // W, stage[1] // H)
-        check(rect[2:] == [W * full, H * full] and abs(rect[0] - (stage[0] - rect[2]) / 2) <= 0.5,
-              "in full screen the canvas lies at %s in a stage of %s" % (rect, stage))
+        rect, stage = fills("in full screen")
         ActionChains(d).send_keys(ESC).perform()
         time.sleep(0.3)
         check(not d.execute_script("return window.vornStopped"), "Esc in full screen ended the battle")
@@ -485,9 +509,7 @@ def case_input(ctx):
         wait_for(d, "return !document.fullscreenElement", 5, "the end of full screen")
         time.sleep(0.6)
         say("full screen: the canvas at %s in %s; Esc left the battle going" % (rect, stage))
-        left, top, width, height = d.execute_script(
-            "var r = document.getElementById('screen').getBoundingClientRect();"
-            "return [r.left, r.top, r.width, r.height];")
+        (left, top, width, height), _ = fills("after full screen")
         check((width, height) == (W * scale, H * scale), "after full screen the canvas is %g x %g" % (width, height))
 
         click_at(*pointer_for(*home))
@@ -896,6 +918,9 @@ def case_replays(ctx):
         sim = ctx.runner.run(script + "%d type esc\n" % last, last, shots=stops)
         d.get(url + "index.html?seed=1")
         on_screen(d, "title")
+        # The picture fills the stage at a whole factor: each of its pixels
+        # is told against the runner's.
+        fill_by(d, 2)
         watch_file(d, native)
         wait_for(d, "return window.vornWatching", 30, "the replay watched")
         check(d.execute_script("return window.vornScreen") == "replay", "the page is not on the replay")
