@@ -44,6 +44,7 @@ FrontEnd::FrontEnd(Driver &d, Device &dev, FrontHost &h, BattleFront &battle, se
     for (const battle_entry &b : world.ladder)
         world.maps.push_back(summarise_map(b.file, world.art));
     world.progress = load_progress(progress_store);
+    title.launch();
 }
 
 void FrontEnd::first_seed(unsigned int s)

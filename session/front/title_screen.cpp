@@ -13,14 +13,32 @@ using namespace look;
 
 int TitleScreen::items() const { return static_cast<int>(world.ladder.size()) + (replays_listed ? 1 : 0) + 2; }
 
+// The rows the battles have: the list's, less those of the rows after them.
+int TitleScreen::battle_rows() const
+{
+    int n = static_cast<int>(world.ladder.size());
+    return std::max(1, std::min(n, MAX_ROWS - (items() - n)));
+}
+
+// The row of the list that item i is shown on; -1 when it is not shown.
+int TitleScreen::row_of(int i) const
+{
+    int n = static_cast<int>(world.ladder.size());
+    if (i >= n)
+        return std::min(n - top, battle_rows()) + i - n;
+    return i >= top && i < top + battle_rows() ? i - top : -1;
+}
+
 int TitleScreen::item_at(int x, int y) const
 {
     int hx = hot_x(x), hy = hot_y(y);
     if (hx < LIST_X - 4 || hx >= LIST_X + LIST_W || hy < LIST_TOP)
         return -1;
     int row = (hy - LIST_TOP) / ROW_H;
-    int shown = std::min(items() - top, MAX_ROWS);
-    return row < shown ? top + row : -1;
+    for (int i = 0; i < items(); i++)
+        if (row_of(i) == row)
+            return i;
+    return -1;
 }
 
 void TitleScreen::draw(canvas &c) const
@@ -64,9 +82,10 @@ void TitleScreen::draw_list(canvas &c) const
 {
     const artwork &art = world.art;
     const int n = static_cast<int>(world.ladder.size());
-    int shown = std::min(items() - top, MAX_ROWS);
-    for (int r = 0; r < shown; r++) {
-        int i = top + r, y = LIST_TOP + r * ROW_H;
+    for (int i = 0; i < items(); i++) {
+        int r = row_of(i), y = LIST_TOP + r * ROW_H;
+        if (r < 0)
+            continue;
         bool on = i == selected;
         if (on)
             c.fill(LIST_X - 4, y - 2, LIST_W + 4, ROW_H, nearest_colour(art, 0x2C4C80));
@@ -108,10 +127,12 @@ void TitleScreen::draw_list(canvas &c) const
         }
         c.text(label_x, y, label, colour);
     }
+    // Beside the list, where more battles lie above or below.
+    constexpr int MARK_X = VIEW_X + VIEW_W - GLYPH_W;
     if (top > 0)
-        c.text(LIST_X + LIST_W - 10, LIST_TOP - 10, "^", GREY);
-    if (top + MAX_ROWS < items())
-        c.text(LIST_X + LIST_W - 10, LIST_TOP + MAX_ROWS * ROW_H - 2, "v", GREY);
+        c.text(MARK_X, LIST_TOP, "^", GREY);
+    if (top + battle_rows() < n)
+        c.text(MARK_X, LIST_TOP + (battle_rows() - 1) * ROW_H, "v", GREY);
 }
 
 // The chosen battle: its map where the mini-map is, its army where the
@@ -166,15 +187,26 @@ void TitleScreen::draw_chosen(canvas &c) const
 void TitleScreen::move_to(int i)
 {
     selected = std::clamp(i, 0, items() - 1);
+    if (selected >= static_cast<int>(world.ladder.size()))
+        return;
+    last_battle = selected;
     if (selected < top)
         top = selected;
-    if (selected >= top + MAX_ROWS)
-        top = selected - MAX_ROWS + 1;
-    if (selected < static_cast<int>(world.ladder.size()))
-        last_battle = selected;
+    if (selected >= top + battle_rows())
+        top = selected - battle_rows() + 1;
 }
 
 void TitleScreen::choose_battle(int index) { move_to(index); }
+
+void TitleScreen::launch()
+{
+    int n = static_cast<int>(world.ladder.size()), first = 0;
+    while (first < n && world.progress.of(world.ladder[first].file).wins > 0)
+        first++;
+    move_to(first < n ? first : 0);
+    pointer_still = true;
+    pointer_seen = false;
+}
 
 // The item chosen is taken: a battle played, or another screen.
 go TitleScreen::take() const
@@ -195,6 +227,13 @@ go TitleScreen::event(const ui_event &e)
     bool taken = false;
     switch (e.kind) {
     case ui_event::pointer:
+        if (pointer_still && (!pointer_seen || (e.x == seen_x && e.y == seen_y))) {
+            pointer_seen = true;
+            seen_x = e.x;
+            seen_y = e.y;
+            break;
+        }
+        pointer_still = false;
         if (int i = item_at(e.x, e.y); i >= 0)
             move_to(i);
         break;

@@ -1,7 +1,13 @@
 // The title screen: the battles in their order, each with a small picture
 // of its map, the armies' sizes and the player's best result, then
 // "Watch a replay" where the host lists replays, "Settings" and "Quit";
-// the chosen battle's map, army and brief beside and under the list.
+// the chosen battle's map, army and brief beside and under the list. Those
+// last rows always show; the battles above them scroll, with a mark beside
+// the list where more lie above or below.
+//
+// At launch the first battle not yet won is chosen, and the pointer chooses
+// nothing until it moves: the window tells where the pointer stands when it
+// opens, which is no choice of the player's.
 #pragma once
 
 #include "session/front/screen.h"
@@ -21,9 +27,16 @@ public:
 
     // The list shows battle `index` chosen (back from its banner).
     void choose_battle(int index);
+    // The game starts: the first battle not yet won is chosen (the first
+    // when all are), whatever the pointer does until it moves.
+    void launch();
+    // The row chosen: a battle's index, then the rows after the battles.
+    int chosen() const { return selected; }
 
 private:
     int items() const;
+    int battle_rows() const;
+    int row_of(int i) const;
     int item_at(int x, int y) const;
     void move_to(int i);
     go take() const;
@@ -34,6 +47,9 @@ private:
     front_world &world;
     bool replays_listed = false;
     int selected = 0, top = 0, last_battle = 0;
+    // Since launch the pointer has not moved from where it was first seen.
+    bool pointer_still = false, pointer_seen = false;
+    int seen_x = 0, seen_y = 0;
 };
 
 }
