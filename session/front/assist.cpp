@@ -76,6 +76,9 @@ void Assist::reset()
     pressed = boxing = click_armed = false;
     click_unit = nullptr;
     click_pass = -1000;
+    picked = 0;
+    picked_pass = -1000;
+    last_next = nullptr;
     for (auto &g : groups)
         g.clear();
 }
@@ -175,11 +178,15 @@ void Assist::pick_group(int n)
             members.push_back(g);
     if (members.empty())
         return;
+    bool again = n == picked && now - picked_pass <= DOUBLE_CLICK_PASSES;
+    picked = n;
+    picked_pass = now;
     if (busy())
         finish();
     begin(members, false);
-    // Are they all in view? If not, the view goes to their middle first.
-    if (std::all_of(members.begin(), members.end(), in_view_now))
+    // Are they all in view? If not, or when picked again, the view goes to
+    // their middle first.
+    if (!again && std::all_of(members.begin(), members.end(), in_view_now))
         return;
     int x0 = 1 << 20, x1 = -1, y0 = 1 << 20, y1 = -1;
     for (const guy_type *g : members) {
@@ -188,11 +195,44 @@ void Assist::pick_group(int n)
         y0 = std::min(y0, g->y);
         y1 = std::max(y1, g->y);
     }
-    int cx = std::clamp((x0 + x1) / 2 - VIEW_SQUARES / 2, 0, LAST_VIEW_SQUARE);
-    int cy = std::clamp((y0 + y1) / 2 - VIEW_SQUARES / 2, 0, LAST_VIEW_SQUARE);
+    view_to((x0 + x1) / 2 - VIEW_SQUARES / 2, (y0 + y1) / 2 - VIEW_SQUARES / 2);
+}
+
+void Assist::view_to(int corner_x, int corner_y)
+{
+    int px = minimap_pointer(std::clamp(corner_x, 0, LAST_VIEW_SQUARE), true);
+    int py = minimap_pointer(std::clamp(corner_y, 0, LAST_VIEW_SQUARE), false);
+    // Where the press would put the view: nowhere new, no press.
+    if (std::min(minimap_col(px + HOT_SPOT), LAST_VIEW_SQUARE) == view_mapx &&
+        std::min(minimap_row(py + HOT_SPOT), LAST_VIEW_SQUARE) == view_mapy)
+        return;
     job.move_view = true;
-    job.minimap_x = minimap_pointer(cx, true);
-    job.minimap_y = minimap_pointer(cy, false);
+    job.minimap_x = px;
+    job.minimap_y = py;
+}
+
+void Assist::next_in_view()
+{
+    if (!gestures_on)
+        return;
+    std::vector<guy_type *> mine;
+    size_t from = 0;
+    for (guy_type *g = guys; g; g = g->next)
+        if (g->control == PLAYER && g->action != DIE && in_view_now(g)) {
+            mine.push_back(g);
+            if (g == last_next)
+                from = mine.size();
+        }
+    if (from >= mine.size())
+        from = 0;
+    if (mine.empty())
+        return;
+    std::vector<guy_type *> chosen(mine.begin() + static_cast<long>(from),
+                                   mine.begin() + static_cast<long>(std::min(mine.size(), from + MAX_SELECTED)));
+    last_next = chosen.back();
+    if (busy())
+        finish();
+    begin(chosen, false);
 }
 
 void Assist::order(int x, int y)

@@ -13,7 +13,10 @@
 //  - A group: keep (Ctrl + 1..9 in the window) remembers the selection as
 //    group 1..9; pick (1..9) selects that group again, its units still
 //    alive, the view moving to them first with a press on the mini-map
-//    when they are not all in view.
+//    when they are not all in view. Picked twice quickly, the view goes to
+//    their middle, unless it is there already.
+//  - The next fifteen: the player's units in view, fifteen at a time in the
+//    list's order, each press the ones after those it chose last.
 //  - A double-click on one of the player's units: the player's units of its
 //    type in view.
 //  - An order by the right button: on one of the player's units, it is
@@ -56,6 +59,7 @@ public:
     void button(bool down, int bit, int x, int y);
     void keep_group(int n);
     void pick_group(int n);
+    void next_in_view();
     // The right button pressed at (x, y), a pointer position.
     void order(int x, int y);
 
@@ -90,6 +94,7 @@ private:
         bool typed = false, ordered = false;
     };
     void begin(std::vector<vorn::guy_type *> units, bool add);
+    void view_to(int corner_x, int corner_y);
     void finish();
     void box_done();
     void press_order();
@@ -108,6 +113,11 @@ private:
     vorn::guy_type *click_unit = nullptr;
     bool click_armed = false, double_pending = false;
     std::vector<vorn::guy_type *> groups[10];
+    // The group picked last and when, for a second pick.
+    int picked = 0;
+    long picked_pass = -1000;
+    // The last unit the next fifteen chose.
+    vorn::guy_type *last_next = nullptr;
 };
 
 }

@@ -22,7 +22,8 @@ bool is_help(const ui_event &e) { return e.kind == ui_event::key && e.what == ui
 }
 
 BattleFront::BattleFront(Device &d, const settings &s, key_words w, bool hand)
-    : device(d), words(w), assist_on(s.assist), new_hand(hand), orders_on(hand && s.right_orders)
+    : device(d), words(w), assist_on(s.assist), new_hand(hand), orders_on(hand && s.right_orders),
+      sides_on(hand && s.minimap_sides)
 {
     keep_keys();
     device.overlay = this;
@@ -45,6 +46,7 @@ void BattleFront::settings_changed(const settings &s)
 {
     assist_on = s.assist;
     orders_on = new_hand && s.right_orders;
+    sides_on = new_hand && s.minimap_sides;
     keep_keys();
 }
 
@@ -74,6 +76,8 @@ void BattleFront::after_flip(long pass, const std::string &)
                     assist.keep_group(n);
                 else
                     assist.pick_group(n);
+            } else if (e.is_char(NEXT_IN_VIEW) && assist_on) {
+                assist.next_in_view();
             }
             break;
         case ui_event::pointer_gone:
@@ -84,12 +88,14 @@ void BattleFront::after_flip(long pass, const std::string &)
         assist.after_flip(pass);
     else
         assist.cancel();
+    marks.take();
 }
 
 void BattleFront::ended(const battle_outcome &, ending)
 {
     assist.cancel();
     assist.reset();
+    marks.forget();
 }
 
 void BattleFront::hold(bool help)
@@ -148,6 +154,8 @@ void BattleFront::hold(bool help)
 
 void BattleFront::draw_over(std::uint32_t *pic)
 {
+    if (sides_on)
+        marks.draw(pic);
     canvas c(pic);
     if (vorn::AITOG == 0) {
         // Under the view, on the wall: the computer's side waits.
@@ -182,17 +190,19 @@ void BattleFront::draw_help(std::uint32_t *pic) const
         rows.push_back({"Drag a box", "selects your units in it"});
         rows.push_back({"Double-click a unit", "your units of its type"});
         rows.push_back({keep + "+1..9, 1..9", "keeps a group, picks it"});
+        rows.push_back({"1..9 twice", "the view goes to the group"});
+        rows.push_back({"N", "your next 15 units in view"});
     }
-    int y = 16;
+    int y = 16, step = rows.size() > 14 ? 10 : 11;
     c.text_centred(PICTURE_W / 2, y, "Controls", GOLD, 2);
     y += 24;
     for (const row &r : rows) {
         c.text(14, y, r.keys, WHITE);
         c.text(134, y, r.does, GREY);
-        y += 11;
+        y += step;
     }
     if (assist_on)
-        c.text(14, y + 3, "The last three are the assist's (see Settings).", GREY);
+        c.text(14, y + 3, "The last five are the assist's (see Settings).", GREY);
     c.text_centred(PICTURE_W / 2, 226, std::string(words.help) + " or Esc closes this", WHITE);
 }
 

@@ -13,6 +13,7 @@
 
 #include "session/figures/soundscape.h"
 #include "session/front/assist.h"
+#include "session/front/minimap_marks.h"
 #include "session/run/driver.h"
 #include "session/store/settings.h"
 
@@ -58,8 +59,10 @@ private:
     bool assist_on;
     bool new_hand;
     bool orders_on;
+    bool sides_on;
     bool holding = false;
     Assist assist;
+    MiniMapMarks marks;
     Soundscape *scape = nullptr;
 };
 

@@ -67,10 +67,13 @@ inline int group_digit(const ui_event &e)
     return e.kind == ui_event::key && e.what == ui_key::character && e.ch >= '1' && e.ch <= '9' ? e.ch - '0' : 0;
 }
 
+// The key that selects the next fifteen of the player's units in view.
+constexpr int NEXT_IN_VIEW = 'n';
+
 // Which keys a device keeps from the game during a battle, for the front
 // end: none while `active` is off (the runner, the replay viewer). While on:
-// P, the Pause key and the help key; with `assist`, the digits 1..9 and the
-// key that keeps a group with them; with `right_button`, the secondary
+// P, the Pause key and the help key; with `assist`, the digits 1..9, the
+// key that keeps a group with them and N (the next fifteen in view); with `right_button`, the secondary
 // button, which then gives the assist's orders.
 struct front_keys {
     bool active = false;
@@ -88,7 +91,7 @@ struct front_keys {
         if (!active)
             return false;
         return key.what == ui_key::pause || key.what == ui_key::help || key.is_char('p') ||
-               (assist && (group_key || group_digit(key) != 0));
+               (assist && (group_key || group_digit(key) != 0 || key.is_char(NEXT_IN_VIEW)));
     }
 };
 

@@ -45,13 +45,17 @@ const std::vector<setting_row> &setting_rows()
                        100, 60)
             .stepping(10),
         flag_setting("assist", "The assist",
-                     "A box dragged selects, a group is kept and picked with the digits, a double-click selects a "
-                     "unit's kind.",
+                     "A box dragged selects, a group is kept and picked with the digits, N selects the next 15 in "
+                     "view, a double-click selects a unit's kind.",
                      &settings::assist, true),
         flag_setting("right_orders", "Orders by the right button",
                      "In the title screen's battles: your units walk to the ground clicked, attack the foe clicked; "
                      "off, it selects as the left one does.",
                      &settings::right_orders, true),
+        flag_setting("minimap_sides", "Sides on the mini-map",
+                     "In the title screen's battles: your units blue and the computer's orange on the mini-map; "
+                     "off, all red as the game draws them.",
+                     &settings::minimap_sides, true),
         flag_setting("record_replays", "Record every battle",
                      "Every battle is kept in the replay folder, to watch again.", &settings::record_replays, true)
             .in_window_only(),

@@ -32,6 +32,9 @@ struct settings {
     // the battles of the title screen and of --battle; off, it selects as
     // the left one does.
     bool right_orders;
+    // Your units and the computer's in colours of their own on the
+    // mini-map, in the same battles.
+    bool minimap_sides;
     bool record_replays;
 
     // Every setting at its row's default.

@@ -235,10 +235,11 @@ struct assisted {
 
 // The battle begun at frame 2 (Enter at frame 2): the events' frames are
 // its passes plus 2.
-assisted play_assisted(const std::string &battle, const std::string &settings = "")
+assisted play_assisted(const std::string &battle, const std::string &settings = "",
+                       const fixture::map_file &map = assist_map())
 {
     std::string dir = fixture::temp_dir();
-    fixture::write_data_dir(dir, assist_map());
+    fixture::write_data_dir(dir, map);
     if (!settings.empty()) {
         fs::create_directories(dir + "/home/config/vorn");
         put(dir + "/home/config/vorn/settings.toml", settings);
@@ -306,6 +307,57 @@ TEST(Assist, AGroupIsKeptAndPickedAgainWhereverTheViewIs)
     EXPECT_EQ(a.selected(130), BOXED);
     // Without the assist the digits are only typed.
     a = play_assisted(groups, "assist = false\n");
+    EXPECT_EQ(a.selected(130), std::set<int>{});
+}
+
+TEST(Assist, AGroupPickedTwiceQuicklyBringsTheViewToIt)
+{
+    // The archer on (10, 1) kept as group 1 and the selection emptied; then
+    // 1 once, twice quickly or twice slowly, and a press on view square
+    // (5, 1), which holds the archer only when the view has gone to it
+    // (its corner on (5, 0)).
+    const std::string keep = "10 mouse " + at(10, 1) + "\n10 buttons 1\n11 buttons 0\n" +
+                             "15 press ctrl\n16 type 1\n17 release ctrl\n" + "20 mouse " + at(6, 9) +
+                             "\n20 buttons 1\n21 buttons 0\n";
+    const std::string press = "120 mouse " + at(5, 1) + "\n120 buttons 1\n121 buttons 0\n";
+    struct {
+        const char *what;
+        std::string picks;
+        std::set<int> pressed;
+    } cases[] = {
+        {"once: the view stays", "30 type 1\n", {}},
+        {"twice quickly: it goes there", "30 type 1\n40 type 1\n", {110}},
+        {"twice slowly: it stays", "30 type 1\n70 type 1\n", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        assisted a = play_assisted(keep + c.picks + press);
+        ASSERT_EQ(a.status, 0) << a.out;
+        EXPECT_EQ(a.selected(25), std::set<int>{});
+        EXPECT_EQ(a.selected(110), std::set<int>{110}) << "the group is picked";
+        EXPECT_EQ(a.selected(130), c.pressed);
+    }
+}
+
+TEST(Assist, NSelectsTheNextFifteenInView)
+{
+    // Twenty of the player's swordsmen in view, one more out of it.
+    fixture::map_file crowd;
+    for (int x = 0; x < 10; x++)
+        crowd.unit(x, 3, 1).unit(x, 5, 1);
+    crowd.unit(50, 50, 1).unit(90, 90, 2);
+    const std::string n = "10 type n\n60 type n\n90 type n\n";
+    assisted a = play_assisted(n, "", crowd);
+    ASSERT_EQ(a.status, 0) << a.out;
+    std::set<int> first = a.selected(55), second = a.selected(85), third = a.selected(130), all = first;
+    all.insert(second.begin(), second.end());
+    EXPECT_EQ(first.size(), 15u);
+    EXPECT_EQ(second.size(), 5u) << "the five after them";
+    EXPECT_EQ(all.size(), 20u);
+    EXPECT_EQ(all.count(5050), 0u) << "the one out of view";
+    EXPECT_EQ(third, first) << "round again";
+    // Without the assist N is a letter the game ignores.
+    a = play_assisted(n, "assist = false\n", crowd);
     EXPECT_EQ(a.selected(130), std::set<int>{});
 }
 

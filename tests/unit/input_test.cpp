@@ -418,6 +418,7 @@ TEST(FrontKeys, KeptDuringABattleAsTheFrontEndAsks)
         {"0", ui_event::key_of(ui_key::character, '0'), false, false, false, false},
         {"the group key", ui_event::key_of(ui_key::none), true, false, false, true},
         {"a letter", ui_event::key_of(ui_key::character, 'm'), false, false, false, false},
+        {"N, the next fifteen", ui_event::key_of(ui_key::character, 'n'), false, false, false, true},
         {"Esc", ui_event::key_of(ui_key::esc), false, false, false, false},
         {"Enter", ui_event::key_of(ui_key::enter), false, false, false, false},
     };

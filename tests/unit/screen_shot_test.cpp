@@ -1,10 +1,12 @@
 // Pictures of passes saved by vorn-sim --shot, read back with libpng: the
 // visible page of that pass, in the game's palette scaled to 8 bits.
+#include "session/front/minimap_marks.h"
 #include "tests/support/fixtures.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -87,6 +89,45 @@ TEST(Shot, SavesTheVisiblePageOfEachPassAskedFor)
     for (auto p : fifth_frame)
         EXPECT_EQ(at(fifth, p.x, p.y), fixture_rgb(p.colour)) << "pass 5 at " << p.x << "," << p.y;
     std::filesystem::remove_all(dir);
+}
+
+TEST(Shot, TheFrontEndsMiniMapShowsTheSidesInTheirColours)
+{
+    // A battle begun from the title screen: the player's unit on (50, 50)
+    // and the computer's on (90, 90), kept still, in colours of their own, the player's
+    // on (3, 3) under the view's frame, which stays; with the setting off,
+    // the game's red for both.
+    fixture::map_file map;
+    map.unit(3, 3, 1).unit(50, 50, 1).unit(90, 90, 2);
+    auto rgb = [](std::uint32_t c) { return std::vector<int>{int(c >> 16 & 255), int(c >> 8 & 255), int(c & 255)}; };
+    struct {
+        const char *settings;
+        std::vector<int> player, computer;
+    } cases[] = {
+        {"", rgb(session::PLAYER_DOT), rgb(session::COMPUTER_DOT)},
+        {"minimap_sides = false\n", fixture_rgb(4), fixture_rgb(4)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.settings);
+        std::string dir = fixture::temp_dir();
+        fixture::write_data_dir(dir, map);
+        std::filesystem::create_directories(dir + "/config/vorn");
+        fixture::write_file(dir + "/config/vorn/settings.toml",
+                            fixture::bytes(c.settings, c.settings + strlen(c.settings)));
+        // Enter begins the battle; I keeps the computer's unit where it is.
+        const std::string script = "2 type #13\n3 type i\n";
+        fixture::write_file(dir + "/input.txt", fixture::bytes(script.begin(), script.end()));
+        auto r = fixture::run("XDG_CONFIG_HOME=" + dir + "/config XDG_STATE_HOME=" + dir + "/state timeout 60 " +
+                              fixture::sim_path() + " --data " + dir + " --menu --seed 1 --passes 20 --input " + dir +
+                              "/input.txt --shot 12:" + dir + "/shot.png");
+        ASSERT_EQ(r.status, 0) << r.out;
+        picture shot = read_png(dir + "/shot.png");
+        ASSERT_TRUE(shot.ok);
+        EXPECT_EQ(at(shot, 46, 43), c.player) << "the player's unit on (50, 50)";
+        EXPECT_EQ(at(shot, 74, 71), c.computer) << "the computer's unit on (90, 90)";
+        EXPECT_EQ(at(shot, 13, 10), fixture_rgb(120)) << "the view's frame over the unit on (3, 3)";
+        std::filesystem::remove_all(dir);
+    }
 }
 
 }
