@@ -20,7 +20,7 @@ namespace {
 constexpr size_t MOST_HANDED = 4096;
 
 // Keys by their USB usage.
-constexpr int USAGE_SHIFT_LEFT = 0xE1, USAGE_SHIFT_RIGHT = 0xE5;
+constexpr int USAGE_SHIFT_RIGHT = 0xE5;
 
 EM_JS(void, viewer_title, (const char *text), { vornPage.viewerTitle(UTF8ToString(text)); });
 
@@ -164,28 +164,9 @@ void WebHost::finger(const page_event &e)
 
 void WebHost::apply_touch(bool game, std::vector<session::ui_event> &out)
 {
-    for (const session::touch_act &a : touch.take()) {
-        switch (a.kind) {
-        case session::touch_act::pointer:
-            pointer.place(a.x, a.y);
-            if (game && feeding) {
-                MouseX = a.x;
-                MouseY = a.y;
-            }
-            out.push_back(session::ui_event::at(session::ui_event::pointer, pointer.x(), pointer.y()));
-            break;
-        case session::touch_act::button:
-            if (game)
-                input.button(1, a.down);
-            out.push_back(session::ui_event::at(a.down ? session::ui_event::button_down : session::ui_event::button_up,
-                                                pointer.x(), pointer.y(), 1));
-            break;
-        case session::touch_act::shift:
-            if (game)
-                input.key(USAGE_SHIFT_LEFT, 0, a.down);
-            break;
-        }
-    }
+    int x = pointer.x(), y = pointer.y();
+    session::fingers_into(touch, input, game, feeding, x, y, out);
+    pointer.place(x, y);
 }
 
 session::ui_event WebHost::ui_for(const page_event &e) const
@@ -193,7 +174,7 @@ session::ui_event WebHost::ui_for(const page_event &e) const
     session::ui_event u = page_key(e.code, e.key, e.n[0] != 0);
     // Shift with a digit keeps a group: Ctrl and the digits are the
     // browser's tabs.
-    u.keep_group = input.is_down(USAGE_SHIFT_LEFT) || input.is_down(USAGE_SHIFT_RIGHT);
+    u.keep_group = input.is_down(session::USAGE_SHIFT_LEFT) || input.is_down(USAGE_SHIFT_RIGHT);
     return u;
 }
 

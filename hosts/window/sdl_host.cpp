@@ -49,6 +49,9 @@ bool SdlHost::open(std::string &why)
         // by whole factors, so nothing is smoothed.
         SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+        // Fingers reach the game through the touch hand alone, not also as
+        // the mouse SDL would make of them.
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         // Window titles are UTF-8, and the X library converts them by the
         // locale's character type: make that UTF-8. Nothing else of the
         // locale changes, and the game's letters are ASCII in any case.
@@ -126,10 +129,18 @@ bool SdlHost::create_window(std::string &why)
     return true;
 }
 
+// Whatever keys, buttons and fingers held comes up.
+void SdlHost::let_go()
+{
+    touch.lost();
+    touch.take();
+    input.release_all();
+}
+
 void SdlHost::destroy_window()
 {
     if (window)
-        input.release_all();
+        let_go();
     if (texture)
         SDL_DestroyTexture(texture);
     if (renderer)
@@ -185,7 +196,7 @@ void SdlHost::text_mode()
         // The front end goes on in the window: the pointer is let go, and
         // the keys still down come up.
         grab(false);
-        input.release_all();
+        let_go();
         return;
     }
     destroy_window();
@@ -301,9 +312,43 @@ void SdlHost::take_events()
     if (!started)
         return;
     input.begin_pass();
+    touch.tick(SDL_GetTicks());
+    fingers_done(true, nullptr);
     SDL_Event e;
     while (SDL_PollEvent(&e))
         handle(e);
+}
+
+// A finger on the window, to the touch hand.
+void SdlHost::finger(const SDL_Event &e)
+{
+    const SDL_TouchFingerEvent &f = e.tfinger;
+    int w = 0, h = 0;
+    if (window)
+        SDL_GetWindowSize(window, &w, &h);
+    int gx, gy;
+    session::finger_to_game(session::fit_picture(w, h), w, h, f.x, f.y, &gx, &gy);
+    auto p = e.type == SDL_FINGERDOWN     ? session::TouchHand::finger_down
+             : e.type == SDL_FINGERMOTION ? session::TouchHand::finger_move
+                                          : session::TouchHand::finger_up;
+    touch.finger(static_cast<int>(f.fingerId), p, gx, gy, f.timestamp);
+}
+
+// What the fingers did: into the game in a pass (its events handed over as
+// the mouse's are), or only into `out` in a frame of the session's.
+void SdlHost::fingers_done(bool game, std::vector<session::ui_event> *out)
+{
+    std::vector<session::ui_event> events;
+    int x = MouseX, y = MouseY;
+    session::fingers_into(touch, input, game, true, x, y, events);
+    MouseX = x;
+    MouseY = y;
+    for (const session::ui_event &u : events) {
+        if (out)
+            out->push_back(u);
+        else
+            hand_over(u);
+    }
 }
 
 namespace {
@@ -382,12 +427,22 @@ void SdlHost::handle(const SDL_Event &e)
         default: break;
         }
         break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+        finger(e);
+        fingers_done(true, nullptr);
+        break;
     case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID)
+            break;
         point_at(e.motion.x, e.motion.y);
         hand_over(session::ui_event::at(session::ui_event::pointer, MouseX, MouseY));
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
+        if (e.button.which == SDL_TOUCH_MOUSEID)
+            break;
         point_at(e.button.x, e.button.y);
         int bit = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2 : 0;
         bool down = e.type == SDL_MOUSEBUTTONDOWN;
@@ -551,13 +606,23 @@ std::vector<session::ui_event> SdlHost::take_ui_events()
             else if (e.window.event == SDL_WINDOWEVENT_LEAVE)
                 out.push_back(session::ui_event::at(session::ui_event::pointer_gone, MouseX, MouseY));
             break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            finger(e);
+            fingers_done(false, &out);
+            break;
         case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID)
+                break;
             // The game's pointer follows; nothing else reaches the game.
             pointer_at(e.motion.x, e.motion.y, gx, gy);
             out.push_back(session::ui_event::at(session::ui_event::pointer, gx, gy));
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID)
+                break;
             pointer_at(e.button.x, e.button.y, gx, gy);
             int bit = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2 : 0;
             if (bit)
@@ -615,7 +680,7 @@ void SdlHost::focus(bool gained)
     // Keys still down when the window loses the keyboard come up, so that
     // no arrow goes on scrolling while the player is elsewhere.
     if (!gained)
-        input.release_all();
+        let_go();
 }
 
 void SdlHost::toggle_full_screen()

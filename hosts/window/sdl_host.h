@@ -1,12 +1,14 @@
 // The window host: the device of a run in a window. It shows the visible
 // page, keeps the game's pace at 60 passes a second by the retrace rule, and
-// feeds the mouse, the keyboard and the close button to the game through
+// feeds the mouse, the fingers (through the session's touch hand), the
+// keyboard and the close button to the game through
 // the session's input feed (session/input/input.h), which holds the rules the
 // window shares with the page.
 #pragma once
 
 #include "kit/retrace.h"
 #include "session/draw/banner.h"
+#include "session/front/touch.h"
 #include "session/input/input.h"
 #include "session/run/driver.h"
 #include "session/run/shown_picture.h"
@@ -55,7 +57,7 @@ public:
     // The keys, clicks, the pointer and the close button; the pointer moves
     // the game's while the game is fed.
     std::vector<session::ui_event> take_ui_events() override;
-    void release_input() override { input.release_all(); }
+    void release_input() override { let_go(); }
     // Whether the game is fed the player's input; a viewer says no, and the
     // pointer is then neither moved nor kept inside the window, and shows.
     void feed_game(bool on) override { feeding = on; }
@@ -99,6 +101,8 @@ private:
     void reveal();
     void put(const std::uint32_t *picture);
     void handle(const SDL_Event &e);
+    void finger(const SDL_Event &e);
+    void fingers_done(bool game, std::vector<session::ui_event> *out);
     void hand_over(const session::ui_event &e);
     void grab(bool on);
     bool handle_window(const SDL_Event &e);
@@ -107,6 +111,7 @@ private:
     void game_pixel_at(int wx, int wy, int &gx, int &gy) const;
     void key(int usage, int keycode, bool down, bool repeat, int mods);
     void focus(bool gained);
+    void let_go();
     void toggle_full_screen();
     bool kept_key(const SDL_Event &e);
 
@@ -128,6 +133,7 @@ private:
     kit::Retrace retrace;
     std::chrono::steady_clock::time_point tick;
     session::InputFeed input;
+    session::TouchHand touch;
     int kept_scancode = -1;
     std::function<void()> kept_pressed;
     // The last picture shown, as the window's pixels.

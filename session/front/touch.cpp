@@ -231,4 +231,35 @@ std::vector<touch_act> TouchHand::take()
     return out;
 }
 
+void finger_to_game(const Letterbox &box, int surface_w, int surface_h, double fx, double fy, int *gx, int *gy)
+{
+    surface_to_game(box, fx * surface_w, fy * surface_h, gx, gy);
+}
+
+void fingers_into(TouchHand &hand, InputFeed &input, bool game, bool fed, int &px, int &py, std::vector<ui_event> &out)
+{
+    for (const touch_act &a : hand.take()) {
+        switch (a.kind) {
+        case touch_act::pointer:
+            px = a.x;
+            py = a.y;
+            if (game && fed) {
+                MouseX = a.x;
+                MouseY = a.y;
+            }
+            out.push_back(ui_event::at(ui_event::pointer, px, py));
+            break;
+        case touch_act::button:
+            if (game)
+                input.button(1, a.down);
+            out.push_back(ui_event::at(a.down ? ui_event::button_down : ui_event::button_up, px, py, 1));
+            break;
+        case touch_act::shift:
+            if (game)
+                input.key(USAGE_SHIFT_LEFT, 0, a.down);
+            break;
+        }
+    }
+}
+
 }

@@ -18,6 +18,9 @@
 // finger never leaves the view scrolling at an edge.
 #pragma once
 
+#include "session/input/input.h"
+#include "session/input/ui.h"
+
 #include <vector>
 
 namespace session {
@@ -72,5 +75,19 @@ private:
     int pan_col = 0, pan_row = 0;   // the view's corner when the pan began
     std::vector<touch_act> acts;
 };
+
+// The game pixel under a finger that a host places on its surface as a
+// fraction (0..1) across and down (SDL's fingers), on a surface of
+// surface_w x surface_h showing the picture as `box`.
+void finger_to_game(const Letterbox &box, int surface_w, int surface_h, double fx, double fy, int *gx, int *gy);
+
+// The USB usage of Left Shift, the key a long press holds.
+constexpr int USAGE_SHIFT_LEFT = 0xE1;
+
+// What the fingers did since the last look: into the game when `game`
+// (the main button and Left Shift through the host's feed, the pointer
+// while the game is `fed`), and each pointer and button as the session's
+// event into `out`. (px, py) is the host's pointer, which follows.
+void fingers_into(TouchHand &hand, InputFeed &input, bool game, bool fed, int &px, int &py, std::vector<ui_event> &out);
 
 }

@@ -129,4 +129,68 @@ TEST(Touch, LostInputLetsGoOfWhatTheFingersHeld)
     EXPECT_EQ(told(h), "");
 }
 
+// A finger the window places as a fraction of its size, on the game pixel
+// under it, with the picture letterboxed in a wider window.
+TEST(Touch, WindowFingersLandOnTheGamePixelUnderThem)
+{
+    struct where {
+        const char *name;
+        int w, h;
+        double fx, fy;
+        int gx, gy;
+    } cases[] = {
+        {"middle", 960, 720, 0.5, 0.5, 160, 120},
+        {"top left", 960, 720, 0, 0, 0, 0},
+        {"bottom right, on the window's last pixel", 960, 720, 1, 1, 319, 239},
+        {"middle of a letterboxed picture", 1000, 720, 0.5, 0.5, 160, 120},
+        {"on the bar left of the picture", 1000, 720, 0.01, 0.5, 0, 120},
+        {"the picture's first column past the bar", 1000, 720, 20.5 / 1000, 0.5, 0, 120},
+        {"the picture's second column", 1000, 720, 23.5 / 1000, 0.5, 1, 120},
+    };
+    for (const where &c : cases) {
+        int gx = -1, gy = -1;
+        session::finger_to_game(session::fit_picture(c.w, c.h), c.w, c.h, c.fx, c.fy, &gx, &gy);
+        EXPECT_EQ(gx, c.gx) << c.name;
+        EXPECT_EQ(gy, c.gy) << c.name;
+    }
+}
+
+// What the fingers did reaches the game through the host's feed only in a
+// pass, and its pointer only while the game is fed; the session hears the
+// pointer and the button either way.
+TEST(Touch, FingersReachTheGameThroughTheFeed)
+{
+    struct way {
+        const char *name;
+        bool game, fed;
+        bool pointer_moves, reaches_game;
+    } cases[] = {
+        {"a pass", true, true, true, true},
+        {"a pass of a replay watched", true, false, false, true},
+        {"a frame of the session's", false, true, false, false},
+    };
+    for (const way &c : cases) {
+        session::InputFeed feed;
+        feed.release_all();
+        MouseX = MouseY = 0;
+        TouchHand h;
+        h.finger(1, TouchHand::finger_down, 100, 50, 0);
+        h.tick(600);   // a long press: Left Shift and the button held
+        int px = 5, py = 6;
+        std::vector<session::ui_event> out;
+        session::fingers_into(h, feed, c.game, c.fed, px, py, out);
+        EXPECT_EQ(px, 96) << c.name;
+        EXPECT_EQ(py, 46) << c.name;
+        EXPECT_EQ(MouseX == 96 && MouseY == 46, c.pointer_moves) << c.name;
+        EXPECT_EQ(feed.is_down(session::USAGE_SHIFT_LEFT), c.reaches_game) << c.name;
+        EXPECT_EQ((MouseButtonStatus & 1) != 0, c.reaches_game) << c.name;
+        ASSERT_EQ(out.size(), 2u) << c.name;
+        EXPECT_EQ(out[0].kind, session::ui_event::pointer) << c.name;
+        EXPECT_EQ(out[1].kind, session::ui_event::button_down) << c.name;
+        EXPECT_EQ(out[1].x, 96) << c.name;
+        EXPECT_EQ(out[1].button, 1) << c.name;
+        feed.release_all();
+    }
+}
+
 }
