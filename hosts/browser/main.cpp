@@ -136,6 +136,7 @@ int main(int argc, char **argv)
     web::PageRecording recording(driver);
     web::PageWatchers watchers(bank, sound, music_bank, music);
     front.sound_with(&watchers.scape);
+    front.alerts_from(&watchers.alerts);
     watchers.watch_with(driver);
     device.sound = &sound;
     if (!direct) {

@@ -222,8 +222,12 @@ int run_menu(session::Driver &driver, std::vector<session::event> events, long l
     driver.watch(&front);
     // The battles' figures, for the banner's statistics.
     session::BattleEvents happenings;
+    session::BattleAlerts alerts(happenings);
     session::BattleStats stats(happenings);
+    stats.alerts_from(&alerts);
+    front.alerts_from(&alerts);
     driver.watch(&happenings);
+    driver.watch(&alerts);
     driver.watch(&stats);
     MenuHost host;
     session::FrontEnd menu(driver, device, host, front, chosen, settings_store, progress_store);

@@ -59,6 +59,7 @@ int play(win::SdlHost &window, win::Sound &sound, const session::vorn_options &o
     // hand of the title screen's; the data folder's own battle the game's.
     session::BattleFront front(window, s, {}, !o.battle.empty());
     front.sound_with(&watchers.scape);
+    front.alerts_from(&watchers.alerts);
     driver.watch(&front);
     driver.watch(&recording);
     watchers.watch_with(driver);

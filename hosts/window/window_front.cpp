@@ -119,6 +119,7 @@ int play_menu(SdlHost &window, Sound &sound, const session::vorn_options &o, ses
     driver.watch(&recording);
     session::BattleWatchers watchers(sound.bank, &sound.out, sound.music_bank, &sound.music);
     front.sound_with(&watchers.scape);
+    front.alerts_from(&watchers.alerts);
     watchers.watch_with(driver);
     WindowFront host(window, sound, watchers, recording, o, s);
     session::FrontEnd menu(driver, window, host, front, s, settings_store, progress_store);

@@ -475,6 +475,7 @@ std::string report_json(const battle_figures &f, const report_source &source)
     actions["average_a_minute"] = f.average_actions_a_minute();
     actions["at"] = at;
     j["actions"] = actions;
+    j["alerts"] = f.alerts;
     json units = json::array();
     for (const unit_figures &u : f.units)
         units.push_back({{"id", u.id},
@@ -523,7 +524,7 @@ std::string report_html(const battle_figures &f, const battle_world &w, const re
         o << "none";
     else
         o << f.actions.size() << ", " << f.average_actions_a_minute() << " a minute";
-    o << "</dd>\n</dl>\n";
+    o << "</dd>\n<dt>Alerts</dt><dd>" << f.alerts << "</dd>\n</dl>\n";
 
     o << "<section id=\"alive\">\n<h2>Units standing</h2>\n";
     alive_chart(o, f);

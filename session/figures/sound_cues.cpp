@@ -31,11 +31,12 @@ constexpr int LEVEL[SOUND_COUNT] = {
     25,   // menu-move
     35,   // menu-choose
     30,   // menu-back
+    50,   // alert
 };
 
 // The battle's sounds in families, which share the voices: blows 0, shots
 // 1, arrivals 2, cries 3; of the sounds of one pass the cries come first.
-constexpr int FAMILY[SOUND_COUNT] = {0, 0, 1, 1, 1, 2, 2, 3, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+constexpr int FAMILY[SOUND_COUNT] = {0, 0, 1, 1, 1, 2, 2, 3, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
 // A sound is not cut for one this much quieter.
 constexpr int LOUDER = 20;
@@ -260,6 +261,17 @@ void SoundCues::after_flip(long pass, const std::string &)
     place_wind(0);
     battle_sounds(pass);
     player_sounds(pass);
+    alert_sounds(pass);
+}
+
+void SoundCues::alert_sounds(long pass)
+{
+    if (!alerts || alerts->last_pass().empty() || !bank.has(sound_id::alert))
+        return;
+    // One call a pass, from the side of the first place that called.
+    const alert &a = alerts->last_pass().front();
+    start(pass, sound_id::alert, PLAYER_VOICE, level(sound_id::alert),
+          place(a.x, a.y, vorn::view_mapx, vorn::view_mapy).pan, false);
 }
 
 void SoundCues::ended(const battle_outcome &o, ending how)

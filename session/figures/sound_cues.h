@@ -24,9 +24,12 @@
 // wind, which starts with the battle's first frame: louder and panned
 // towards the world's edge the nearer the view is to it, where the land lies
 // open, and fading away at the end of a battle while the call is heard.
-// Between battles, the front end's sounds take the player's voice.
+// Between battles, the front end's sounds take the player's voice, and so,
+// during one, does the call of an alert (session/figures/alerts.h), from the
+// side where the unit was struck.
 #pragma once
 
+#include "session/figures/alerts.h"
 #include "session/figures/events.h"
 #include "session/figures/sound_files.h"
 #include "session/run/driver.h"
@@ -87,6 +90,9 @@ public:
     // into `out` (none: the cues are only worked out).
     SoundCues(const BattleEvents &events, const SoundBank &bank, SoundOutput *out = nullptr);
 
+    // The alerts to call, told of each pass before these cues.
+    void alerts_from(const BattleAlerts *a) { alerts = a; }
+
     // Keeps every cue started since the battle's first frame, for tests.
     void keep_list(bool on) { keeping = on; }
     const std::vector<sound_cue> &started() const { return list; }
@@ -111,9 +117,11 @@ private:
     void start(long pass, sound_id s, int voice, int volume, int pan, bool loop);
     void battle_sounds(long pass);
     void player_sounds(long pass);
+    void alert_sounds(long pass);
     void place_wind(int ms);
 
     const BattleEvents &events;
+    const BattleAlerts *alerts = nullptr;
     const SoundBank &bank;
     SoundOutput *out;
     bool keeping = false;

@@ -37,13 +37,14 @@ enum class sound_id : int {
     menu_move,        // the front end's pointer or keys move to another choice
     menu_choose,      // a choice is taken
     menu_back,        // back to the screen before
+    alert,            // one of the player's units is struck out of view
 };
-constexpr int SOUND_COUNT = 18;
+constexpr int SOUND_COUNT = 19;
 
 constexpr const char *SOUND_NAMES[SOUND_COUNT] = {
-    "sword-player", "sword-computer", "bow",          "bolt",      "fireball",    "burst",
-    "hit",          "cry-player",     "cry-computer", "move",      "attack",      "select",
-    "victory",      "defeat",         "ambient",      "menu-move", "menu-choose", "menu-back",
+    "sword-player", "sword-computer", "bow",         "bolt",      "fireball", "burst",   "hit",
+    "cry-player",   "cry-computer",   "move",        "attack",    "select",   "victory", "defeat",
+    "ambient",      "menu-move",      "menu-choose", "menu-back", "alert",
 };
 
 inline const char *sound_name(sound_id s) { return SOUND_NAMES[static_cast<int>(s)]; }

@@ -236,6 +236,8 @@ void BattleStats::after_flip(long pass, const std::string &)
     }
     for (const battle_event &e : events.last_pass())
         figures_.take(e);
+    if (alerts)
+        figures_.alerts += static_cast<int>(alerts->last_pass().size());
     figures_.pass_over(pass);
 }
 

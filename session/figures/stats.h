@@ -11,6 +11,7 @@
 #pragma once
 
 #include "session/draw/world_picture.h"
+#include "session/figures/alerts.h"
 #include "session/figures/events.h"
 #include "session/run/outcome.h"
 
@@ -81,6 +82,7 @@ struct battle_figures {
     std::vector<alive_count> alive;
     std::vector<fall_figures> falls;
     std::vector<action_figures> actions;
+    int alerts = 0;   // the player's units struck out of view that called
 
     // A battle begins with these units (their figures zero).
     void begin(std::vector<unit_figures> at_start);
@@ -128,6 +130,8 @@ std::vector<std::uint32_t> mini_picture(const battle_world &w);
 class BattleStats : public Watcher {
 public:
     explicit BattleStats(const BattleEvents &events) : events(events) {}
+    // The alerts to count, told of each pass before these figures.
+    void alerts_from(const BattleAlerts *a) { alerts = a; }
     void after_flip(long pass, const std::string &typed) override;
     void ended(const battle_outcome &o, ending how) override;
 
@@ -136,6 +140,7 @@ public:
 
 private:
     const BattleEvents &events;
+    const BattleAlerts *alerts = nullptr;
     battle_figures figures_;
     battle_world world_;
 };

@@ -212,7 +212,10 @@ void actions_chart(const Canvas &c, const battle_figures &f)
         // A gap of a pixel between bars that have room for one.
         c.fill(x0, ACTIONS_Y + ACTIONS_H - h, std::max(1, x1 - x0 - (x1 - x0 > 2)), h, ACTIONS);
     }
-    c.text(ACTIONS_X, ACTIONS_Y + ACTIONS_H + 3, "average " + std::to_string(f.average_actions_a_minute()), DIM);
+    std::string under = "average " + std::to_string(f.average_actions_a_minute());
+    if (f.alerts > 0)
+        under += ", alerts " + std::to_string(f.alerts);
+    c.text(ACTIONS_X, ACTIONS_Y + ACTIONS_H + 3, under, DIM);
 }
 
 }

@@ -211,6 +211,17 @@ void Assist::view_to(int corner_x, int corner_y)
     job.minimap_y = py;
 }
 
+void Assist::look_at(int x, int y)
+{
+    if (busy())
+        finish();
+    begin({}, false);
+    job.looking = true;
+    view_to(x - VIEW_SQUARES / 2, y - VIEW_SQUARES / 2);
+    if (!job.move_view)
+        finish();
+}
+
 void Assist::next_in_view()
 {
     if (!gestures_on)
@@ -315,7 +326,7 @@ void Assist::after_flip(long pass)
     if (!busy())
         return;
     // A press would give the order that waits: the player chose one.
-    if (!job.order && usercommand != NO_ORDER) {
+    if (!job.order && !job.looking && usercommand != NO_ORDER) {
         finish();
         return;
     }

@@ -60,6 +60,8 @@ public:
     void keep_group(int n);
     void pick_group(int n);
     void next_in_view();
+    // The view goes to square (x, y), by a press on the mini-map.
+    void look_at(int x, int y);
     // The right button pressed at (x, y), a pointer position.
     void order(int x, int y);
 
@@ -67,7 +69,7 @@ public:
     void after_flip(long pass);
     // Ends the work at once (a pause), the input the player's again.
     void cancel();
-    bool busy() const { return !job.units.empty() || job.move_view || job.order; }
+    bool busy() const { return !job.units.empty() || job.move_view || job.order || job.looking; }
 
     // The box being dragged, in picture pixels, clipped to the view; false
     // when none.
@@ -92,6 +94,7 @@ private:
         char order = 0;
         int order_col = 0, order_row = 0;
         bool typed = false, ordered = false;
+        bool looking = false;   // only the view moves
     };
     void begin(std::vector<vorn::guy_type *> units, bool add);
     void view_to(int corner_x, int corner_y);

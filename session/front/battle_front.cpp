@@ -23,7 +23,7 @@ bool is_help(const ui_event &e) { return e.kind == ui_event::key && e.what == ui
 
 BattleFront::BattleFront(Device &d, const settings &s, key_words w, bool hand)
     : device(d), words(w), assist_on(s.assist), new_hand(hand), orders_on(hand && s.right_orders),
-      sides_on(hand && s.minimap_sides)
+      sides_on(hand && s.minimap_sides), alerts_on(hand && s.alerts)
 {
     keep_keys();
     device.overlay = this;
@@ -31,7 +31,7 @@ BattleFront::BattleFront(Device &d, const settings &s, key_words w, bool hand)
 
 void BattleFront::keep_keys()
 {
-    device.kept = front_keys{true, assist_on, orders_on};
+    device.kept = front_keys{true, assist_on, orders_on, alerts_on};
     assist.gestures(assist_on);
 }
 
@@ -47,6 +47,7 @@ void BattleFront::settings_changed(const settings &s)
     assist_on = s.assist;
     orders_on = new_hand && s.right_orders;
     sides_on = new_hand && s.minimap_sides;
+    alerts_on = new_hand && s.alerts;
     keep_keys();
 }
 
@@ -54,6 +55,8 @@ void BattleFront::after_flip(long pass, const std::string &)
 {
     if (pass == 0)
         assist.reset();
+    if (alerts)
+        alerts->switch_on(alerts_on);
     for (const ui_event &e : device.take_ui_events()) {
         switch (e.kind) {
         case ui_event::pointer: assist.pointer(e.x, e.y); break;
@@ -78,17 +81,19 @@ void BattleFront::after_flip(long pass, const std::string &)
                     assist.pick_group(n);
             } else if (e.is_char(NEXT_IN_VIEW) && assist_on) {
                 assist.next_in_view();
+            } else if (e.what == ui_key::space && alerts_on && alerts && !alerts->all().empty()) {
+                assist.look_at(alerts->all().back().x, alerts->all().back().y);
             }
             break;
         case ui_event::pointer_gone:
         case ui_event::close: break;
         }
     }
-    if (assist_on || orders_on)
+    if (assist_on || orders_on || alerts_on)
         assist.after_flip(pass);
     else
         assist.cancel();
-    marks.take();
+    marks.take(pass, alerts_on && alerts ? alerts->all() : std::vector<alert>{});
 }
 
 void BattleFront::ended(const battle_outcome &, ending)
@@ -154,8 +159,7 @@ void BattleFront::hold(bool help)
 
 void BattleFront::draw_over(std::uint32_t *pic)
 {
-    if (sides_on)
-        marks.draw(pic);
+    marks.draw(pic, sides_on);
     canvas c(pic);
     if (vorn::AITOG == 0) {
         // Under the view, on the wall: the computer's side waits.
@@ -186,6 +190,8 @@ void BattleFront::draw_help(std::uint32_t *pic) const
     };
     if (orders_on)
         rows.push_back({"Right-click", "walk there, attack a foe"});
+    if (alerts_on)
+        rows.push_back({"Space", "the view goes to the last alert"});
     if (assist_on) {
         rows.push_back({"Drag a box", "selects your units in it"});
         rows.push_back({"Double-click a unit", "your units of its type"});

@@ -11,6 +11,7 @@
 // the input that the pause shifts.
 #pragma once
 
+#include "session/figures/alerts.h"
 #include "session/figures/soundscape.h"
 #include "session/front/assist.h"
 #include "session/front/minimap_marks.h"
@@ -41,6 +42,9 @@ public:
     // Where a pause and the help lower the music and the wind; none by
     // default.
     void sound_with(Soundscape *s) { scape = s; }
+    // The alerts this front end switches on in its battles, flashes on the
+    // mini-map and goes to with Space; none by default.
+    void alerts_from(BattleAlerts *a) { alerts = a; }
 
     void after_flip(long pass, const std::string &typed) override;
     void ended(const battle_outcome &, ending) override;
@@ -64,6 +68,8 @@ private:
     Assist assist;
     MiniMapMarks marks;
     Soundscape *scape = nullptr;
+    BattleAlerts *alerts = nullptr;
+    bool alerts_on;
 };
 
 }

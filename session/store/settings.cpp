@@ -56,6 +56,10 @@ const std::vector<setting_row> &setting_rows()
                      "In the title screen's battles: your units blue and the computer's orange on the mini-map; "
                      "off, all red as the game draws them.",
                      &settings::minimap_sides, true),
+        flag_setting("alerts", "Alerts",
+                     "In the title screen's battles: a call and a flash on the mini-map when your units are struck "
+                     "out of view; Space goes there.",
+                     &settings::alerts, true),
         flag_setting("record_replays", "Record every battle",
                      "Every battle is kept in the replay folder, to watch again.", &settings::record_replays, true)
             .in_window_only(),

@@ -35,6 +35,9 @@ struct settings {
     // Your units and the computer's in colours of their own on the
     // mini-map, in the same battles.
     bool minimap_sides;
+    // One of your units struck out of view calls, with a sound and a flash
+    // on the mini-map, in the same battles.
+    bool alerts;
     bool record_replays;
 
     // Every setting at its row's default.

@@ -361,6 +361,37 @@ TEST(Assist, NSelectsTheNextFifteenInView)
     EXPECT_EQ(a.selected(130), std::set<int>{});
 }
 
+TEST(Alerts, SpaceGoesWhereYourUnitIsStruckOutOfView)
+{
+    // The player's swordsman on (30, 30) fought by the computer's, far out
+    // of the view at (0, 0); Space, then a press on view square (5, 5),
+    // which holds it only when the view has gone there (its corner on
+    // (25, 25)).
+    fixture::map_file fight;
+    fight.unit(30, 30, 1).unit(31, 30, 2).unit(1, 1, 1);
+    const std::string press = "70 mouse " + at(5, 5) + "\n70 buttons 1\n71 buttons 0\n";
+    struct {
+        const char *what, *settings, *space;
+        std::set<int> pressed;
+    } cases[] = {
+        {"Space: the view goes there", "", "40 type #32\n", {3030}},
+        {"no Space: it stays", "", "", {}},
+        {"alerts off: Space does nothing", "alerts = false\n", "40 type #32\n", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string dir = fixture::temp_dir();
+        fixture::write_data_dir(dir, fight);
+        fs::create_directories(dir + "/home/config/vorn");
+        put(dir + "/home/config/vorn/settings.toml", c.settings);
+        run_out r = sim(dir, "2 type #13\n" + shifted(std::string(c.space) + press + "200 type esc\n", 2),
+                        "--menu --seed 1", dir + "/home");
+        ASSERT_EQ(r.status, 0) << r.out;
+        assisted a{r.status, r.out, scenario::read_trace(r.trace)};
+        EXPECT_EQ(a.selected(80), c.pressed);
+    }
+}
+
 TEST(Assist, ADoubleClickSelectsTheUnitsOfItsTypeInView)
 {
     // Twice on the swordsman on (3, 8), a few passes apart: the four

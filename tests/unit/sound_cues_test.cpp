@@ -51,8 +51,9 @@ struct run {
 
 // Plays the battle in `dir` in this process through the pass driver, with
 // the input script `script`, up to pass `passes`; without `heard`, no
-// sound is worked out at all.
-run play(const std::string &dir, long passes, const std::string &script = "", bool heard = true)
+// sound is worked out at all; with `alerts`, they are switched on, as the
+// front end does in its battles.
+run play(const std::string &dir, long passes, const std::string &script = "", bool heard = true, bool alerts = false)
 {
     run r;
     char home[4096];
@@ -71,10 +72,14 @@ run play(const std::string &dir, long passes, const std::string &script = "", bo
     session::SoundBank bank;
     bank.load([&](const std::string &line) { r.warnings.push_back(line); });
     session::BattleEvents happenings;
+    session::BattleAlerts calls(happenings);
+    calls.switch_on(alerts);
     session::SoundCues cues(happenings, bank);
+    cues.alerts_from(&calls);
     cues.keep_list(true);
     if (heard) {
         driver.watch(&happenings);
+        driver.watch(&calls);
         driver.watch(&cues);
     }
     std::FILE *trace = std::tmpfile();
@@ -436,7 +441,7 @@ TEST(SoundCues, AMissingOrBrokenSoundIsSilentWithOneLine)
     put(sound_id::ambient, datafiles::wav_file(std::vector<int16_t>(22050, 1000), 22050));
     put(sound_id::move, datafiles::wav_file(std::vector<int16_t>(2205, 1000), 22050));
     put(sound_id::attack, datafiles::wav_file(std::vector<int16_t>(2205, 1000), 22050));
-    for (sound_id s : {sound_id::menu_move, sound_id::menu_choose, sound_id::menu_back})
+    for (sound_id s : {sound_id::menu_move, sound_id::menu_choose, sound_id::menu_back, sound_id::alert})
         put(s, datafiles::wav_file(std::vector<int16_t>(2205, 1000), 22050));
 
     run r = play(dir, 3000);
@@ -460,6 +465,45 @@ TEST(SoundCues, AMissingOrBrokenSoundIsSilentWithOneLine)
     EXPECT_EQ(quiet.how, session::ending::wiped_out);
     EXPECT_TRUE(quiet.warnings.empty());
     EXPECT_TRUE(quiet.cues.empty());
+}
+
+TEST(SoundCues, AUnitStruckOutOfViewCallsOnceInAWhile)
+{
+    // A swordsman of the player's fighting one of the computer's: far out
+    // of the view at (0, 0), or in it; with the alerts on or off.
+    struct {
+        const char *what;
+        int x;
+        bool on;
+        bool calls;
+    } cases[] = {
+        {"out of view", 40, true, true},
+        {"in view", 5, true, false},
+        {"alerts off", 40, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        run r = play(battle_folder(fixture::map_file().unit(c.x, 5, 1).unit(c.x + 1, 5, 2)), 700, "", true, c.on);
+        std::vector<long> blows, calls;
+        for (const sound_cue &q : r.cues) {
+            if (q.sound == sound_id::sword_computer)
+                blows.push_back(q.pass);
+            if (q.sound == sound_id::alert) {
+                calls.push_back(q.pass);
+                EXPECT_EQ(q.voice, session::PLAYER_VOICE);
+                EXPECT_GT(q.pan, 0) << "from the right, where the fight is";
+            }
+        }
+        if (!c.calls) {
+            EXPECT_TRUE(calls.empty());
+            continue;
+        }
+        ASSERT_GE(blows.size(), 2u);
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls[0], blows[0]) << "the first blow calls";
+        for (size_t i = 1; i < calls.size(); i++)
+            EXPECT_GE(calls[i] - calls[i - 1], session::ALERT_QUIET) << "the same place keeps quiet a while";
+    }
 }
 
 }

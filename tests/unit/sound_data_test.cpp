@@ -46,6 +46,7 @@ TEST(DefaultSounds, EachHasItsLengthAndLevel)
         {sound_id::move, 0.15, 0.5},        {sound_id::attack, 0.15, 0.6},        {sound_id::select, 0.02, 0.15},
         {sound_id::victory, 1.5, 4.0},      {sound_id::defeat, 1.5, 4.0},         {sound_id::ambient, 30.0, 60.0},
         {sound_id::menu_move, 0.02, 0.15},  {sound_id::menu_choose, 0.1, 0.4},    {sound_id::menu_back, 0.1, 0.4},
+        {sound_id::alert, 0.2, 0.8},
     };
     ASSERT_EQ(std::size(cases), static_cast<size_t>(session::SOUND_COUNT));
     for (const auto &c : cases) {

@@ -694,6 +694,8 @@ Wave chime(const std::vector<std::pair<int, int64_t>> &notes, int length_ms, int
 Wave menu_move() { return chime({{0, 1320 * HZ}}, 60, 12); }
 Wave menu_choose() { return chime({{0, 880 * HZ}, {60, 1320 * HZ}}, 220, 40); }
 Wave menu_back() { return chime({{0, 988 * HZ}, {50, 659 * HZ}}, 150, 28); }
+// A call from afar: the same low note struck twice, a horn's warning.
+Wave alert() { return chime({{0, 587 * HZ}, {140, 587 * HZ}}, 420, 90); }
 
 }
 
@@ -720,6 +722,7 @@ std::vector<sound> make_sounds()
         named(sound_id::menu_move, finish(menu_move(), PEAK, ms(10))),
         named(sound_id::menu_choose, finish(menu_choose(), PEAK, ms(30))),
         named(sound_id::menu_back, finish(menu_back(), PEAK, ms(30))),
+        named(sound_id::alert, finish(alert(), PEAK, ms(60))),
     };
 }
 
