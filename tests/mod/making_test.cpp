@@ -169,3 +169,34 @@ TEST(ModImportSets, DataFolderNeverWrittenOver)
 }
 
 }
+
+namespace {
+
+TEST(ModGenerate, ACodeMakesItsBattleAgainToEditAndImport)
+{
+    std::string data = fixture::build_data_dir(), dir = fixture::temp_dir();
+    auto r = mod("generate --data " + data + " --land fort --size medium --enemy east --seed 12 " + dir + "/first");
+    ASSERT_EQ(r.status, 0) << r.out;
+    // "vorn-mod: wrote the battle CODE in DIR (...)", then its name and brief.
+    std::string said = "vorn-mod: wrote the battle ";
+    ASSERT_EQ(r.out.rfind(said, 0), 0u) << r.out;
+    std::string code = r.out.substr(said.size(), 13);
+    EXPECT_NE(r.out.find("The enemy holds a walled fort"), std::string::npos) << r.out;
+
+    r = mod("generate --data " + data + " " + code + " " + dir + "/again");
+    ASSERT_EQ(r.status, 0) << r.out;
+    fixture::bytes map = fixture::read_file(dir + "/first/battle.map");
+    ASSERT_EQ(map.size(), 30000u);
+    EXPECT_EQ(fixture::read_file(dir + "/again/battle.map"), map);
+    // The export beside it imports as the same map.
+    ASSERT_EQ(mod("import-map " + dir + "/again/battle.tmx " + dir + "/back.map --data " + data).status, 0);
+    EXPECT_EQ(fixture::read_file(dir + "/back.map"), map);
+    // And a battle made there is not written over unasked.
+    r = mod("generate --data " + data + " --seed 13 " + dir + "/again");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(fixture::read_file(dir + "/again/battle.map"), map);
+    EXPECT_EQ(mod("generate --data " + data + " --force --seed 13 " + dir + "/again").status, 0);
+    EXPECT_NE(fixture::read_file(dir + "/again/battle.map"), map);
+}
+
+}

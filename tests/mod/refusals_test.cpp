@@ -330,7 +330,7 @@ TEST(ModUsage, HelpAndBadArguments)
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("vorn-mod import-map MAP OUT.map [--data DIR]"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("vorn-mod import-sets [--data DIR] EXPORTDIR OUTDIR"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("--force      export over the files of an export already in OUTDIR"), std::string::npos)
+    EXPECT_NE(r.out.find("--force            write over the files of an export already in OUTDIR"), std::string::npos)
         << r.out;
     struct bad {
         const char *args;
@@ -344,6 +344,16 @@ TEST(ModUsage, HelpAndBadArguments)
         {"import-sets --force a b", "vorn-mod: unknown option --force for import-sets"},
         {"import-sets a --data", "vorn-mod: --data needs a value (DIR)"},
         {"picture --data", "vorn-mod: --data needs a value (DIR)"},
+        {"generate", "vorn-mod: generate takes a CODE and a folder, OUTDIR, or the folder alone"},
+        {"generate --land moon x", "vorn-mod: --land needs one of field, woods, river, hills, village, fort, not moon"},
+        {"generate --seed 4294967296 x", "vorn-mod: --seed needs a number from 0 to 4294967295, not 4294967296"},
+        {"generate --seed 1 2J60-2D6R-VWQ x",
+         "vorn-mod: a code holds the battle's choices and seed: give either CODE or the options"},
+        {"generate 2J60-2D6R-VWX x", "vorn-mod: not a battle's code (a letter is wrong or two are swapped): a "
+                                     "battle's code is 11 letters and digits such as 2J60-2D6R-VWQ, from 0-9 and A-Z "
+                                     "without I, L, O and U, as vorn-mod generate prints it"},
+        {"generate --enemy centre --mirrored x",
+         "vorn-mod: a mirrored battle has the enemy opposite, east or south, not in the centre"},
     };
     for (const bad &c : cases) {
         SCOPED_TRACE(c.args);

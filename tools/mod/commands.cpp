@@ -5,7 +5,7 @@
 #include "tools/datafiles/safe_files.h"
 #include "tools/mod/battle_data.h"
 #include "tools/mod/pictures.h"
-#include "tools/mod/tile_names.h"
+#include "session/skirmish/ground_names.h"
 #include "tools/mod/tiled.h"
 
 #include <algorithm>
@@ -216,18 +216,15 @@ bool rest_of_data(const std::string &data_dir, const std::string &out_dir, const
 
 }
 
-int export_project(const std::string &data_dir, const std::string &map_file, const std::string &out_dir, bool force,
-                   std::string &problem)
+namespace {
+
+// The export's files of a map with its sets: the Tiled map, its tilesets
+// and the sheets.
+bool export_files(const sets &s, const datafiles::map_layers &map, const std::string &out_dir,
+                  std::vector<output> &files, std::string &problem)
 {
-    sets s;
-    datafiles::map_layers map;
-    if (!load(data_dir, map_file, s, map, problem))
-        return 1;
     std::string sheets = join(out_dir, SHEETS);
     palette8 colours = eight_bit(s.dac);
-
-    // Everything is made first, and written once nothing was refused.
-    std::vector<output> files;
     auto picture_file = [&](const std::string &path, const picture &pic, bool masked) {
         files.push_back({path, {}});
         return png(pic, colours, masked, files.back().contents, problem);
@@ -240,12 +237,12 @@ int export_project(const std::string &data_dir, const std::string &map_file, con
     for (int code = 1; code <= s.unit_codes(); code++) {
         units.push_back(s.guys[static_cast<size_t>(code - 1)][STANDING_FRAME]);
         sides.push_back(side_of(code));
-        unit_names.push_back(unit_name(code - 1));
+        unit_names.push_back(session::unit_name(code - 1));
     }
     for (size_t t = 0; t < s.tiles.size(); t++)
-        terrain_names.push_back(terrain_name(static_cast<int>(t)));
+        terrain_names.push_back(session::terrain_name(static_cast<int>(t)));
     for (size_t o = 0; o < s.objects.size(); o++)
-        object_names.push_back(object_name(static_cast<int>(o)));
+        object_names.push_back(session::object_name(static_cast<int>(o)));
     map_tilesets refs{std::string(TERRAIN) + ".tsx",      std::string(OBJECTS) + ".tsx",
                       std::string(UNITS) + ".tsx",        static_cast<int>(s.tiles.size()),
                       static_cast<int>(s.objects.size()), static_cast<int>(units.size())};
@@ -270,30 +267,63 @@ int export_project(const std::string &data_dir, const std::string &map_file, con
                        *t.sides};
         files.push_back({join(out_dir, f.name + ".tsx"), tileset_xml(f)});
         if (!picture_file(join(out_dir, f.image), grid(*t.set, t.columns), t.masked))
-            return 1;
+            return false;
     }
 
     // The sheets: the misc set, each unit type's frames, the palette.
     if (!picture_file(join(sheets, "misc.png"),
                       grid(s.misc, grid_columns(static_cast<int>(s.misc.size()), SHEET_COLUMNS)), true))
-        return 1;
+        return false;
     for (size_t k = 0; k < s.guys.size(); k++)
         if (!picture_file(join(sheets, units_sheet(static_cast<int>(k))),
                           grid(s.guys[k], grid_columns(static_cast<int>(s.guys[k].size()), SHEET_COLUMNS)), true))
-            return 1;
+            return false;
     if (!picture_file(join(sheets, "palette.png"), swatch(), false))
-        return 1;
+        return false;
     files.push_back({join(sheets, "palette.gpl"), gimp_palette(colours)});
     files.push_back({join(sheets, PALETTE_COPY), datafiles::palette_file(s.dac)});
+    return true;
+}
 
-    // An export written over is the map maker's work lost.
+// Writes an export's files, made first so that nothing is written once one
+// is refused; an export written over is the map maker's work lost.
+int write_export(const std::vector<output> &files, const std::string &out_dir, bool force, std::string &problem)
+{
     if (!force)
         for (const output &f : files)
             if (there(f.path)) {
                 problem = f.path + ": already there; give --force to write the export over the files of the one there";
                 return 1;
             }
-    return write_all({out_dir, sheets}, files, problem) ? 0 : 1;
+    return write_all({out_dir, join(out_dir, SHEETS)}, files, problem) ? 0 : 1;
+}
+
+}
+
+int export_project(const std::string &data_dir, const std::string &map_file, const std::string &out_dir, bool force,
+                   std::string &problem)
+{
+    sets s;
+    datafiles::map_layers map;
+    std::vector<output> files;
+    if (!load(data_dir, map_file, s, map, problem) || !export_files(s, map, out_dir, files, problem))
+        return 1;
+    return write_export(files, out_dir, force, problem);
+}
+
+int generate_battle(const std::string &data_dir, const session::skirmish_choices &choices, const std::string &out_dir,
+                    bool force, session::skirmish_battle &battle, std::string &problem)
+{
+    sets s;
+    if (!read_sets(data_dir, s, problem))
+        return 1;
+    session::set_counts counts{static_cast<int>(s.tiles.size()), static_cast<int>(s.objects.size())};
+    battle = session::make_skirmish(choices, counts);
+    std::vector<output> files = {{join(out_dir, GENERATED_MAP), battle.map}};
+    datafiles::map_layers map;
+    if (!check_map(files[0].path, files[0].contents, s, map, problem) || !export_files(s, map, out_dir, files, problem))
+        return 1;
+    return write_export(files, out_dir, force, problem);
 }
 
 int import_map(const std::string &map, const std::string &out_file, const std::string &data_dir, std::string &problem)

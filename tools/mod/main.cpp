@@ -4,7 +4,10 @@
 #include "tools/mod/commands.h"
 
 #include "session/base/option_table.h"
+#include "session/skirmish/choice_options.h"
+#include "session/skirmish/code.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -17,7 +20,10 @@ const session::program_words MOD = {
     "usage: vorn-mod export [--data DIR] [--map FILE] [--force] OUTDIR\n"
     "       vorn-mod import-map MAP OUT.map [--data DIR]\n"
     "       vorn-mod import-sets [--data DIR] EXPORTDIR OUTDIR\n"
-    "       vorn-mod picture [--data DIR] [--map FILE] OUT.png\n",
+    "       vorn-mod picture [--data DIR] [--map FILE] OUT.png\n"
+    "       vorn-mod generate [--data DIR] [--force] CODE OUTDIR\n"
+    "       vorn-mod generate [--data DIR] [--force] [--land KIND] [--size SIZE] [--mix MIX]\n"
+    "                [--enemy WHERE] [--mirrored] [--objective GOAL] [--seed N] OUTDIR\n",
     "\n"
     "  export       writes the battle as a Tiled project into OUTDIR: battle.tmx\n"
     "               with the layers terrain, objects and units, their tilesets\n"
@@ -31,14 +37,27 @@ const session::program_words MOD = {
     "               with --data DIR, OUTDIR becomes a whole data folder that\n"
     "               plays: also the sheets' glorm.pal, and DIR's vornmap.map,\n"
     "               bkgrnd.pcx and battles/ copied (OUTDIR must not be DIR)\n"
-    "  picture      draws the whole world, 2000 x 2000 pixels\n",
+    "  picture      draws the whole world, 2000 x 2000 pixels\n"
+    "  generate     makes a random battle, the one its CODE names or a new one\n"
+    "               of the choices (from the clock without --seed), and writes\n"
+    "               its map as OUTDIR/battle.map with an export of it beside,\n"
+    "               as export does; it prints the battle's code, name and brief\n",
     "Exit status: 0 done (a line tells what was written), 1 refused (the reason on\n"
     "one line), 2 bad usage.\n",
 };
 
 struct arguments {
-    bool help = false, force = false;
+    bool help = false, force = false, mirrored = false, seeded = false;
     std::string data = ".", map;
+    session::skirmish_choices choices;
+    // Whether any of the choices was given, which a code may not go with.
+    bool chosen() const
+    {
+        return mirrored || seeded || choices.land != session::land_kind::field ||
+               choices.size != session::army_size::small || choices.mix != session::army_mix::mixed ||
+               choices.enemy != session::enemy_start::opposite ||
+               choices.objective != session::objective_kind::wipe_out;
+    }
 };
 
 const std::vector<session::option<arguments>> &mod_table()
@@ -50,7 +69,17 @@ const std::vector<session::option<arguments>> &mod_table()
                 "the data folder (default: the current folder; for\n"
                 "import-sets, none)"),
         word<A>("--map", "FILE", &A::map, "the map file (default: DIR/vornmap.map)"),
-        flag<A>("--force", &A::force, "export over the files of an export already in OUTDIR"),
+        flag<A>("--force", &A::force, "write over the files of an export already in OUTDIR"),
+        choice_option<A>(land_words(), "KIND", &skirmish_choices::land, &A::choices, "generate's land"),
+        choice_option<A>(size_words(), "SIZE", &skirmish_choices::size, &A::choices,
+                         "the armies, 10-15, 30-60 or 100-200 a side"),
+        choice_option<A>(mix_words(), "MIX", &skirmish_choices::mix, &A::choices,
+                         "half, three in four or a third swordsmen"),
+        choice_option<A>(start_words(), "WHERE", &skirmish_choices::enemy, &A::choices,
+                         "where the enemy starts (yours: north-west)"),
+        flag<A>("--mirrored", &A::mirrored, "both halves of the land and both armies alike"),
+        choice_option<A>(objective_words(), "GOAL", &skirmish_choices::objective, &A::choices, "what wins the battle"),
+        seed_option<A>(&A::choices, &A::seeded, "the seed, 0 to 4294967295"),
         help_option<A>(&A::help),
     };
     return table;
@@ -70,6 +99,10 @@ const command COMMANDS[] = {
     {"import-map", 2, "two files, MAP and OUT.map", {"--data"}},
     {"import-sets", 2, "two folders, EXPORTDIR and OUTDIR", {"--data"}},
     {"picture", 1, "one file, OUT.png", {"--data", "--map"}},
+    {"generate",
+     2,
+     "a CODE and a folder, OUTDIR, or the folder alone",
+     {"--data", "--force", "--land", "--size", "--mix", "--enemy", "--mirrored", "--objective", "--seed"}},
 };
 
 // What a command that succeeded wrote, for the line that says so.
@@ -79,6 +112,9 @@ std::string written(const std::string &name, const arguments &a, const std::vect
         return "the battle as a Tiled project in " + names[0] + " (battle.tmx, its tilesets and sheets/)";
     if (name == "import-map")
         return "the map " + names[1];
+    if (name == "generate")
+        return "the battle " + session::skirmish_code(a.choices) + " in " + names.back() + " (" + mod::GENERATED_MAP +
+               ", and battle.tmx with its tilesets and sheets/)";
     if (name == "import-sets")
         return (a.data.empty() ? "the sets in " : "a data folder in ") + names[1];
     return "the world's picture " + names[0];
@@ -108,11 +144,29 @@ bool parse(const command &c, int argc, char **argv, arguments &a, std::vector<st
             why += std::string(" for ") + c.name;
         return false;
     }
-    if (names.size() != c.names) {
+    bool chosen = std::string(c.name) == "generate" && names.size() == 1;
+    if (names.size() != c.names && !chosen) {
         why = std::string(c.name) + " takes " + c.named;
         return false;
     }
     return true;
+}
+
+// generate's choices: the code's, or the options' with a seed from the
+// clock when none was given.
+bool choose(arguments &a, const std::vector<std::string> &names, std::string &why)
+{
+    if (names.size() == 2) {
+        if (a.chosen()) {
+            why = "a code holds the battle's choices and seed: give either CODE or the options";
+            return false;
+        }
+        return session::read_skirmish_code(names[0], a.choices, why);
+    }
+    a.choices.mirrored = a.mirrored;
+    if (!a.seeded)
+        a.choices.seed = static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    return session::check_choices(a.choices, why);
 }
 
 }
@@ -142,7 +196,12 @@ int main(int argc, char **argv)
     if (!parse(*c, argc, argv, a, names, why))
         return usage(why);
     int status;
-    if (name == "export")
+    session::skirmish_battle battle;
+    if (name == "generate" && !choose(a, names, why))
+        return usage(why);
+    if (name == "generate")
+        status = mod::generate_battle(a.data, a.choices, names.back(), a.force, battle, problem);
+    else if (name == "export")
         status = mod::export_project(a.data, a.map, names[0], a.force, problem);
     else if (name == "import-map")
         status = mod::import_map(names[0], names[1], a.data, problem);
@@ -154,5 +213,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "vorn-mod: %s\n", problem.c_str());
     else
         std::printf("vorn-mod: wrote %s\n", written(name, a, names).c_str());
+    if (status == 0 && name == "generate")
+        std::printf("%s: %s\n", battle.name.c_str(), battle.brief.c_str());
     return status;
 }

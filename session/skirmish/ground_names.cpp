@@ -1,6 +1,8 @@
-#include "tools/mod/tile_names.h"
+#include "session/skirmish/ground_names.h"
 
-namespace mod {
+#include <cstring>
+
+namespace session {
 
 namespace {
 
@@ -76,10 +78,22 @@ std::string name_of(const char *const (&names)[N], int i, const char *kind)
     return std::string(kind) + " " + std::to_string(i);
 }
 
+template <std::size_t N>
+int code_of(const char *const (&names)[N], const char *name, int count)
+{
+    for (std::size_t i = 0; i < N && static_cast<int>(i) < count; i++)
+        if (std::strcmp(names[i], name) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
 }
 
 std::string terrain_name(int t) { return name_of(TERRAIN_NAMES, t, "terrain tile"); }
 std::string object_name(int o) { return name_of(OBJECT_NAMES, o, "object"); }
 std::string unit_name(int n) { return name_of(UNIT_NAMES, n, "unit tile"); }
+
+int terrain_code(const char *name, int count) { return code_of(TERRAIN_NAMES, name, count); }
+int object_bitmap(const char *name, int count) { return code_of(OBJECT_NAMES, name, count); }
 
 }
