@@ -17,6 +17,7 @@
 #include "session/program/start.h"
 #include "session/replay/replay.h"
 #include "session/replay/replay_map.h"
+#include "session/skirmish/map_file.h"
 #include "session/replay/report_source.h"
 #include "session/run/driver.h"
 #include "session/run/outcome.h"
@@ -109,6 +110,9 @@ int main(int argc, char **argv)
     // A report is of a battle that can be played again.
     if (!reports.empty() && replay_file.empty() && seed < 0)
         session::usage_error(SIM, "--report needs --replay FILE or --seed N");
+    if (!o.random_code.empty() && (menu || !replay_file.empty() || !map_file.empty() || !reports.empty()))
+        session::usage_error(SIM, "--random makes the battle to play: it goes with none of --map, --menu, --replay "
+                                  "and --report");
     if (menu && (!replay_file.empty() || !map_file.empty()))
         session::usage_error(SIM, "--menu plays the data folder's battles: it goes with neither --map nor --replay");
     if (menu && (timedemo || !reports.empty()))
@@ -152,6 +156,12 @@ int main(int argc, char **argv)
     session::place_log(folders);
     if (!session::enter_data_folder(folders, problem))
         session::usage_error(SIM, problem);
+    session::random_map random;
+    if (!o.random_code.empty()) {
+        if (!session::write_random_map(o.random_code, ".", random, problem))
+            session::usage_error(SIM, problem);
+        map_file = random.path;
+    }
     // Nothing is run for a replay of another map or of other data.
     bool map_given = !map_file.empty();
     if (!replay_file.empty()) {

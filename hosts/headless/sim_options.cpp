@@ -8,7 +8,7 @@ const session::program_words &sim_words()
 {
     static const session::program_words words = {
         "vorn-sim",
-        "usage: vorn-sim [--data DIR] [--map FILE | --menu] [--seed N | --replay FILE] [--timedemo] "
+        "usage: vorn-sim [--data DIR] [--map FILE | --random CODE | --menu] [--seed N | --replay FILE] [--timedemo] "
         "[--passes N] [--input FILE] [--trace FILE] [--shot PASS:FILE.png]... "
         "[--report FILE.html | --report FILE.json]...\n",
         "Runs the game headless with scripted input and writes what happened.\n",
@@ -58,6 +58,9 @@ const std::vector<session::option<sim_options>> &sim_table()
                 "read the data files from DIR (default: the working folder when it\n"
                 "holds them, else the folders an installed game keeps them in)"),
         word<O>("--map", "FILE", &O::map_file, "play the map in FILE instead of the data folder's vornmap.map"),
+        word<O>("--random", "CODE", &O::random_code,
+                "play the random battle of the code (as vorn-mod generate prints it),\n"
+                "made for the data folder's sets"),
         flag<O>("--menu", &O::menu,
                 "run the front end (the title screen, the battles, the banner): every\n"
                 "frame counts for the script, --passes and --shot, the front end's, the\n"

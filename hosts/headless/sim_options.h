@@ -16,7 +16,7 @@ struct shot_request {
 
 struct sim_options {
     bool help = false, version = false, menu = false, timedemo = false;
-    std::string data_dir, map_file, input_file, trace_file, replay_file;
+    std::string data_dir, map_file, random_code, input_file, trace_file, replay_file;
     long long seed = -1, passes = -1;   // -1: none given
     std::vector<shot_request> shots;
     std::vector<std::string> reports;

@@ -18,12 +18,9 @@ constexpr uint8_t ENEMY = 1;   // added to a player's code
 int army_count(army_size s, dice &d)
 {
     switch (s) {
-    case army_size::small:
-        return d.between(10, 15);
-    case army_size::medium:
-        return d.between(30, 60);
-    default:
-        return d.between(100, 200);
+    case army_size::small: return d.between(10, 15);
+    case army_size::medium: return d.between(30, 60);
+    default: return d.between(100, 200);
     }
 }
 
@@ -86,19 +83,24 @@ void draw_up_armies(plan &p)
             }
 }
 
-
 namespace {
 
-long apart(pt a, pt b) { return static_cast<long>(a.x - b.x) * (a.x - b.x) + static_cast<long>(a.y - b.y) * (a.y - b.y); }
+long apart(pt a, pt b)
+{
+    return static_cast<long>(a.x - b.x) * (a.x - b.x) + static_cast<long>(a.y - b.y) * (a.y - b.y);
+}
 
-// A way cut straight from a to b: water forded, everything else taken away.
+// A way cut straight from a to b: water forded, everything else taken
+// away; in a mirrored battle its reflection too.
 void cut(plan &p, pt a, pt b)
 {
     walk_line(a, b, [&](pt c) {
-        int s = p.at(c.x, c.y);
-        if (p.thing[s] == WATER)
-            p.floor[s] = FORD;
-        p.clear(c.x, c.y);
+        for (pt q : {c, p.choices.mirrored ? reflect(p, c) : c}) {
+            int s = p.at(q.x, q.y);
+            if (p.thing[s] == WATER)
+                p.floor[s] = FORD;
+            p.clear(q.x, q.y);
+        }
     });
 }
 
@@ -133,8 +135,6 @@ void open_ways(plan &p)
         if (best < 0)
             return;   // no enemy anywhere: nothing to walk to
         cut(p, from, to);
-        if (p.choices.mirrored)
-            cut(p, reflect(p, from), reflect(p, to));
     }
 }
 

@@ -16,15 +16,16 @@ option<O> choice_option(const choice_words &w, const char *value, E skirmish_cho
     for (const char *word : w.words)
         words += (words.empty() ? "" : ", ") + std::string(word);
     help += ":\n" + words + " (default: " + w.words[0] + ")";
-    return custom<O>(w.option, value, help, [&w, member, choices, words](O &o, const std::string &v, std::string &needs) {
-        int k = choice_of(w, v);
-        if (k < 0) {
-            needs = "one of " + words;
-            return false;
-        }
-        (o.*choices).*member = static_cast<E>(k);
-        return true;
-    });
+    return custom<O>(w.option, value, help,
+                     [&w, member, choices, words](O &o, const std::string &v, std::string &needs) {
+                         int k = choice_of(w, v);
+                         if (k < 0) {
+                             needs = "one of " + words;
+                             return false;
+                         }
+                         (o.*choices).*member = static_cast<E>(k);
+                         return true;
+                     });
 }
 
 // --seed N, any number a code holds.

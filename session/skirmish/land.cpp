@@ -14,7 +14,10 @@ enum part : uint64_t { FIELD = 11, WOODS, RIVER, HILLS, VILLAGE, FORT, ROADS, CO
 
 int camp_side(army_size s) { return s == army_size::small ? 7 : s == army_size::medium ? 10 : 21; }
 
-long dist2(int x, int y, pt c) { return static_cast<long>(x - c.x) * (x - c.x) + static_cast<long>(y - c.y) * (y - c.y); }
+long dist2(int x, int y, pt c)
+{
+    return static_cast<long>(x - c.x) * (x - c.x) + static_cast<long>(y - c.y) * (y - c.y);
+}
 
 int isqrt(long v)
 {
@@ -64,7 +67,10 @@ void meadows(plan &p)
         }
 }
 
-pt anywhere(dice &d, int margin) { return {d.between(margin, SIDE - 1 - margin), d.between(margin, SIDE - 1 - margin)}; }
+pt anywhere(dice &d, int margin)
+{
+    return {d.between(margin, SIDE - 1 - margin), d.between(margin, SIDE - 1 - margin)};
+}
 
 void field(plan &p)
 {
@@ -130,19 +136,30 @@ void river(plan &p)
 {
     dice d = p.dice_of(RIVER);
     pt a = p.player.centre(), b = p.enemy.centre();
-    river_shape r{{(a.x + b.x) / 2, (a.y + b.y) / 2}, {b.x - a.x, b.y - a.y}, 0, p.choices.mirrored,
-                  p.seed + RIVER, d.between(6, 12)};
+    // Turned about the middle, a river winds the same on both banks;
+    // reflected across it, only a straight one is its own reflection.
+    bool turned = p.choices.mirrored && p.choices.enemy == enemy_start::opposite;
+    bool straight = p.choices.mirrored && !turned;
+    river_shape r{{(a.x + b.x) / 2, (a.y + b.y) / 2}, {b.x - a.x, b.y - a.y}, 0, turned, p.seed + RIVER,
+                  straight ? 0 : d.between(6, 12)};
     r.len = std::max(1, isqrt(static_cast<long>(r.axis.x) * r.axis.x + static_cast<long>(r.axis.y) * r.axis.y));
+    // The fords spread along the river's length inside the world.
+    int first = SIDE, last = -SIDE;
+    for (pt c : {pt{0, 0}, pt{SIDE - 1, 0}, pt{0, SIDE - 1}, pt{SIDE - 1, SIDE - 1}}) {
+        first = std::min(first, r.along(c.x, c.y));
+        last = std::max(last, r.along(c.x, c.y));
+    }
     std::vector<int> fords;
-    for (int k = d.between(2, 3), spread = 60 / k; k > 0; k--)
-        fords.push_back(-30 + spread * (k - 1) + d.between(0, spread / 2));
-    if (p.choices.mirrored)
+    int count = d.between(2, 3), spread = (last - first - 16) / count;
+    for (int k = 0; k < count; k++)
+        fords.push_back(first + 8 + spread * k + d.between(spread / 4, spread * 3 / 4));
+    if (turned)
         fords = {-d.between(12, 30), 0};
     std::vector<long> best(fords.size(), 1L << 30);
     p.fords.assign(fords.size(), pt{0, 0});
     for (int y = 0; y < SIDE; y++)
         for (int x = 0; x < SIDE; x++) {
-            int o = std::abs(r.off(x, y)), half = 22 + noise(p.seed + RIVER + 7, x, y, 17) / 12;
+            int o = std::abs(r.off(x, y)), half = 22 + noise(p.seed + RIVER + 7, x, y, 17) / (straight ? 6 : 12);
             int al = r.along(x, y);
             if (o > half) {
                 if (o < half + 40 && d.chance(18))
@@ -153,7 +170,7 @@ void river(plan &p)
             }
             bool ford = false;
             for (size_t k = 0; k < fords.size(); k++)
-                if (std::abs(al - fords[k]) <= 1 || (p.choices.mirrored && std::abs(al + fords[k]) <= 1)) {
+                if (std::abs(al - fords[k]) <= 1 || (turned && std::abs(al + fords[k]) <= 1)) {
                     ford = true;
                     if (std::abs(al - fords[k]) <= 1 && o < best[k]) {
                         best[k] = o;
@@ -309,8 +326,8 @@ void fort(plan &p, dice &d, const camp &c)
         if (p.in(corner.x, corner.y))
             p.thing[p.at(corner.x, corner.y)] = TOWER;
     // Where a wall meets the world's edge it ends in a tower too.
-    for (pt end : {pt{l, 0}, pt{r, 0}, pt{l, SIDE - 1}, pt{r, SIDE - 1}, pt{0, t}, pt{0, b}, pt{SIDE - 1, t},
-                   pt{SIDE - 1, b}})
+    for (pt end :
+         {pt{l, 0}, pt{r, 0}, pt{l, SIDE - 1}, pt{r, SIDE - 1}, pt{0, t}, pt{0, b}, pt{SIDE - 1, t}, pt{SIDE - 1, b}})
         if (p.in(end.x, end.y) && p.thing[p.at(end.x, end.y)] == WALL)
             p.thing[p.at(end.x, end.y)] = TOWER;
 }
@@ -331,12 +348,9 @@ void forts(plan &p)
 pt reflect(const plan &p, pt a)
 {
     switch (p.choices.enemy) {
-    case enemy_start::east:
-        return {SIDE - 1 - a.x, a.y};
-    case enemy_start::south:
-        return {a.x, SIDE - 1 - a.y};
-    default:
-        return {SIDE - 1 - a.x, SIDE - 1 - a.y};
+    case enemy_start::east: return {SIDE - 1 - a.x, a.y};
+    case enemy_start::south: return {a.x, SIDE - 1 - a.y};
+    default: return {SIDE - 1 - a.x, SIDE - 1 - a.y};
     }
 }
 
@@ -345,18 +359,10 @@ void pitch_camps(plan &p)
     int s = camp_side(p.choices.size), far = SIDE - 1 - s, mid = (SIDE - s) / 2;
     p.player = {1, 1, s, s};
     switch (p.choices.enemy) {
-    case enemy_start::opposite:
-        p.enemy = {far, far, far + s - 1, far + s - 1};
-        break;
-    case enemy_start::east:
-        p.enemy = {far, 1, far + s - 1, s};
-        break;
-    case enemy_start::south:
-        p.enemy = {1, far, s, far + s - 1};
-        break;
-    case enemy_start::centre:
-        p.enemy = {mid, mid, mid + s - 1, mid + s - 1};
-        break;
+    case enemy_start::opposite: p.enemy = {far, far, far + s - 1, far + s - 1}; break;
+    case enemy_start::east: p.enemy = {far, 1, far + s - 1, s}; break;
+    case enemy_start::south: p.enemy = {1, far, s, far + s - 1}; break;
+    case enemy_start::centre: p.enemy = {mid, mid, mid + s - 1, mid + s - 1}; break;
     }
     for (const camp &c : {p.player, p.enemy})
         for (int y = c.y0 - 1; y <= c.y1 + 1; y++)
@@ -377,48 +383,44 @@ void road(plan &p, pt a, pt b, uint64_t part)
         }
     }
     points.push_back(b);
+    // A mirrored battle's roads are reflected square by square as they
+    // are laid, and meet their reflections.
+    bool mirrored = p.choices.mirrored && part;
+    auto pave = [&p, mirrored](pt c) {
+        for (pt q : {c, mirrored ? reflect(p, c) : c}) {
+            int s = p.at(q.x, q.y);
+            p.lay(q.x, q.y, p.thing[s] == WATER || p.floor[s] == FORD ? FORD : ROAD);
+            p.clear(q.x, q.y);
+        }
+    };
     for (size_t k = 0; k + 1 < points.size(); k++)
-        walk_line(points[k], points[k + 1], [&](pt c) {
-            if (!p.in(c.x, c.y))
-                return;
-            int s = p.at(c.x, c.y);
-            p.lay(c.x, c.y, p.thing[s] == WATER || p.floor[s] == FORD ? FORD : ROAD);
-            p.clear(c.x, c.y);
-        });
+        walk_line(points[k], points[k + 1], pave);
+    if (mirrored)
+        walk_line(b, reflect(p, b), pave);
 }
 
 void lay_land(plan &p)
 {
     switch (p.choices.land) {
-    case land_kind::field:
-        field(p);
-        break;
-    case land_kind::woods:
-        woods(p);
-        break;
-    case land_kind::river:
-        river(p);
-        break;
-    case land_kind::hills:
-        hills(p);
-        break;
-    case land_kind::village:
-        village(p);
-        break;
-    case land_kind::fort:
-        forts(p);
-        break;
+    case land_kind::field: field(p); break;
+    case land_kind::woods: woods(p); break;
+    case land_kind::river: river(p); break;
+    case land_kind::hills: hills(p); break;
+    case land_kind::village: village(p); break;
+    case land_kind::fort: forts(p); break;
     }
+}
+
+void lay_roads(plan &p)
+{
     pt a = p.player.centre(), b = p.enemy.centre();
-    if (p.choices.land == land_kind::river && !p.fords.empty()) {
-        road(p, a, p.fords[0], ROADS);
-        road(p, p.fords[0], b, ROADS + 1);
-    } else if (p.choices.land == land_kind::village) {
-        road(p, a, p.stronghold, ROADS);
-        road(p, p.stronghold, b, ROADS + 1);
-    } else {
-        road(p, a, b, ROADS);
-    }
+    bool river = p.choices.land == land_kind::river && !p.fords.empty();
+    pt between = river                                  ? p.fords[0]
+                 : p.choices.land == land_kind::village ? p.stronghold
+                                                        : pt{(a.x + b.x) / 2, (a.y + b.y) / 2};
+    road(p, a, between, ROADS);
+    if (!p.choices.mirrored)   // else the road's reflection goes on
+        road(p, between, b, ROADS + 1);
 }
 
 void mirror_land(plan &p)

@@ -20,7 +20,24 @@ constexpr int SQUARES = SIDE * SIDE;
 
 enum floor_kind : uint8_t { GRASS, LUSH, MEADOW, EARTH, SAND, ROAD, GRAVEL, FLOOR, FORD };
 // Everything but NONE blocks its square.
-enum thing_kind : uint8_t { NONE, WATER, OAK, PINE, BIRCH, BUSH, ROCK, STONES, WALL, TOWER, HUT, TENT, WELL, CRATES, STUMP, DEAD };
+enum thing_kind : uint8_t {
+    NONE,
+    WATER,
+    OAK,
+    PINE,
+    BIRCH,
+    BUSH,
+    ROCK,
+    STONES,
+    WALL,
+    TOWER,
+    HUT,
+    TENT,
+    WELL,
+    CRATES,
+    STUMP,
+    DEAD
+};
 
 struct pt {
     int x, y;
@@ -93,7 +110,11 @@ void pitch_camps(plan &p);
 void lay_land(plan &p);
 // The player's half of the world copied onto the enemy's, reflected.
 void mirror_land(plan &p);
-// A road from a to b, winding, through any ford; never blocked.
+// The roads between the camps (after the mirror: a mirrored battle's are
+// reflected as they are laid).
+void lay_roads(plan &p);
+// A road from a to b, winding where `part` gives its numbers (else
+// straight), through any ford; never blocked.
 void road(plan &p, pt a, pt b, uint64_t part);
 // Both armies, drawn up in their camps.
 void draw_up_armies(plan &p);

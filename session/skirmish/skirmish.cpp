@@ -112,22 +112,14 @@ int floor_code(const plan &p, int x, int y, const set_counts &n)
             return terrain({"grass with a few tufts", "grass"}, n);
         return terrain({"grass"}, n);
     }
-    case LUSH:
-        return terrain({"lush grass", "grass"}, n);
-    case MEADOW:
-        return terrain({"meadow", "lush grass", "grass"}, n);
-    case EARTH:
-        return terrain({"earth", "sand", "grass"}, n);
-    case SAND:
-        return terrain({"sand", "earth", "grass"}, n);
-    case ROAD:
-        return terrain({"road", "earth", "gravel"}, n);
-    case GRAVEL:
-        return terrain({"gravel", "road", "earth"}, n);
-    case FLOOR:
-        return terrain({"stone floor", "gravel", "road"}, n);
-    default:
-        return terrain({"ford", "sand", "road"}, n);
+    case LUSH: return terrain({"lush grass", "grass"}, n);
+    case MEADOW: return terrain({"meadow", "lush grass", "grass"}, n);
+    case EARTH: return terrain({"earth", "sand", "grass"}, n);
+    case SAND: return terrain({"sand", "earth", "grass"}, n);
+    case ROAD: return terrain({"road", "earth", "gravel"}, n);
+    case GRAVEL: return terrain({"gravel", "road", "earth"}, n);
+    case FLOOR: return terrain({"stone floor", "gravel", "road"}, n);
+    default: return terrain({"ford", "sand", "road"}, n);
     }
 }
 
@@ -146,8 +138,10 @@ const char *beach(const plan &p, int x, int y)
             return "beach, water to the south and west";
         if (s && e)
             return "beach, water to the south and east";
-        return n ? "beach, water to the north" : s ? "beach, water to the south" : w ? "beach, water to the west"
-                                                                                    : "beach, water to the east";
+        return n   ? "beach, water to the north"
+               : s ? "beach, water to the south"
+               : w ? "beach, water to the west"
+                   : "beach, water to the east";
     }
     if (water(p, x - 1, y - 1))
         return "beach, water at the north-west corner";
@@ -196,42 +190,27 @@ int object_code(const plan &p, int x, int y, const set_counts &n)
     int s = plan::at(x, y);
     uint64_t r = at_random(p, s, 3);
     switch (p.thing[s]) {
-    case NONE:
-        return 0;
+    case NONE: return 0;
     case WATER: {
         int kind = noise(p.seed + 901, x, y, 4);
-        return kind > 175 ? object({"water (third kind)", "water"}, n)
+        return kind > 175   ? object({"water (third kind)", "water"}, n)
                : kind > 140 ? object({"water (second kind)", "water"}, n)
                             : object({"water"}, n);
     }
-    case OAK:
-        return object({"oak", "pine", "birch", "bush"}, n);
-    case PINE:
-        return object({"pine", "oak", "birch", "bush"}, n);
-    case BIRCH:
-        return object({"birch", "oak", "pine", "bush"}, n);
-    case BUSH:
-        return r % 8 == 0 ? object({"berry bush", "bush", "oak"}, n) : object({"bush", "berry bush", "oak"}, n);
-    case ROCK:
-        return object({"boulder", "stones"}, n);
-    case STONES:
-        return object({"stones", "boulder"}, n);
-    case WALL:
-        return object({wall_piece(p, x, y), "wall, west to east", "tower"}, n);
-    case TOWER:
-        return object({"tower", "wall, west to east"}, n);
-    case HUT:
-        return object({"hut", "tent", "tower"}, n);
-    case TENT:
-        return object({"tent", "hut", "crates"}, n);
-    case WELL:
-        return object({"well", "stones"}, n);
-    case CRATES:
-        return object({"crates", "stones"}, n);
-    case STUMP:
-        return object({"tree stump", "bush"}, n);
-    default:
-        return object({"dead tree", "tree stump", "oak"}, n);
+    case OAK: return object({"oak", "pine", "birch", "bush"}, n);
+    case PINE: return object({"pine", "oak", "birch", "bush"}, n);
+    case BIRCH: return object({"birch", "oak", "pine", "bush"}, n);
+    case BUSH: return r % 8 == 0 ? object({"berry bush", "bush", "oak"}, n) : object({"bush", "berry bush", "oak"}, n);
+    case ROCK: return object({"boulder", "stones"}, n);
+    case STONES: return object({"stones", "boulder"}, n);
+    case WALL: return object({wall_piece(p, x, y), "wall, west to east", "tower"}, n);
+    case TOWER: return object({"tower", "wall, west to east"}, n);
+    case HUT: return object({"hut", "tent", "tower"}, n);
+    case TENT: return object({"tent", "hut", "crates"}, n);
+    case WELL: return object({"well", "stones"}, n);
+    case CRATES: return object({"crates", "stones"}, n);
+    case STUMP: return object({"tree stump", "bush"}, n);
+    default: return object({"dead tree", "tree stump", "oak"}, n);
     }
 }
 
@@ -252,26 +231,20 @@ std::vector<unsigned char> map_of(const plan &p, const set_counts &n)
 
 std::string place_name(const plan &p)
 {
-    static const char *const first[] = {"Ash",  "Bram", "Cold", "Dun",  "Elder", "Fen",   "Gorse", "Har",
-                                        "Hollin", "Kest", "Lang", "Mor",  "Nether", "Oak",  "Pen",   "Rook",
-                                        "Stan", "Thorn", "Wex",  "Yarrow"};
+    static const char *const first[] = {"Ash", "Bram",   "Cold", "Dun",   "Elder", "Fen",    "Gorse",
+                                        "Har", "Hollin", "Kest", "Lang",  "Mor",   "Nether", "Oak",
+                                        "Pen", "Rook",   "Stan", "Thorn", "Wex",   "Yarrow"};
     static const char *const second[] = {"ford", "wick", "moor", "ley",  "stead", "holm",
                                          "dale", "mere", "by",   "well", "hurst", "ton"};
     dice d = p.dice_of(41);
     std::string name = std::string(first[d.below(20)]) + second[d.below(12)];
     switch (p.choices.land) {
-    case land_kind::field:
-        return "the Fields of " + name;
-    case land_kind::woods:
-        return name + " Wood";
-    case land_kind::river:
-        return "the Fords of " + name;
-    case land_kind::hills:
-        return "the " + name + " Hills";
-    case land_kind::village:
-        return name;
-    default:
-        return "Fort " + name;
+    case land_kind::field: return "the Fields of " + name;
+    case land_kind::woods: return name + " Wood";
+    case land_kind::river: return "the Fords of " + name;
+    case land_kind::hills: return "the " + name + " Hills";
+    case land_kind::village: return name;
+    default: return "Fort " + name;
     }
 }
 
@@ -295,16 +268,11 @@ std::string army_words(const plan &p, bool mine)
 std::string land_words_of(const plan &p)
 {
     switch (p.choices.land) {
-    case land_kind::field:
-        return "Open fields lie between you, with copses and a road.";
-    case land_kind::woods:
-        return "Thick woods lie between you, with clearings and one road through.";
-    case land_kind::river:
-        return "A river winds between you; " + std::to_string(p.fords.size()) + " fords cross it.";
-    case land_kind::hills:
-        return "Rocky hills and old field walls break up the ground.";
-    case land_kind::village:
-        return "A village stands between you, its houses in rows along the streets.";
+    case land_kind::field: return "Open fields lie between you, with copses and a road.";
+    case land_kind::woods: return "Thick woods lie between you, with clearings and one road through.";
+    case land_kind::river: return "A river winds between you; " + std::to_string(p.fords.size()) + " fords cross it.";
+    case land_kind::hills: return "Rocky hills and old field walls break up the ground.";
+    case land_kind::village: return "A village stands between you, its houses in rows along the streets.";
     default:
         return p.choices.mirrored ? "Each side holds a walled fort with open gates."
                                   : "The enemy holds a walled fort; its gates stand open.";
@@ -321,9 +289,7 @@ skirmish_objective objective_of(const plan &p)
     bool held = p.choices.land == land_kind::village || p.choices.land == land_kind::fort;
     pt place = held ? p.stronghold : pt{(a.x + b.x) / 2, (a.y + b.y) / 2};
     switch (o.kind) {
-    case objective_kind::wipe_out:
-        o.text = "Destroy every enemy unit.";
-        break;
+    case objective_kind::wipe_out: o.text = "Destroy every enemy unit."; break;
     case objective_kind::hold:
         o.x = place.x;
         o.y = place.y;
@@ -342,14 +308,10 @@ skirmish_objective objective_of(const plan &p)
 const char *where(enemy_start e)
 {
     switch (e) {
-    case enemy_start::opposite:
-        return "in the south-east";
-    case enemy_start::east:
-        return "in the north-east";
-    case enemy_start::south:
-        return "in the south-west";
-    default:
-        return "in the middle of the world";
+    case enemy_start::opposite: return "in the south-east";
+    case enemy_start::east: return "in the north-east";
+    case enemy_start::south: return "in the south-west";
+    default: return "in the middle of the world";
     }
 }
 
@@ -385,6 +347,7 @@ skirmish_battle make_skirmish(const skirmish_choices &c, const set_counts &count
     lay_land(p);
     if (c.mirrored)
         mirror_land(p);
+    lay_roads(p);
     draw_up_armies(p);
     open_ways(p);
     skirmish_battle b;
