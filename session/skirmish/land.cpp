@@ -78,8 +78,12 @@ void field(plan &p)
     meadows(p);
     scatter(p, d, 10, 14, 4);
     dice c = p.dice_of(COPSES);
-    for (int k = c.between(3, 6); k > 0; k--)
-        copse(p, c, anywhere(c, 4), c.between(2, 4));
+    for (int k = c.between(3, 6); k > 0; k--) {
+        // One number after the other: the order a call's arguments are
+        // worked out in is the compiler's.
+        pt at = anywhere(c, 4);
+        copse(p, c, at, c.between(2, 4));
+    }
 }
 
 void woods(plan &p)
@@ -220,8 +224,10 @@ void hills(plan &p)
 {
     dice d = p.dice_of(HILLS);
     meadows(p);
-    for (int k = d.between(4, 7); k > 0; k--)
-        hill(p, d, anywhere(d, 8), d.between(5, 11));
+    for (int k = d.between(4, 7); k > 0; k--) {
+        pt at = anywhere(d, 8);
+        hill(p, d, at, d.between(5, 11));
+    }
     for (int k = d.between(3, 6); k > 0; k--)
         field_wall(p, d);
     dice s = p.dice_of(FIELD);

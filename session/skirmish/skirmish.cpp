@@ -237,7 +237,8 @@ std::string place_name(const plan &p)
     static const char *const second[] = {"ford", "wick", "moor", "ley",  "stead", "holm",
                                          "dale", "mere", "by",   "well", "hurst", "ton"};
     dice d = p.dice_of(41);
-    std::string name = std::string(first[d.below(20)]) + second[d.below(12)];
+    const char *start = first[d.below(20)];
+    std::string name = std::string(start) + second[d.below(12)];
     switch (p.choices.land) {
     case land_kind::field: return "the Fields of " + name;
     case land_kind::woods: return name + " Wood";

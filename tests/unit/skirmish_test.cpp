@@ -140,10 +140,10 @@ TEST(Skirmish, ACodeNamesTheSameWorldOnEveryMachine)
         uint64_t hash;
     };
     const known battles[] = {
-        {"2000-0000-04G", 0x5f2d765a5805c08aULL},   // a small field
+        {"2000-0000-04G", 0x4e7a775cbf5b518fULL},   // a small field
         {"2J60-2D6R-VWQ", 0xddce40e01f7d4559ULL},   // a river, mirrored, the enemy east
-        {"3CWV-5M2Y-00M", 0x6c5d9acaa64c4740ULL},   // a large fort in the middle
-        {"3100-0000-0WW", 0x35f20fdfee19c22eULL},   // a small village of archers and casters
+        {"3CWV-5M2Y-00M", 0x8adadff185eee84cULL},   // a large fort in the middle
+        {"3100-0000-0WW", 0x06b594d1ba8f735bULL},   // a small village of archers and casters
     };
     for (const known &k : battles) {
         skirmish_choices c;
