@@ -748,6 +748,52 @@ def case_title(ctx):
         say("a record and settings nested 50 000 deep give the title screen, the record kept aside")
 
 
+MUSIC = ["approach.ogg", "defeat.ogg", "fighting.ogg", "title.ogg", "victory.ogg"]
+
+
+def case_music(ctx):
+    # The music comes in the packed data, one of the site's own files, and
+    # nowhere else: whatever keeps the site's files keeps it.
+    native = {f: os.path.getsize(os.path.join(ctx.data, "music", f))
+              for f in os.listdir(os.path.join(ctx.data, "music")) if f.endswith(".ogg")}
+    check(sorted(native) == MUSIC, "the data folder's music is %s" % sorted(native))
+    beside = [f for f in os.listdir(ctx.site.dir) if f.endswith(".ogg")]
+    check(not beside, "music beside the packed data: %s" % beside)
+    with serve(ctx.site.dir) as url, browser(ctx.work) as d:
+        d.get(url + "index.html?bare=1")
+        on_screen(d, "title")
+        packed = d.execute_script("return Object.fromEntries(Module.FS.readdir('/music')"
+                                  ".filter(function (n) { return n.endsWith('.ogg'); })"
+                                  ".map(function (n) { return [n, Module.FS.stat('/music/' + n).size]; }))")
+        check(packed == native, "the page packed the music %s, the data folder holds %s" % (packed, native))
+        say("the page's packed data holds the %d pieces of the data folder" % len(packed))
+        check(d.execute_script("return window.vornMusicNow()") == "title",
+              "on the title screen the game asks for %r" % d.execute_script("return window.vornMusicNow()"))
+        state = d.execute_script("return window.vornSoundState()")
+        if state == "none":
+            say("this browser has no Web Audio; the music is not played")
+            return
+        time.sleep(0.5)
+        check(d.execute_script("return window.vornMusicStarted.length") == 0, "the page played music before any click")
+        # A click on the picture, away from the list, takes nothing.
+        a = ActionChains(d)
+        a.w3c_actions.pointer_action.move_to_location(5, 5)
+        a.w3c_actions.pointer_action.click()
+        a.perform()
+        started = wait_for(d, "var m = window.vornMusicStarted; return m.length > 0 && m", 10,
+                           "the title music after the first click")
+        check(started == [{"name": "title", "loop": True}], "after the first click the page played %s" % started)
+        on_screen(d, "title")
+        say("the title music started with the first click, going round")
+        # Enter plays the first battle: the approach takes over.
+        ActionChains(d).send_keys(ENTER).perform()
+        on_screen(d, "battle")
+        started = wait_for(d, "var m = window.vornMusicStarted; return m.length > 1 && m", 10,
+                           "the battle's music")
+        check(started[1] == {"name": "approach", "loop": True}, "the battle began with %s" % started[1:])
+        say("the battle began with the approach")
+
+
 DATA_FILES = ["glorm.pal", "vorntil.dat", "vornobj.dat", "misc.dat", "vornguys.dat", "vornmap.map", "bkgrnd.pcx"]
 HOME, END, LEFT, RIGHT, ENTER = "\ue011", "\ue010", "\ue012", "\ue014", "\ue007"   # WebDriver's keys
 
@@ -1300,7 +1346,7 @@ def case_keyboard(ctx):
 
 CASES = {"pictures": case_pictures, "input": case_input, "pacing": case_pacing, "parameters": case_parameters,
          "sounds": case_sounds, "title": case_title, "replays": case_replays, "statistics": case_statistics,
-         "site": case_site, "touch": case_touch, "keyboard": case_keyboard}
+         "site": case_site, "touch": case_touch, "keyboard": case_keyboard, "music": case_music}
 
 
 class Context:
