@@ -5,8 +5,10 @@
 #include "session/figures/music.h"
 #include "session/figures/sound_cues.h"
 #include "session/figures/soundscape.h"
+#include "session/front/frontend.h"
 #include "session/run/driver.h"
 #include "session/run/run_battle.h"
+#include "session/store/store.h"
 #include "tests/support/fixtures.h"
 #include "tools/mkmusic/render.h"
 #include "tools/mkmusic/score.h"
@@ -301,4 +303,85 @@ TEST(Music, ADataFolderWithoutItSaysSoOnce)
     EXPECT_FALSE(music.has(music_id::fighting));
 }
 
+}
+
+namespace {
+
+// The player's hand, one event a frame, then the window closed.
+class HandDevice : public session::Device {
+public:
+    explicit HandDevice(std::vector<session::ui_event> events) : events(std::move(events)) {}
+    void flip(long) override {}
+    std::vector<session::ui_event> take_ui_events() override
+    {
+        if (next < events.size())
+            return {events[next++]};
+        return {session::ui_event::at(session::ui_event::close, 0, 0)};
+    }
+
+private:
+    std::vector<session::ui_event> events;
+    size_t next = 0;
+};
+
+}
+
+// Between battles a move to another row, a choice taken and a step back
+// each sound once; a key that moves nothing is silent, and the title theme
+// goes on through the settings.
+TEST(Music, TheFrontEndsMovesChoicesAndStepsBackAreHeard)
+{
+    using session::ui_event;
+    using session::ui_key;
+    char home[4096];
+    ASSERT_TRUE(getcwd(home, sizeof home));
+    ASSERT_EQ(chdir(fixture::build_data_dir().c_str()), 0);
+    session::SoundBank sounds;
+    session::MusicBank music;
+    session::load_banks(sounds, music, [](const std::string &) {});
+    const struct {
+        ui_event e;
+        const char *heard;   // "" for nothing
+    } steps[] = {
+        {ui_event::key_of(ui_key::down), "menu-move"},
+        {ui_event::key_of(ui_key::up), "menu-move"},
+        {ui_event::key_of(ui_key::up), ""},   // already at the top
+        {ui_event::key_of(ui_key::end), "menu-move"},
+        {ui_event::key_of(ui_key::up), "menu-move"},        // Settings
+        {ui_event::key_of(ui_key::enter), "menu-choose"},   // the settings screen
+        {ui_event::key_of(ui_key::right), "menu-choose"},   // a setting changed
+        {ui_event::key_of(ui_key::down), "menu-move"},
+        {ui_event::key_of(ui_key::esc), "menu-back"},   // the title screen
+        {ui_event::key_of(ui_key::esc), ""},            // quits
+    };
+    std::vector<ui_event> hand;
+    std::vector<std::string> want;
+    for (const auto &s : steps) {
+        hand.push_back(s.e);
+        if (*s.heard)
+            want.push_back(s.heard);
+    }
+    session::Driver driver;
+    HandDevice device(hand);
+    session::settings chosen;
+    session::FolderStore settings_store(fixture::temp_dir()), progress_store(fixture::temp_dir());
+    session::BattleFront front(device, chosen);
+    session::BattleEvents events;
+    session::SoundCues cues(events, sounds);
+    cues.keep_list(true);
+    ListenedMusic heard;
+    session::Soundscape scape(events, cues, music, &heard);
+    session::FrontHost host;
+    session::FrontEnd menu(driver, device, host, front, chosen, settings_store, progress_store);
+    menu.sound_with(&scape);
+    EXPECT_EQ(menu.run(), 0);
+    EXPECT_EQ(chdir(home), 0);
+
+    std::vector<std::string> got;
+    for (const session::sound_cue &c : cues.started())
+        got.push_back(session::sound_name(c.sound));
+    EXPECT_EQ(got, want);
+    ASSERT_FALSE(heard.list.empty());
+    EXPECT_EQ(heard.list.size(), 1u) << "the title theme began again";
+    EXPECT_EQ(heard.list[0].what, "title");
 }
