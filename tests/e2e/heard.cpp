@@ -31,9 +31,9 @@
 namespace {
 
 constexpr int RATE = 44100;
-constexpr int FRAME = 880;   // about 20 ms, in STEPS even steps
-constexpr int STEPS = 4;           // a piece is searched 5 ms at a time
-constexpr double KNOWN = 0.9;      // the least correlation of a piece known
+constexpr int FRAME = 880;      // about 20 ms, in STEPS even steps
+constexpr int STEPS = 4;        // a piece is searched 5 ms at a time
+constexpr double KNOWN = 0.9;   // the least correlation of a piece known
 
 // Both channels' samples, interleaved, as floats in -1..1.
 using samples = std::vector<float>;
