@@ -108,76 +108,174 @@ h2 { font-size: 1.2em; margin-top: 2em; border-bottom: 1px solid #333; }
 .source { color: #999; margin-top: 0; }
 dl.summary { display: grid; grid-template-columns: max-content auto; gap: 0.2em 1.5em; }
 dl.summary dt { color: #aaa; } dl.summary dd { margin: 0; }
-svg { display: block; max-width: 100%; height: auto; }
-svg text { fill: #cfcfcf; font-size: 12px; font-family: system-ui, sans-serif; }
-svg .grid { stroke: #2c323c; stroke-width: 1; }
-svg .axis { stroke: #888; stroke-width: 1; }
+svg.map { display: block; max-width: 100%; height: auto; }
+.chart { display: grid; grid-template-columns: 3.2em minmax(0, 1fr); margin: 0.8em 0; font-size: 12px;
+         line-height: 1; color: #cfcfcf; }
+.chart .y-name { grid-area: 1 / 1; align-self: end; padding-bottom: 0.3em; }
+.chart .marks { grid-area: 1 / 2; }
+.chart .y-ticks { grid-area: 2 / 1; position: relative; }
+.chart svg { grid-area: 2 / 2; display: block; width: 100%; height: var(--plot-height); overflow: visible; }
+.chart .x-ticks { grid-area: 3 / 2; position: relative; height: 1.6em; }
+.chart .x-name { grid-area: 4 / 2; text-align: center; line-height: 1.3; }
+.chart .tick { position: absolute; white-space: nowrap; }
+.chart .y-ticks .tick { right: 0.7em; }
+.chart .x-ticks .tick { top: 0.4em; }
+.chart .marks .label { display: block; position: relative; width: max-content; max-width: 100%;
+                       margin: 0 0 0.35em; }
+.chart.bars { grid-template-columns: max-content minmax(0, 1fr); gap: 0.9em 0.8em; align-items: center; }
+.chart.bars .bar { position: relative; margin: 2px 6.5em 2px 0; }
+.chart.bars svg { height: 16px; }
+.chart.bars .count { position: absolute; top: 2px; white-space: nowrap; }
+.chart svg * { vector-effect: non-scaling-stroke; }
+.grid { stroke: #2c323c; stroke-width: 1; }
+.axis { stroke: #888; stroke-width: 1; }
 .alive { fill: none; stroke-width: 2.5; }
 .alive.player, .mark.player { stroke: #5a9cff; } .alive.computer, .mark.computer { stroke: #f04a50; }
 .mark { stroke-width: 1.5; stroke-dasharray: 5 4; }
 .mark.first-blow { stroke: #ffd040; }
-text.player { fill: #5a9cff; } text.computer { fill: #f04a50; } text.first-blow { fill: #ffd040; }
+.label.player, .count.player { color: #5a9cff; } .label.computer, .count.computer { color: #f04a50; }
+.label.first-blow { color: #ffd040; }
 rect.lost.player { fill: #5a9cff; } rect.lost.computer { fill: #f04a50; }
 rect.started { fill: #2a303a; }
 rect.actions { fill: #9ad46a; }
 .fall { stroke: #ffffff; stroke-width: 3; }
 .fall.player { fill: #3f7fe8; } .fall.computer { fill: #d8283c; }
+.scroll { overflow-x: auto; }
 table { border-collapse: collapse; width: 100%; font-variant-numeric: tabular-nums; }
 th, td { padding: 0.2em 0.6em; border-bottom: 1px solid #2c323c; text-align: right; }
 th { color: #aaa; font-weight: normal; }
 td.text, th.text { text-align: left; }
 tr.player td.side { color: #5a9cff; } tr.computer td.side { color: #f04a50; }
 .legend span { margin-right: 1.5em; }
-#battle-table code { font-size: 0.85em; color: #aaa; }
+#battle-table code { font-size: 0.85em; color: #aaa; overflow-wrap: anywhere; }
 .legend .player, dd.player { color: #5a9cff; } .legend .computer, dd.computer { color: #f04a50; }
+@media (max-width: 600px) {
+  .chart svg { height: var(--plot-narrow); }
+  .chart .x-ticks .minor { display: none; }
+}
 )";
 
 constexpr const char *LEGEND = "<p class=\"legend\"><span class=\"player\">&#9679; yours</span><span "
                                "class=\"computer\">&#9679; the computer's</span></p>\n";
 
 // ---- The charts --------------------------------------------------------------
+//
+// A chart's lines and bars are drawn in an SVG stretched over its plot, in
+// passes and units; its words are the page's own text around it, in the
+// page's pixels, so that they read the same on a phone as on a desktop.
 
-constexpr int CHART_W = 800;
+std::string percent(double share) { return num(share * 100, 3) + "%"; }
+
+// A label at `share` (0 to 1) along its axis, its own box drawn back by the
+// same share of its size: at either end it lies inside the chart, between
+// them it stands over its place.
+std::string placed(double share, bool across)
+{
+    std::string p = percent(share);
+    return across ? "left:" + p + ";transform:translateX(-" + p + ")"
+                  : "top:" + p + ";transform:translateY(-" + p + ")";
+}
+
+// A round step of the time axis, in passes: at most ten over the battle.
+long time_step(long span) { return axis_step(span, 10, {60, 300, 600, 900, 1800, 3600, 7200, 18000, 36000}); }
+
+// The chart's frame: its figures for tools, and how high its plot stands on
+// a wide screen and on a narrow one.
+void open_chart(std::ostringstream &o, const char *id, const char *aria, int w, int h, const std::string &range)
+{
+    o << "<div id=\"" << id << "\" class=\"chart\" style=\"--plot-height:" << h << "px;--plot-narrow:" << h * 5 / 6
+      << "px\" data-plot=\"0 0 " << w << " " << h << "\" data-range=\"" << range << "\" role=\"img\" aria-label=\""
+      << aria << "\">\n";
+}
+
+// The count axis: its name and a label at each mark, from the bottom.
+void count_axis(std::ostringstream &o, const std::vector<long> &marks, long top, const char *name)
+{
+    o << "<div class=\"y-name\">" << name << "</div>\n<div class=\"y-ticks\">";
+    for (long n : marks)
+        o << "<span class=\"tick\" style=\"" << placed(1.0 - static_cast<double>(n) / top, false) << "\">" << n
+          << "</span>";
+    o << "</div>\n";
+}
+
+// The time axis under the plot, every other label left out on a narrow
+// screen.
+void time_axis(std::ostringstream &o, long span, long step, const std::string &name)
+{
+    o << "<div class=\"x-ticks\">";
+    int i = 0;
+    for (long p = 0; p <= span; p += step, i++)
+        o << "<span class=\"tick" << (i % 2 ? " minor" : "") << "\" style=\""
+          << placed(static_cast<double>(p) / span, true) << "\">" << clock(p) << "</span>";
+    o << "</div>\n<div class=\"x-name\">" << esc(name) << "</div>\n";
+}
+
+// The plot's SVG, over w x h, with a line across at each count mark.
+void open_plot(std::ostringstream &o, int w, int h, const std::vector<long> &marks, long top)
+{
+    o << "<svg viewBox=\"0 0 " << w << " " << h << "\" preserveAspectRatio=\"none\" aria-hidden=\"true\">\n";
+    for (long n : marks) {
+        double y = h - static_cast<double>(n) * h / top;
+        o << "<line class=\"grid\" x1=\"0\" y1=\"" << num(y, 2) << "\" x2=\"" << w << "\" y2=\"" << num(y, 2)
+          << "\"/>\n";
+    }
+}
+
+// The plot's content in passes and units: the transform puts it in place.
+void open_data(std::ostringstream &o, int w, int h, long span, long top)
+{
+    o << "<g class=\"plot\" transform=\"translate(0 " << h << ") scale(" << num(double(w) / span) << " "
+      << num(-double(h) / top) << ")\">\n";
+}
 
 // Units standing over the battle: a step line a side, with the first blow
-// and each side's last unit marked. The lines are drawn in passes and units;
-// the plot's transform puts them in place.
+// and each side's last unit marked, and what the marks are above the plot,
+// a row each, so that no two of them can meet.
 void alive_chart(std::ostringstream &o, const battle_figures &f)
 {
-    const int L = 56, T = 16, W = 720, H = 240, TOTAL_H = T + H + 44;
+    const int W = 720, H = 240;
     long span = std::max(1L, f.ended_at);
     int top = std::max({1, f.start[0], f.start[1]});
-    o << "<svg id=\"alive-chart\" class=\"chart\" viewBox=\"0 0 " << CHART_W << " " << TOTAL_H << "\" width=\""
-      << CHART_W << "\" height=\"" << TOTAL_H << "\" data-plot=\"" << L << " " << T << " " << W << " " << H
-      << "\" data-range=\"" << span << " " << top << "\" role=\"img\" aria-label=\"Units standing over time\">\n";
-    // The time axis, in seconds.
-    long step = axis_step(span, 10, {60, 300, 600, 900, 1800, 3600, 7200, 18000, 36000});
-    for (long p = 0; p <= span; p += step) {
-        double x = L + static_cast<double>(p) * W / span;
-        o << "<line class=\"grid\" x1=\"" << num(x, 2) << "\" y1=\"" << T << "\" x2=\"" << num(x, 2) << "\" y2=\""
-          << T + H << "\"/><text x=\"" << num(x, 2) << "\" y=\"" << T + H + 16 << "\" text-anchor=\"middle\">"
-          << clock(p) << "</text>\n";
-    }
+    open_chart(o, "alive-chart", "Units standing over time", W, H, std::to_string(span) + " " + std::to_string(top));
+    struct mark_label {
+        long pass;
+        std::string line, label, text;
+    };
+    std::vector<mark_label> labels;
+    if (f.first_blow >= 0)
+        labels.push_back({f.first_blow, "first-blow", "first-blow", "first blow " + clock(f.first_blow)});
+    if (f.last_fell[vorn::PLAYER] >= 0)
+        labels.push_back({f.last_fell[vorn::PLAYER], std::string("last ") + side_name(vorn::PLAYER),
+                          side_name(vorn::PLAYER), "your last unit fell " + clock(f.last_fell[vorn::PLAYER])});
+    if (f.last_fell[vorn::COMPUTER] >= 0)
+        labels.push_back({f.last_fell[vorn::COMPUTER], std::string("last ") + side_name(vorn::COMPUTER),
+                          side_name(vorn::COMPUTER),
+                          "the computer's last unit fell " + clock(f.last_fell[vorn::COMPUTER])});
+    o << "<div class=\"marks\">";
+    for (const mark_label &m : labels)
+        o << "<span class=\"label " << m.label << "\" style=\"" << placed(static_cast<double>(m.pass) / span, true)
+          << "\">" << esc(m.text) << "</span>";
+    o << "</div>\n";
+
     long ustep = axis_step(top, 6, {1, 2, 5, 10, 20, 25, 50, 100});
     std::vector<long> marks;
     for (long n = 0; n <= top; n += ustep)
         marks.push_back(n);
-    // The larger army's count is on the axis too.
-    if (marks.back() != top && top - marks.back() >= ustep / 2)
+    // The larger army's count is on the axis too, half a step or more above
+    // the mark below it.
+    if (marks.back() != top && 2 * (top - marks.back()) >= ustep)
         marks.push_back(top);
-    for (long n : marks) {
-        double y = T + H - static_cast<double>(n) * H / top;
-        o << "<line class=\"grid\" x1=\"" << L << "\" y1=\"" << num(y, 2) << "\" x2=\"" << L + W << "\" y2=\""
-          << num(y, 2) << "\"/><text x=\"" << L - 8 << "\" y=\"" << num(y + 4, 2) << "\" text-anchor=\"end\">" << n
-          << "</text>\n";
+    count_axis(o, marks, top, "units");
+    long step = time_step(span);
+    open_plot(o, W, H, marks, top);
+    for (long p = 0; p <= span; p += step) {
+        double x = static_cast<double>(p) * W / span;
+        o << "<line class=\"grid\" x1=\"" << num(x, 2) << "\" y1=\"0\" x2=\"" << num(x, 2) << "\" y2=\"" << H
+          << "\"/>\n";
     }
-    o << "<line class=\"axis\" x1=\"" << L << "\" y1=\"" << T + H << "\" x2=\"" << L + W << "\" y2=\"" << T + H
-      << "\"/><line class=\"axis\" x1=\"" << L << "\" y1=\"" << T << "\" x2=\"" << L << "\" y2=\"" << T + H << "\"/>\n";
-    o << "<text x=\"" << L + W / 2 << "\" y=\"" << T + H + 34 << "\" text-anchor=\"middle\">time (m:ss)</text>\n";
-    o << "<text transform=\"translate(14 " << T + H / 2 << ") rotate(-90)\" text-anchor=\"middle\">units</text>\n";
-
-    o << "<g class=\"plot\" transform=\"translate(" << L << " " << T + H << ") scale(" << num(double(W) / span) << " "
-      << num(-double(H) / top) << ")\">\n";
+    o << "<line class=\"axis\" x1=\"0\" y1=\"" << H << "\" x2=\"" << W << "\" y2=\"" << H
+      << "\"/><line class=\"axis\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"" << H << "\"/>\n";
+    open_data(o, W, H, span, top);
     for (int side : {vorn::PLAYER, vorn::COMPUTER}) {
         size_t s = static_cast<size_t>(side);
         o << "<polyline class=\"alive " << side_name(side) << "\" data-side=\"" << side_name(side)
@@ -193,36 +291,16 @@ void alive_chart(std::ostringstream &o, const battle_figures &f)
         }
         o << span << "," << before << "\"/>\n";
     }
-    auto mark = [&](long pass, const std::string &cls) {
-        o << "<line class=\"mark " << cls << "\" vector-effect=\"non-scaling-stroke\" x1=\"" << pass
-          << "\" y1=\"0\" x2=\"" << pass << "\" y2=\"" << top << "\"/>\n";
-    };
-    if (f.first_blow >= 0)
-        mark(f.first_blow, "first-blow");
-    for (int side : {vorn::PLAYER, vorn::COMPUTER})
-        if (f.last_fell[static_cast<size_t>(side)] >= 0)
-            mark(f.last_fell[static_cast<size_t>(side)], std::string("last ") + side_name(side));
-    o << "</g>\n";
-    // What the marks are, along the top.
-    auto label = [&](long pass, const std::string &cls, const std::string &text, int row) {
-        double x = L + static_cast<double>(pass) * W / span;
-        bool right = x > L + W * 0.7;
-        o << "<text class=\"" << cls << "\" x=\"" << num(x + (right ? -4 : 4), 2) << "\" y=\"" << T + 12 + row * 14
-          << "\" text-anchor=\"" << (right ? "end" : "start") << "\">" << esc(text) << "</text>\n";
-    };
-    int row = 0;
-    if (f.first_blow >= 0)
-        label(f.first_blow, "first-blow", "first blow " + clock(f.first_blow), row++);
-    if (f.last_fell[vorn::PLAYER] >= 0)
-        label(f.last_fell[vorn::PLAYER], "player", "your last unit fell " + clock(f.last_fell[vorn::PLAYER]), row++);
-    if (f.last_fell[vorn::COMPUTER] >= 0)
-        label(f.last_fell[vorn::COMPUTER], "computer",
-              "the computer's last unit fell " + clock(f.last_fell[vorn::COMPUTER]), row++);
-    o << "</svg>\n";
+    for (const mark_label &m : labels)
+        o << "<line class=\"mark " << m.line << "\" vector-effect=\"non-scaling-stroke\" x1=\"" << m.pass
+          << "\" y1=\"0\" x2=\"" << m.pass << "\" y2=\"" << top << "\"/>\n";
+    o << "</g>\n</svg>\n";
+    time_axis(o, span, step, "time (m:ss)");
+    o << "</div>\n";
 }
 
 // Losses by unit type: for each kind and side, a bar of the units it began
-// with and over it a bar of those lost, in units.
+// with and over it a bar of those lost, in units, with the count after it.
 void losses_chart(std::ostringstream &o, const battle_figures &f)
 {
     int began[SIDES][KINDS] = {};
@@ -233,72 +311,53 @@ void losses_chart(std::ostringstream &o, const battle_figures &f)
     for (auto &side : began)
         for (int n : side)
             most = std::max(most, n);
-    const int L = 110, W = 600, BAR = 16, ROW = 2 * BAR + 18, T = 8;
-    int total_h = T + KINDS * ROW + 8;
-    o << "<svg id=\"losses-chart\" class=\"chart\" viewBox=\"0 0 " << CHART_W << " " << total_h << "\" width=\""
-      << CHART_W << "\" height=\"" << total_h << "\" data-plot=\"" << L << " " << T << " " << W << " " << KINDS * ROW
-      << "\" data-range=\"" << most
+    o << "<div id=\"losses-chart\" class=\"chart bars\" data-range=\"" << most
       << "\" role=\"img\" aria-label=\"Units lost by type, of those each side began with\">\n";
     for (int k = 0; k < KINDS; k++) {
-        int y = T + k * ROW;
-        o << "<text x=\"" << L - 10 << "\" y=\"" << y + BAR + 5 << "\" text-anchor=\"end\">" << kind_plural(k)
-          << "</text>\n";
-        int row = 0;
+        o << "<div class=\"kind\">" << kind_plural(k) << "</div>\n<div class=\"pair\">\n";
         for (int side : {vorn::PLAYER, vorn::COMPUTER}) {
-            int by = y + row++ * (BAR + 2);
             int lost = f.losses(side, k);
-            o << "<g transform=\"translate(" << L << " " << by << ") scale(" << num(double(W) / most) << " 1)\">"
-              << "<rect class=\"started " << side_name(side) << "\" x=\"0\" y=\"0\" width=\"" << began[side][k]
-              << "\" height=\"" << BAR << "\"/><rect class=\"lost " << side_name(side) << "\" data-side=\""
+            o << "<div class=\"bar\"><svg viewBox=\"0 0 " << most << " 1\" preserveAspectRatio=\"none\" "
+              << "aria-hidden=\"true\"><rect class=\"started " << side_name(side) << "\" x=\"0\" y=\"0\" width=\""
+              << began[side][k] << "\" height=\"1\"/><rect class=\"lost " << side_name(side) << "\" data-side=\""
               << side_name(side) << "\" data-kind=\"" << kind_name(k) << "\" x=\"0\" y=\"0\" width=\"" << lost
-              << "\" height=\"" << BAR << "\"/></g>";
-            o << "<text class=\"" << side_name(side) << "\" x=\""
-              << num(L + double(W) * std::max(began[side][k], lost) / most + 8, 2) << "\" y=\"" << by + BAR - 4 << "\">"
-              << lost << " of " << began[side][k] << "</text>\n";
+              << "\" height=\"1\"/></svg><span class=\"count " << side_name(side) << "\" style=\"left:calc("
+              << percent(static_cast<double>(std::max(began[side][k], lost)) / most) << " + 0.5em)\">" << lost << " of "
+              << began[side][k] << "</span></div>\n";
         }
+        o << "</div>\n";
     }
-    o << "</svg>\n";
+    o << "</div>\n";
 }
 
 // The player's actions a minute, a bar for each window of the battle.
 void actions_chart(std::ostringstream &o, const battle_figures &f)
 {
     std::vector<int> rates = f.actions_a_minute();
-    const int L = 56, T = 10, W = 720, H = 160, TOTAL_H = T + H + 44;
+    const int W = 720, H = 160;
     long span = std::max(1L, f.ended_at);
-    int top = 10;
+    long top = 10;
     for (int r : rates)
-        top = std::max(top, r);
+        top = std::max(top, static_cast<long>(r));
     long ystep = axis_step(top, 5, {5, 10, 20, 25, 50, 100, 200, 250, 500});
-    top = static_cast<int>((top + ystep - 1) / ystep * ystep);
-    o << "<svg id=\"actions-chart\" class=\"chart\" viewBox=\"0 0 " << CHART_W << " " << TOTAL_H << "\" width=\""
-      << CHART_W << "\" height=\"" << TOTAL_H << "\" data-plot=\"" << L << " " << T << " " << W << " " << H
-      << "\" data-range=\"" << span << " " << top << "\" role=\"img\" aria-label=\"Your actions a minute\">\n";
-    long step = axis_step(span, 10, {60, 300, 600, 900, 1800, 3600, 7200, 18000, 36000});
-    for (long p = 0; p <= span; p += step) {
-        double x = L + static_cast<double>(p) * W / span;
-        o << "<text x=\"" << num(x, 2) << "\" y=\"" << T + H + 16 << "\" text-anchor=\"middle\">" << clock(p)
-          << "</text>\n";
-    }
-    for (long n = 0; n <= top; n += ystep) {
-        double y = T + H - static_cast<double>(n) * H / top;
-        o << "<line class=\"grid\" x1=\"" << L << "\" y1=\"" << num(y, 2) << "\" x2=\"" << L + W << "\" y2=\""
-          << num(y, 2) << "\"/><text x=\"" << L - 8 << "\" y=\"" << num(y + 4, 2) << "\" text-anchor=\"end\">" << n
-          << "</text>\n";
-    }
-    o << "<text x=\"" << L + W / 2 << "\" y=\"" << T + H + 34
-      << "\" text-anchor=\"middle\">time (m:ss); a bar for every " << ACTION_WINDOW / PASSES_A_SECOND
-      << " seconds</text>\n";
-    o << "<g class=\"plot\" transform=\"translate(" << L << " " << T + H << ") scale(" << num(double(W) / span) << " "
-      << num(-double(H) / top) << ")\">\n";
+    top = (top + ystep - 1) / ystep * ystep;
+    open_chart(o, "actions-chart", "Your actions a minute", W, H, std::to_string(span) + " " + std::to_string(top));
+    std::vector<long> marks;
+    for (long n = 0; n <= top; n += ystep)
+        marks.push_back(n);
+    count_axis(o, marks, top, "");
+    open_plot(o, W, H, marks, top);
+    open_data(o, W, H, span, top);
     for (size_t w = 0; w < rates.size(); w++) {
         long from = static_cast<long>(w) * ACTION_WINDOW;
         long length = std::min(ACTION_WINDOW, f.ended_at - from);
         o << "<rect class=\"actions\" data-window=\"" << w << "\" x=\"" << from << "\" y=\"0\" width=\"" << length
           << "\" height=\"" << rates[w] << "\"/>\n";
     }
-    o << "</g>\n<line class=\"axis\" x1=\"" << L << "\" y1=\"" << T + H << "\" x2=\"" << L + W << "\" y2=\"" << T + H
-      << "\"/>\n</svg>\n";
+    o << "</g>\n<line class=\"axis\" x1=\"0\" y1=\"" << H << "\" x2=\"" << W << "\" y2=\"" << H << "\"/>\n</svg>\n";
+    time_axis(o, span, time_step(span),
+              "time (m:ss); a bar for every " + std::to_string(ACTION_WINDOW / PASSES_A_SECOND) + " seconds");
+    o << "</div>\n";
 }
 
 // ---- The world's picture as PNG ----------------------------------------------
@@ -365,18 +424,18 @@ void battle_table(std::ostringstream &o, const report_source &s)
         o << "<tr data-field=\"" << field << "\"><th class=\"text\">" << esc(name) << "</th><td class=\"text\">"
           << esc(value) << "</td><td class=\"text\"><code>" << esc(hash) << "</code></td></tr>\n";
     };
-    o << "<table id=\"battle-table\">\n<tbody>\n";
+    o << "<div class=\"scroll\"><table id=\"battle-table\">\n<tbody>\n";
     row("seed", "Seed", s.seed >= 0 ? std::to_string(s.seed) : "not known", "");
     row("map", "Map", s.map_name.empty() ? "not known" : s.map_name, s.map_hash);
     row("program", "Program", s.program.empty() ? "not known" : s.program, "");
     for (const auto &d : s.data)
         row("data", "Data file", d.first, d.second.empty() ? "unreadable" : d.second);
-    o << "</tbody>\n</table>\n";
+    o << "</tbody>\n</table></div>\n";
 }
 
 void units_table(std::ostringstream &o, const battle_figures &f)
 {
-    o << "<table id=\"units-table\">\n<thead><tr><th>Unit</th><th class=\"text\">Type</th><th "
+    o << "<div class=\"scroll\"><table id=\"units-table\">\n<thead><tr><th>Unit</th><th class=\"text\">Type</th><th "
          "class=\"text\">Side</th><th>Began on</th><th>Lived</th><th>Fell at pass</th><th>Felled "
          "by</th><th>Blows</th><th>Shots</th><th>Kills</th></tr></thead>\n<tbody>\n";
     for (const unit_figures &u : f.units) {
@@ -388,7 +447,7 @@ void units_table(std::ostringstream &o, const battle_figures &f)
           << "</td><td>" << (u.killed_by >= 0 ? std::to_string(u.killed_by) : "") << "</td><td>" << u.blows
           << "</td><td>" << u.shots << "</td><td>" << u.kills << "</td></tr>\n";
     }
-    o << "</tbody>\n</table>\n";
+    o << "</tbody>\n</table></div>\n";
 }
 
 }

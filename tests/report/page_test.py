@@ -69,6 +69,20 @@ def clock(passes):
     return "%d:%02d" % (s // 60, s % 60)
 
 
+def field_report(sim, data, out, name, script=None):
+    """The field battle of seed 1 played by the script (or by nobody) and
+    its report written as OUT/NAME.html and OUT/NAME.json; None, None when
+    the runner fails."""
+    page, figures = os.path.join(out, name + ".html"), os.path.join(out, name + ".json")
+    cmd = [sim, "--data", data, "--map", os.path.join(data, "battles", "field.map"), "--seed", "1", "--passes",
+           "20000", "--report", page, "--report", figures]
+    run = subprocess.run(cmd + (["--input", script] if script else []), capture_output=True, text=True, timeout=120)
+    if run.returncode != 0:
+        print("page_test: vorn-sim failed with %d: %s" % (run.returncode, run.stderr))
+        return None, None
+    return page, figures
+
+
 def main():
     a = argparse.ArgumentParser()
     a.add_argument("--sim", required=True)
@@ -76,12 +90,8 @@ def main():
     a.add_argument("--script", required=True)
     args = a.parse_args()
     out = tempfile.mkdtemp(prefix="vorn-page-")
-    page, figures = os.path.join(out, "field.html"), os.path.join(out, "field.json")
-    run = subprocess.run([args.sim, "--data", args.data, "--map", os.path.join(args.data, "battles", "field.map"),
-                          "--seed", "1", "--passes", "20000", "--input", args.script, "--report", page, "--report",
-                          figures], capture_output=True, text=True, timeout=120)
-    if run.returncode != 0:
-        print("page_test: vorn-sim failed with %d: %s" % (run.returncode, run.stderr))
+    page, figures = field_report(args.sim, args.data, out, "field", args.script)
+    if not page:
         return 1
     j = json.load(open(figures))
     text = open(page, encoding="utf-8").read()
