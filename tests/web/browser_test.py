@@ -367,6 +367,11 @@ def case_pictures(ctx):
         shutil.copytree(ctx.data, data)
         shutil.copy(os.path.join(data, "battles", name + ".map"), os.path.join(data, "vornmap.map"))
         want = Runner(ctx.runner.sim, data, ctx.work).run(None, 60, shots=(60,))["pictures"][60]
+        # A battle named by the page begins as the title screen begins it,
+        # with the sides' colours over the mini-map (held against the
+        # runner's --menu picture natively); here the game's own picture
+        # is the runner's, so the colours are switched off.
+        d.execute_script("localStorage.setItem('vorn.settings.toml', 'minimap_sides = false\\n')")
         d.get(url + "index.html?seed=1&passes=60&bare=1&battle=" + name)
         s = stopped(d)
         check(s["problem"] is None and s["pass"] == 60, "battle %s: %s" % (name, s))
