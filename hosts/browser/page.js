@@ -497,6 +497,20 @@
       if (!running)
         fail("The game could not be loaded: " + e.message);
     });
+    keepOffline();
+  }
+
+  // Played offline once loaded, and installed as an app: the site's worker
+  // keeps the page's files where the browser lets a page have one (served
+  // over https, or from this machine).
+  function keepOffline() {
+    if (!window.isSecureContext || !("serviceWorker" in navigator))
+      return;
+    window.addEventListener("load", function () {
+      navigator.serviceWorker.register("service-worker.js").catch(function (e) {
+        console.warn("The page will not play offline: " + e.message);
+      });
+    });
   }
   if (location.protocol === "file:")
     unserved();

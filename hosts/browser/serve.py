@@ -16,14 +16,17 @@ import sys
 
 # The content security policy the page works under: its own scripts,
 # styles and pictures, the game's WebAssembly compiled, requests to its own
-# site alone (the data, a script named by ?input=), no plug-ins, no forms,
-# and no page of another site around it.
+# site alone (the data, a script named by ?input=), its manifest and its
+# service worker, no plug-ins, no forms, and no page of another site around
+# it.
 CONTENT_SECURITY_POLICY = "; ".join([
     "default-src 'none'",
     "script-src 'self' 'wasm-unsafe-eval'",
     "style-src 'self'",
     "img-src 'self' data:",
     "connect-src 'self'",
+    "manifest-src 'self'",
+    "worker-src 'self'",
     "base-uri 'none'",
     "form-action 'none'",
     "frame-ancestors 'none'",
@@ -39,7 +42,8 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
     """The site's files, with HEADERS, and no folder listed."""
 
     # WebAssembly as such, so that the browser compiles it as it arrives.
-    extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map, **{".wasm": "application/wasm"})
+    extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
+                          **{".wasm": "application/wasm", ".webmanifest": "application/manifest+json"})
 
     def end_headers(self):
         for name, value in HEADERS.items():

@@ -41,6 +41,9 @@ CASE is one of
   keyboard    the picture has the focus at load; Tab and Shift+Tab reach every
               control, each named, the focus showing; a key on a button is
               the page's; no sideways scroll at 360 px
+  app         the page installs: its manifest is valid and its icons load;
+              its service worker controls the page, and with the server
+              gone the page reloads and opens its title screen
 
 Every page is served as ./web serves it, with its content security policy,
 and a case fails when the policy refuses the page anything.
@@ -55,6 +58,7 @@ import functools
 import hashlib
 import http.server
 import io
+import json
 import os
 import re
 import shutil
@@ -1349,9 +1353,51 @@ def case_keyboard(ctx):
         say("360 px: no sideways scroll")
 
 
+# ---- Installed, and offline ----------------------------------------------
+
+def case_app(ctx):
+    """The page as an app: Chromium finds it installable, its icons are the
+    sizes the manifest says, and once its worker controls the page it plays
+    with no server at all."""
+    with browser(ctx.work) as d:
+        with serve(ctx.site.dir) as url:
+            d.get(url + "index.html?seed=1")
+            on_screen(d, "title")
+            wait_for(d, "return navigator.serviceWorker.controller !== null", 30, "the service worker's control")
+            got = d.execute_cdp_cmd("Page.getAppManifest", {})
+            check(not got.get("errors"), "the manifest has faults: %s" % got.get("errors"))
+            manifest = json.loads(got["data"])
+            for field in ("name", "short_name", "start_url", "icons"):
+                check(manifest.get(field), "the manifest has no %s" % field)
+            check(manifest.get("display") == "fullscreen", "the app opens %r" % manifest.get("display"))
+            for icon in manifest["icons"]:
+                with urllib.request.urlopen(urllib.parse.urljoin(got["url"], icon["src"])) as r:
+                    picture = Image.open(io.BytesIO(r.read()))
+                want = tuple(int(n) for n in icon["sizes"].split("x"))
+                check(picture.format == "PNG" and picture.size == want and icon["type"] == "image/png",
+                      "the icon %s is a %s of %s, not a PNG of %s" % (icon["src"], picture.format, picture.size, want))
+            errors = d.execute_cdp_cmd("Page.getInstallabilityErrors", {}).get("installabilityErrors")
+            check(not errors, "Chromium will not install the page: %s" % errors)
+            kept = d.execute_async_script("var done = arguments[0]; caches.keys().then(done);")
+            check(len(kept) == 1 and kept[0].startswith("vorn-"), "the page's files are kept in %s" % kept)
+            say("installable: %s, %d icons, the files in cache %s" % (manifest["display"], len(manifest["icons"]),
+                                                                       kept[0]))
+        # The server is gone: the page comes from the worker's cache, with
+        # the policy it was served with.
+        d.get(url + "index.html?seed=2")
+        on_screen(d, "title")
+        nothing_refused(d)
+        check(d.execute_script("return window.vornProblem") is None,
+              "offline, the page says %s" % d.execute_script("return window.vornProblem"))
+        d.find_element("id", "screen").send_keys("\ue007")
+        on_screen(d, "battle")
+        passes_later(d, 60)
+    say("offline, the page reloads and plays a battle")
+
+
 CASES = {"pictures": case_pictures, "input": case_input, "pacing": case_pacing, "parameters": case_parameters,
          "sounds": case_sounds, "title": case_title, "replays": case_replays, "statistics": case_statistics,
-         "site": case_site, "touch": case_touch, "keyboard": case_keyboard, "music": case_music}
+         "site": case_site, "touch": case_touch, "keyboard": case_keyboard, "music": case_music, "app": case_app}
 
 
 class Context:
