@@ -1,7 +1,7 @@
 #include "fuzz/entries.h"
 
 #include "session/base/lines.h"
-#include "session/campaign/ladder.h"
+#include "session/campaign/battle.h"
 #include "session/replay/replay.h"
 #include "session/replay/replay_map.h"
 #include "session/run/driver.h"
@@ -661,11 +661,11 @@ void feed_tiled(const char *target, const char *file, const unsigned char *data,
 void feed_tmx(const unsigned char *data, std::size_t size) { feed_tiled("tmx", "battle.tmx", data, size); }
 void feed_json(const unsigned char *data, std::size_t size) { feed_tiled("json", "battle.json", data, size); }
 
-// ---- The player's stored files and the battles' ladder -------------------
+// ---- The player's stored files and the battles' files -------------------
 
 bool one_printable_line(const std::string &s) { return session::printable(s, s.size()) == s; }
 
-// The same text as the settings, the progress and the ladder: whatever it
+// The same text as the settings, the progress and a battle's file: whatever it
 // holds, each reader stands, tells what is wrong in one line of printable
 // text, and what the game would write of it reads back as written.
 void feed_stored(const unsigned char *data, std::size_t size)
@@ -691,28 +691,35 @@ void feed_stored(const unsigned char *data, std::size_t size)
             broken("stored", "a damaged record that is not empty");
     }
     // Every battle of the record once more, won at the first pass and
-    // after more passes than the record counts, and a battle of its own.
-    session::battle_outcome o;
-    o.winner = 1;
-    o.left.player = 3;
-    const std::map<std::string, session::battle_best> read = p.all();
-    for (const auto &[name, best] : read) {
-        o.passes = best.played % 2 ? 0 : 10'000'000'000L;
-        p.record(name, o);
+    // after more passes than the record counts, and a battle of its own;
+    // each record from before levels adopted by a battle of its own name.
+    session::battle_result r{1, 0, 3, session::MARK_WON, false};
+    const std::map<session::Progress::key, session::battle_best> read = p.all();
+    for (const auto &[key, best] : read) {
+        r.passes = best.played % 2 ? 0 : 10'000'000'000L;
+        p.record(key.first, key.second, r);
     }
-    p.record("vornmap.map", o);
+    const std::map<std::string, session::battle_best> kept = p.kept_by_map();
+    for (const auto &entry : kept)
+        p.adopt(entry.first, entry.first, "normal");
+    p.record("vornmap", "normal", r);
     session::Progress again;
     if (!again.from_text(p.text(), why) || again.all() != p.all())
         broken("stored", "the progress does not read back as written: " + why);
 
-    std::vector<std::string> warnings;
-    for (const session::battle_entry &e : session::ladder_from_text(
-             text, [](const std::string &) { return true; }, warnings)) {
-        told("a battle's name", e.name);
-        told("a battle's brief", e.brief);
+    // The same text as a battle's file: refused in one printable line, or
+    // its names printable.
+    session::battle_def battle;
+    std::string refused;
+    if (session::battle_from_text("fuzz", "battles/fuzz.toml", text, battle, refused)) {
+        told("a battle's name", battle.name);
+        for (const session::variant_def &v : battle.variants)
+            told("a variant's name", v.name);
+        for (const session::objective_def &o : battle.objectives)
+            told("an objective", session::objective_words(o));
+    } else {
+        told("a battle's refusal", refused);
     }
-    for (const std::string &w : warnings)
-        told("a ladder warning", w);
 }
 
 const std::vector<std::string> set_refusals = {"Error reading from obj file.\n",

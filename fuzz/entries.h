@@ -30,7 +30,7 @@ struct target {
 
 // Every target: palette, set, guys, map, pcx, script, replay, battle, the
 // map importer of vorn-mod, tmx and json, and stored: the player's settings
-// and progress and the battles' ladder, from one text.
+// and progress and a battle's file, from one text.
 const std::vector<target> &targets();
 // The target of that name, or null.
 const target *find_target(const std::string &name);

@@ -19,6 +19,7 @@
 // the battle first, as Esc does.
 #include "session/base/numbers.h"
 #include "session/campaign/ladder.h"
+#include "session/campaign/staged.h"
 #include "session/figures/sound_files.h"
 #include "session/front/battle_front.h"
 #include "session/front/frontend.h"
@@ -45,7 +46,9 @@ EM_JS(void, page_notice, (const char *text), { vornPage.notice(UTF8ToString(text
 
 web::WebHost device;
 session::Driver driver(&device);
-std::string map_file;
+// The battle the parameters name, made ready for its run.
+std::string battle_name;
+session::StagedBattle staged;
 // Whether the parameters name a battle to play at once, and whether it is
 // one of the battles by name (which has the title screen's hand).
 bool direct = false;
@@ -79,17 +82,11 @@ bool arguments(int argc, char **argv, long long &seed)
             else
                 driver.play(std::move(events));
         } else if (opt == "--battle") {
-            std::string name = v;
-            map_file = session::battle_file(name);
-            std::FILE *f = map_file.empty() ? nullptr : std::fopen(map_file.c_str(), "rb");
-            if (f) {
-                std::fclose(f);
-                vorn::mapfilename = map_file.c_str();
-                direct = true;
-                named_battle = true;
-            } else {
-                problem = "no battle called " + name;
-            }
+            battle_name = v;
+            if (!session::battle_name_ok(battle_name))
+                problem = "no battle called " + battle_name;
+            direct = true;
+            named_battle = true;
         } else {
             problem = "unknown argument " + opt;
         }
@@ -115,6 +112,19 @@ int main(int argc, char **argv)
     }
     web::PageStore store;
     session::settings chosen = session::load_settings(store);
+    // A battle the parameters name, at the settings' level.
+    if (direct && !battle_name.empty()) {
+        std::vector<std::string> warnings;
+        std::string why;
+        unsigned int s = session::seed_or_clock(seed >= 0, static_cast<unsigned int>(seed));
+        seed = s;
+        if (!session::stage_named(battle_name, chosen.level, -1, s, staged, why, warnings)) {
+            page_notice(("no battle called " + battle_name).c_str());
+            direct = false;
+            driver.stop_after(-1);
+            driver.play(std::vector<session::event>{});
+        }
+    }
     // The page's keys: H for the controls and Shift with a digit for a
     // group, since F1 and Ctrl with a digit belong to the browser.
     session::BattleFront front(device, chosen, session::key_words{"H", "Shift"}, !direct || named_battle);
@@ -152,7 +162,9 @@ int main(int argc, char **argv)
         return status;
     }
     unsigned int s = session::seed_or_clock(seed >= 0, static_cast<unsigned int>(seed));
-    recording.begin(s);
+    if (staged.staged())
+        driver.watch(&staged.judge);
+    recording.begin(s, staged.staged() ? &staged : nullptr);
     int status = session::run_battle(driver, s);
     if (status != 0)
         return status;

@@ -130,10 +130,12 @@ bool PageStore::set_aside(const std::string &name, std::string &why)
     return false;
 }
 
-void PageRecording::begin(unsigned int seed)
+void PageRecording::begin(unsigned int seed, const session::StagedBattle *battle)
 {
     started = std::time(nullptr);
     recording.record(session::Recording::to::file, BATTLE_REPLAY, seed);
+    if (battle)
+        recording.name_battle(battle->named(), battle->made(), &battle->judge);
 }
 
 std::string PageRecording::name() const { return session::replay_name(started); }
@@ -178,7 +180,12 @@ bool watch_replay(WebHost &device, const std::string &path, const std::string &n
     };
     session::replay r;
     std::string problem, map;
-    if (!session::read_replay(path, r, problem) || !session::map_for_replay(r.header, name, "", map, problem, false))
+    // The battle of the campaign it names, staged for as long as it is
+    // watched.
+    static session::StagedBattle staged;
+    staged.clear();
+    if (!session::read_replay(path, r, problem) ||
+        !session::map_for_battle_replay(r.header, name, "", battles, staged, map, problem, false))
         return refused(named(problem));
     // One written before replays named their maps: the battle of the list
     // whose map it was recorded on, or else the default battle.
@@ -196,6 +203,8 @@ bool watch_replay(WebHost &device, const std::string &path, const std::string &n
     viewer.sound = &watchers.sound;
     viewer.music = &watchers.music;
     watchers.watch_with(driver);
+    if (staged.staged())
+        driver.watch(&staged.judge);
     page_watching(name.c_str());
     viewer.watch();
     // The last run's count line is a line of its own, as a battle's is.
@@ -206,9 +215,9 @@ bool watch_replay(WebHost &device, const std::string &path, const std::string &n
     return true;
 }
 
-void PageFront::before_battle(const session::battle_entry &, unsigned int seed) { recording.begin(seed); }
+void PageFront::before_battle(const session::StagedBattle &b, unsigned int seed) { recording.begin(seed, &b); }
 
-void PageFront::after_battle(const session::battle_entry &, const session::Driver &driver)
+void PageFront::after_battle(const session::StagedBattle &, const session::Driver &driver)
 {
     tell_page_ended(driver, false, recording);
 }

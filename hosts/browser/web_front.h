@@ -47,7 +47,7 @@ constexpr const char *BATTLE_REPLAY = "/tmp/battle.vreplay";
 class PageRecording {
 public:
     explicit PageRecording(session::Driver &driver) { driver.watch(&recording); }
-    void begin(unsigned int seed);
+    void begin(unsigned int seed, const session::StagedBattle *battle = nullptr);
     std::string file() const { return recording.replay_file(); }
     std::string name() const;
 
@@ -76,8 +76,8 @@ public:
     {
     }
 
-    void before_battle(const session::battle_entry &b, unsigned int seed) override;
-    void after_battle(const session::battle_entry &b, const session::Driver &driver) override;
+    void before_battle(const session::StagedBattle &b, unsigned int seed) override;
+    void after_battle(const session::StagedBattle &b, const session::Driver &driver) override;
     bool offers(const session::setting_row &r) const override;
     // The page lists no replays: it is handed them.
     bool listed() const override { return false; }

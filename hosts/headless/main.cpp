@@ -7,7 +7,10 @@
 // own (menu.h).
 #include "hosts/headless/menu.h"
 #include "hosts/headless/sim_options.h"
+#include "session/base/lines.h"
 #include "session/base/version.h"
+#include "session/campaign/ladder.h"
+#include "session/campaign/staged.h"
 #include "session/draw/screenshot.h"
 #include "session/files/paths.h"
 #include "session/figures/events.h"
@@ -115,6 +118,14 @@ int main(int argc, char **argv)
                                   "and --report");
     if (menu && (!replay_file.empty() || !map_file.empty()))
         session::usage_error(SIM, "--menu plays the data folder's battles: it goes with neither --map nor --replay");
+    if (!o.battle.empty() && !session::battle_name_ok(o.battle))
+        session::usage_error(SIM,
+                             "no battle named " + o.battle + " (a battle's name has letters, digits, - and _ alone)");
+    if (!o.battle.empty() && (menu || !map_file.empty() || !replay_file.empty() || !o.random_code.empty()))
+        session::usage_error(SIM, "--battle names the battle: it goes with none of --map, --random, --menu and "
+                                  "--replay");
+    if (o.battle.empty() && (o.variant || o.level >= 0))
+        session::usage_error(SIM, "--level and --variant go with --battle NAME");
     if (menu && (timedemo || !reports.empty()))
         session::usage_error(SIM, "--menu plays many battles: it goes with neither --timedemo nor --report");
     if (passes >= 0 && !menu)
@@ -164,11 +175,28 @@ int main(int argc, char **argv)
     }
     // Nothing is run for a replay of another map or of other data.
     bool map_given = !map_file.empty();
+    session::StagedBattle staged;
     if (!replay_file.empty()) {
         std::string map;
-        if (!session::map_for_replay(rp.header, replay_file, map_file, map, problem))
+        std::vector<std::string> warnings;
+        if (!session::map_for_battle_replay(rp.header, replay_file, map_file,
+                                            rp.header.battle.id.empty() ? std::vector<session::battle_entry>{}
+                                                                        : session::battle_ladder(warnings),
+                                            staged, map, problem))
             session::refuse(SIM, problem);
         map_file = map;
+    }
+    if (!o.battle.empty()) {
+        seed = session::seed_or_clock(seed >= 0, static_cast<unsigned int>(seed));
+        std::vector<std::string> warnings;
+        if (!session::stage_named(o.battle, o.level >= 0 ? o.level : session::NORMAL_LEVEL, o.variant - 1,
+                                  static_cast<unsigned int>(seed), staged, problem, warnings)) {
+            for (const std::string &w : session::summed_up(warnings))
+                std::fprintf(stderr, "vorn-sim: %s\n", w.c_str());
+            session::refuse(SIM, problem);
+        }
+        std::fprintf(stderr, "vorn-sim: %s, with seed %lld\n", staged.said().c_str(), seed);
+        map_file = staged.map();
     }
     if (!map_file.empty())
         vorn::mapfilename = map_file.c_str();
@@ -194,6 +222,8 @@ int main(int argc, char **argv)
         return status;
     }
     driver.watch(&shots);
+    if (staged.staged())
+        driver.watch(&staged.judge);
     session::PassClock clock(vorn::route_wait_ns);
     if (timedemo)
         driver.watch(&clock);
@@ -214,8 +244,9 @@ int main(int argc, char **argv)
     if (driver.last_pass() >= 0) {
         session::ending how = driver.how_it_ended();
         std::fprintf(stderr, "\n%s\n",
-                     session::summary_line(driver.outcome(), how == session::ending::none ? session::ending::esc : how,
-                                           "vorn-sim", true)
+                     session::judged_summary(driver.outcome(),
+                                             how == session::ending::none ? session::ending::esc : how,
+                                             staged.judge.result(), staged.judge.battle(), "vorn-sim", true)
                          .c_str());
     }
     if (timedemo)

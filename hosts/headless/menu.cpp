@@ -199,12 +199,18 @@ void MenuDevice::route(const session::event &e, bool in_battle)
 namespace {
 
 // The front end's host here: it tells on stderr which battle begins with
-// which seed, so that a run can be played again with --map and --seed.
+// which seed, so that a run can be played again with --map and --seed (or,
+// for a map made for its variant and level, with --battle and those).
 class MenuHost : public session::FrontHost {
 public:
-    void before_battle(const session::battle_entry &b, unsigned int seed) override
+    void before_battle(const session::StagedBattle &b, unsigned int seed) override
     {
-        std::fprintf(stderr, "vorn-sim: %s (%s) with seed %u\n", b.name.c_str(), b.file.c_str(), seed);
+        std::string more;
+        if (b.made() || b.entry().def.variants.size() > 1)
+            more = ", variant " + std::to_string(b.variant() + 1) + " of " +
+                   std::to_string(b.entry().def.variants.size()) + ", " + session::level_key(b.level()) + " level";
+        std::fprintf(stderr, "vorn-sim: %s (%s) with seed %u%s\n", b.entry().name.c_str(), b.entry().file.c_str(), seed,
+                     more.c_str());
     }
 };
 

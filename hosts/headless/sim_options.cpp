@@ -1,6 +1,7 @@
 #include "hosts/headless/sim_options.h"
 
 #include "session/figures/report.h"
+#include "session/store/settings.h"
 
 namespace sim {
 
@@ -8,7 +9,8 @@ const session::program_words &sim_words()
 {
     static const session::program_words words = {
         "vorn-sim",
-        "usage: vorn-sim [--data DIR] [--map FILE | --random CODE | --menu] [--seed N | --replay FILE] [--timedemo] "
+        "usage: vorn-sim [--data DIR] [--map FILE | --battle NAME [--level LEVEL] [--variant K] | --random CODE | "
+        "--menu] [--seed N | --replay FILE] [--timedemo] "
         "[--passes N] [--input FILE] [--trace FILE] [--shot PASS:FILE.png]... "
         "[--report FILE.html | --report FILE.json]...\n",
         "Runs the game headless with scripted input and writes what happened.\n",
@@ -37,6 +39,13 @@ bool take_shot(sim_options &o, const std::string &v, std::string &needs)
     return true;
 }
 
+bool take_level(sim_options &o, const std::string &v, std::string &needs)
+{
+    o.level = session::level_of(v);
+    needs = "easy, normal or hard";
+    return o.level >= 0;
+}
+
 bool take_report(sim_options &o, const std::string &v, std::string &needs)
 {
     if (session::report_kind_of(v) == session::report_kind::none) {
@@ -61,6 +70,12 @@ const std::vector<session::option<sim_options>> &sim_table()
         word<O>("--random", "CODE", &O::random_code,
                 "play the random battle of the code (as vorn-mod generate prints it),\n"
                 "made for the data folder's sets"),
+        word<O>("--battle", "NAME", &O::battle,
+                "play the battle NAME as the title screen begins it: battles/NAME.toml\n"
+                "(or battles/NAME.map) of the data folder or of $XDG_DATA_HOME/vorn"),
+        custom<O>("--level", "LEVEL", "with --battle: easy, normal (the default) or hard", take_level),
+        number<O>("--variant", "K", &O::variant, 1, 99,
+                  "with --battle: its variant K instead of the one the seed picks"),
         flag<O>("--menu", &O::menu,
                 "run the front end (the title screen, the battles, the banner): every\n"
                 "frame counts for the script, --passes and --shot, the front end's, the\n"

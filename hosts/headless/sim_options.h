@@ -17,6 +17,8 @@ struct shot_request {
 struct sim_options {
     bool help = false, version = false, menu = false, timedemo = false;
     std::string data_dir, map_file, random_code, input_file, trace_file, replay_file;
+    std::string battle;                 // --battle NAME
+    int level = -1, variant = 0;        // --level (-1: none given), --variant K (from 1; 0: the seed's)
     long long seed = -1, passes = -1;   // -1: none given
     std::vector<shot_request> shots;
     std::vector<std::string> reports;

@@ -9,7 +9,10 @@
 #include "hosts/window/stats_view.h"
 #include "hosts/window/window_front.h"
 #include "session/base/version.h"
+#include "session/base/lines.h"
 #include "session/campaign/ladder.h"
+#include "session/campaign/ladder.h"
+#include "session/campaign/staged.h"
 #include "session/front/battle_front.h"
 #include "session/program/datadir.h"
 #include "session/program/options.h"
@@ -32,6 +35,9 @@
 #include <unistd.h>
 
 namespace {
+
+// The battle of --battle (or of the replay watched), made ready for its run.
+session::StagedBattle staged;
 
 const session::program_words &VORN = session::vorn_words();
 
@@ -62,15 +68,22 @@ int play(win::SdlHost &window, win::Sound &sound, const session::vorn_options &o
     front.alerts_from(&watchers.alerts);
     driver.watch(&front);
     driver.watch(&recording);
+    if (staged.staged())
+        driver.watch(&staged.judge);
     watchers.watch_with(driver);
     unsigned int seed = session::seed_or_clock(o.seed_given, o.seed);
     recording.record(win::recording_for(o, s), o.record_file, seed);
+    if (staged.staged())
+        recording.name_battle(staged.named(), staged.made(), &staged.judge);
     int status = session::run_battle(driver, seed);
     sound.close();
     window.close();
     end_output();
     if (driver.how_it_ended() != session::ending::none)
-        std::fprintf(stderr, "%s\n", session::summary_line(driver.outcome(), driver.how_it_ended()).c_str());
+        std::fprintf(stderr, "%s\n",
+                     session::judged_summary(driver.outcome(), driver.how_it_ended(), staged.judge.result(),
+                                             staged.judge.battle())
+                         .c_str());
     if (!recording.replay_file().empty())
         std::fprintf(stderr, "vorn: replay saved in %s\n", recording.replay_file().c_str());
     return status;
@@ -89,6 +102,8 @@ int watch(win::SdlHost &window, win::Sound &sound, const session::vorn_options &
     viewer.sound = &sound.out;
     viewer.music = &sound.music;
     watchers.watch_with(driver);
+    if (staged.staged())
+        driver.watch(&staged.judge);
     session::PassClock clock(vorn::route_wait_ns);
     if (o.timedemo)
         driver.watch(&clock);
@@ -151,26 +166,16 @@ int main(int argc, char **argv)
     bool map_given = !o.map_file.empty();
     if (!o.replay_file.empty()) {
         std::string map;
-        if (!session::map_for_replay(r.header, o.replay_file, o.map_file, map, problem))
+        std::vector<std::string> warnings;
+        if (!session::map_for_battle_replay(r.header, o.replay_file, o.map_file,
+                                            r.header.battle.id.empty() ? std::vector<session::battle_entry>{}
+                                                                       : session::battle_ladder(warnings),
+                                            staged, map, problem))
             session::refuse(VORN, problem);
         o.map_file = map;
     }
     if (!o.map_file.empty())
         vorn::mapfilename = o.map_file.c_str();
-    static std::string battle_map;
-    if (!o.battle.empty()) {
-        battle_map = session::battle_file(o.battle);
-        std::vector<std::string> names = session::battle_names();
-        if (std::find(names.begin(), names.end(), o.battle) == names.end()) {
-            std::string all;
-            for (const std::string &n : names)
-                all += " " + n;
-            session::refuse(VORN,
-                            "no battle named " + o.battle +
-                                (names.empty() ? "; the data folder has no battles/" : "; the battles are:" + all));
-        }
-        vorn::mapfilename = battle_map.c_str();
-    }
     if (!o.replay_file.empty()) {
         std::string differ = session::differing_data_message(r.header, o.replay_file, map_given);
         if (!differ.empty())
@@ -183,6 +188,18 @@ int main(int argc, char **argv)
     session::settings s = session::load_settings(settings_store);
     // The options given for this run stand in for their settings (--volume).
     const session::settings run = session::with_given(s, o.given);
+    // A battle of the campaign: its map made for its level and variant.
+    if (!o.battle.empty()) {
+        o.seed = session::seed_or_clock(o.seed_given, o.seed);
+        o.seed_given = true;
+        std::vector<std::string> warnings;
+        if (!session::stage_named(o.battle, run.level, o.variant - 1, o.seed, staged, problem, warnings)) {
+            for (const std::string &w : session::summed_up(warnings))
+                std::fprintf(stderr, "vorn: %s\n", w.c_str());
+            session::refuse(VORN, problem);
+        }
+        std::fprintf(stderr, "vorn: %s, with seed %u\n", staged.said().c_str(), o.seed);
+    }
 
     win::SdlHost window;
     window.apply(run);

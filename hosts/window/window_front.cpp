@@ -27,16 +27,20 @@ session::Recording::to recording_for(const session::vorn_options &o, const sessi
     return s.record_replays ? session::Recording::to::replay_folder : session::Recording::to::nothing;
 }
 
-void WindowFront::before_battle(const session::battle_entry &, unsigned int seed)
+void WindowFront::before_battle(const session::StagedBattle &b, unsigned int seed)
 {
     recording.record(recording_for(options, chosen), options.record_file, seed);
+    recording.name_battle(b.named(), b.made(), &b.judge);
 }
 
-void WindowFront::after_battle(const session::battle_entry &, const session::Driver &driver)
+void WindowFront::after_battle(const session::StagedBattle &b, const session::Driver &driver)
 {
     std::fflush(stdout);
     if (driver.how_it_ended() != session::ending::none)
-        std::fprintf(stderr, "%s\n", session::summary_line(driver.outcome(), driver.how_it_ended()).c_str());
+        std::fprintf(
+            stderr, "%s\n",
+            session::judged_summary(driver.outcome(), driver.how_it_ended(), b.judge.result(), b.judge.battle())
+                .c_str());
     if (!recording.replay_file().empty())
         std::fprintf(stderr, "vorn: replay saved in %s\n", recording.replay_file().c_str());
 }
@@ -69,7 +73,8 @@ bool WindowFront::watch(const session::replay_item &item, const std::vector<sess
     // one written before replays named their maps is the battle of the
     // list whose map it was recorded on, or else the default battle, which
     // refuses it.
-    if (!session::map_for_replay(r.header, item.file, "", map_file, why, false))
+    session::StagedBattle staged;
+    if (!session::map_for_battle_replay(r.header, item.file, "", battles, staged, map_file, why, false))
         return false;
     if (map_file.empty())
         map_file = session::replay_battle(item.file, battles);
@@ -87,6 +92,8 @@ bool WindowFront::watch(const session::replay_item &item, const std::vector<sess
     viewer.sound = &sound.out;
     viewer.music = &sound.music;
     watchers.watch_with(driver);
+    if (staged.staged())
+        driver.watch(&staged.judge);
     viewer.watch();
     // The last run's count line is a line of its own, as a battle's is.
     std::fputc('\n', stdout);

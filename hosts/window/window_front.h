@@ -27,8 +27,8 @@ public:
     {
     }
 
-    void before_battle(const session::battle_entry &b, unsigned int seed) override;
-    void after_battle(const session::battle_entry &b, const session::Driver &driver) override;
+    void before_battle(const session::StagedBattle &b, unsigned int seed) override;
+    void after_battle(const session::StagedBattle &b, const session::Driver &driver) override;
     void settings_changed(const session::settings &s) override;
     // The report goes beside the battle's replay, when it was recorded.
     session::report_writer report() const override;

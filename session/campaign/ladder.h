@@ -1,17 +1,21 @@
-// The battles the front end offers, in their intended order: the data
-// folder's "battles/ladder.toml", an array of tables
+// The battles the front end offers: the campaign, in the order of the data
+// folder's "battles/ladder.toml",
 //
-//   [[battle]]
-//   file = "battles/siege.map"      # or "vornmap.map", the default battle
-//   name = "Siege"
-//   brief = "Twelve hold a small walled fort ..."
+//   order = ["lesson", "river", "islet"]
 //
-// in the order they are to be played; other keys are left alone. Without
-// the file (or when it names no battle that is there), the default battle
-// comes first and then the maps of "battles/" by their names, each named
-// after its file. A battle's file is "vornmap.map" or "battles/NAME.map",
-// NAME of letters, digits, '-' and '_', and must be there.
+// (the NAME of each battles/NAME.toml, or of a map battles/NAME.map that
+// has no file beside it), and then "Your battles": those of the data
+// folder's battles/ that the ladder leaves out, and those of the player's
+// own folder, $XDG_DATA_HOME/vorn/battles/, by their names. A battle is its
+// file and its map (battle.h); a damaged one gives one warning line naming
+// the file, the key and what was expected, and is left out, the rest play.
+// Without a ladder the data folder's battles are the campaign, the default
+// battle first when no battle names its map. A battle's map is named from
+// the folder that holds its battles/ folder ("battles/lesson.map", or the
+// data folder's own "vornmap.map"), below that folder only.
 #pragma once
+
+#include "session/campaign/battle.h"
 
 #include <string>
 #include <vector>
@@ -19,32 +23,39 @@
 namespace session {
 
 struct battle_entry {
-    std::string file;    // from the data folder, as above
-    std::string name;    // for the player
-    std::string brief;   // one line, or ""
-    bool operator==(const battle_entry &o) const { return file == o.file && name == o.name && brief == o.brief; }
+    std::string file;         // its map as the game opens it: from the data folder, or the player's whole path
+    std::string name;         // for the player
+    std::string brief = {};   // whole
+    std::string id = {};      // the NAME of its files
+    bool yours = false;       // among "Your battles", not the campaign's
+    std::string label = {};   // its battle file (or map) as messages name it
+    battle_def def = {};
+    bool operator==(const battle_entry &o) const { return id == o.id && file == o.file && yours == o.yours; }
 };
 
 constexpr const char *LADDER_FILE = "battles/ladder.toml";
 
-// The battles of the data folder (the working folder); `warnings` gets a
-// line for the ladder itself when it cannot be read, and for each battle it
-// names that cannot be played.
+// The battles of the data folder (the working folder) and of the player's
+// own; `warnings` gets a line for the ladder when it cannot be read, and
+// for each battle that cannot be played.
 std::vector<battle_entry> battle_ladder(std::vector<std::string> &warnings);
 
-// The same from the ladder's text, with the folder's maps for the files
-// that are there: `exists` tells whether a file is.
-std::vector<battle_entry> ladder_from_text(const std::string &text, bool (*exists)(const std::string &),
-                                           std::vector<std::string> &warnings);
+// The same from a data folder and a player's folder (each the folder that
+// holds battles/; "" for none).
+std::vector<battle_entry> battles_in(const std::string &data_root, const std::string &own_root,
+                                     std::vector<std::string> &warnings);
 
-// Whether NAME names a battle of "battles/" (letters, digits, '-', '_').
+// The player's own folder of battles' roots: $XDG_DATA_HOME/vorn; "" without
+// a home.
+std::string own_battles_root();
+
+// The battle named `id`; null when there is none.
+const battle_entry *find_battle(const std::vector<battle_entry> &battles, const std::string &id);
+
+// The names of `battles`, for a message that lists them.
+std::string battle_names(const std::vector<battle_entry> &battles);
+
+// Whether NAME names a battle (letters, digits, '-', '_', at most 64).
 bool battle_name_ok(const std::string &name);
-
-// The battle that `name` picks: "battles/NAME.map"; "" when NAME is not a
-// battle's name.
-std::string battle_file(const std::string &name);
-
-// The names of the maps in "battles/", sorted.
-std::vector<std::string> battle_names();
 
 }

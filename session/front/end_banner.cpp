@@ -23,26 +23,33 @@ std::vector<banner_choice> end_choices(bool has_next, bool has_stats)
     return c;
 }
 
-banner end_banner(const battle_outcome &o, ending how)
+banner end_banner(const battle_outcome &o, ending how, const verdict &v, const battle_def *def)
 {
     banner b;
-    bool won = o.winner > 0;
-    b.title = how == ending::wiped_out ? (won ? "Victory" : "Defeat") : "Battle left";
-    b.title_colour = how == ending::wiped_out ? (won ? 0xFFD040u : 0xE8403Cu) : 0xC0C0C0u;
+    bool judged = def && v.decided >= 0;
+    bool decided = how == ending::wiped_out || judged;
+    bool won = (judged ? v.winner : o.winner) > 0;
+    b.title = decided ? (won ? "Victory" : "Defeat") : "Battle left";
+    b.title_colour = decided ? (won ? 0xFFD040u : 0xE8403Cu) : 0xC0C0C0u;
     b.lines = {
         "Your units: " + std::to_string(o.left.player) + " of " + std::to_string(o.start.player) + " left",
         "The computer's: " + std::to_string(o.left.computer) + " of " + std::to_string(o.start.computer) + " left",
         "The battle lasted " + battle_length(o.passes),
     };
+    if (std::string words = verdict_words(v, def); !words.empty())
+        b.lines.insert(b.lines.begin(), words);
+    if (def && v.practice)
+        b.lines.push_back("A practice: the computer was held with I");
     return b;
 }
 
-after_banner EndBanner::run(int index, const battle_outcome &o, ending how, const std::string &best,
-                            const picture &last)
+after_banner EndBanner::run(int index, const battle_outcome &o, ending how, const Judge &judged,
+                            const std::string &best, const picture &last)
 {
     screen_shown(device, world, "banner");
     bool has_next = index + 1 < static_cast<int>(world.ladder.size());
-    banner b = end_banner(o, how);
+    const verdict &v = judged.result();
+    banner b = end_banner(o, how, v, judged.battle());
     if (!best.empty())
         b.lines.push_back(best);
     b.choices = end_choices(has_next, static_cast<bool>(statistics));
@@ -52,9 +59,10 @@ after_banner EndBanner::run(int index, const battle_outcome &o, ending how, cons
                 return static_cast<int>(i);
         return 0;
     };
-    b.chosen = how != ending::wiped_out   ? index_of("menu")
-               : o.winner > 0 && has_next ? index_of("next")
-                                          : index_of("again");
+    int winner = v.decided >= 0 ? v.winner : o.winner;
+    b.chosen = how != ending::wiped_out && v.decided < 0 ? index_of("menu")
+               : winner > 0 && has_next                  ? index_of("next")
+                                                         : index_of("again");
     b.hint = "arrows, Enter or a click";
     // What a choice leads to; none while the banner stays (after the
     // statistics).

@@ -4,6 +4,7 @@
 // arrows, Enter, a click or the choice's letter.
 #pragma once
 
+#include "session/campaign/judge.h"
 #include "session/draw/banner.h"
 #include "session/figures/stats.h"
 #include "session/front/screen.h"
@@ -19,8 +20,9 @@ namespace session {
 // The choices of the banner, in their order; others add theirs here.
 std::vector<banner_choice> end_choices(bool has_next, bool has_stats);
 
-// The banner's words for how a battle ended.
-banner end_banner(const battle_outcome &o, ending how);
+// The banner's words for how a battle ended, as its judge found (`b` null
+// for a map alone).
+banner end_banner(const battle_outcome &o, ending how, const verdict &v = {}, const battle_def *b = nullptr);
 
 // What the banner leads to.
 struct after_banner {
@@ -39,9 +41,11 @@ public:
     {
     }
 
-    // Battle `index` of the list ended so, over `last` (its last picture);
-    // `best` is the line of the player's best, if any.
-    after_banner run(int index, const battle_outcome &o, ending how, const std::string &best, const picture &last);
+    // Battle `index` of the list ended so, as its judge `judged` found,
+    // over `last` (its last picture); `best` is the line of the player's
+    // best, if any.
+    after_banner run(int index, const battle_outcome &o, ending how, const Judge &judged, const std::string &best,
+                     const picture &last);
 
 private:
     Device &device;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "session/campaign/ladder.h"
+#include "session/campaign/staged.h"
 #include "session/figures/stats_screen.h"
 #include "session/front/replay_list.h"
 #include "session/front/settings_screen.h"
@@ -18,10 +19,11 @@ namespace session {
 class FrontHost {
 public:
     virtual ~FrontHost() = default;
-    // Before a battle of the list, with its seed (a recording starts).
-    virtual void before_battle(const battle_entry &, unsigned int /*seed*/) {}
+    // Before a battle of the list, staged for its level and variant, with
+    // its seed (a recording starts).
+    virtual void before_battle(const StagedBattle &, unsigned int /*seed*/) {}
     // After it: the host tells how it went.
-    virtual void after_battle(const battle_entry &, const Driver &) {}
+    virtual void after_battle(const StagedBattle &, const Driver &) {}
     // The player changed a setting.
     virtual void settings_changed(const settings &) {}
     // Whether this host offers a setting on the Settings screen (the page

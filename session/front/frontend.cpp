@@ -44,6 +44,11 @@ FrontEnd::FrontEnd(Driver &d, Device &dev, FrontHost &h, BattleFront &battle, se
     for (const battle_entry &b : world.ladder)
         world.maps.push_back(summarise_map(b.file, world.art));
     world.progress = load_progress(progress_store);
+    world.chosen = &chosen;
+    // A battle's record from before levels is its normal level's.
+    for (const battle_entry &b : world.ladder)
+        world.progress.adopt(b.file, b.id, level_key(NORMAL_LEVEL));
+    driver.watch(&staged.judge);
     title.launch();
 }
 
@@ -148,14 +153,18 @@ void FrontEnd::heard(const go &next, int row, const settings &was)
         menu_heard(world, menu_sound::move);
 }
 
-// The line of the player's best in this battle, after one that a side won.
-std::string FrontEnd::best_line(int index, const battle_outcome &o, ending how)
+// The line of the player's best in this battle, after one fought to its
+// end (a side wiped out, or an objective decided).
+std::string FrontEnd::best_line(int index, const battle_outcome &o, ending)
 {
-    if (how != ending::wiped_out)
+    battle_result r = result_of(staged.judge.battle(), staged.judge.result(), o);
+    if (!r.winner)
         return "";
-    bool better = record_battle(progress_store, world.progress, world.ladder[index].file, o);
-    battle_best b = world.progress.of(world.ladder[index].file);
-    if (o.winner > 0)
+    const battle_entry &e = world.ladder[index];
+    const std::string level = level_key(staged.level());
+    bool better = record_battle(progress_store, world.progress, e.id, level, r, e.file);
+    battle_best b = world.progress.of(e.id, level);
+    if (r.winner > 0 && !r.practice)
         return better && b.wins > 1 ? "Your best in this battle so far" : "Fastest win " + battle_length(b.fastest_win);
     if (b.wins)
         return "Your fastest win: " + battle_length(b.fastest_win);
@@ -169,12 +178,15 @@ int FrontEnd::play_from(int index)
         statistics = [this] { return show_statistics(); };
     EndBanner banner(device, world, statistics, [this] { return replay_waiting(); });
     while (index >= 0) {
-        play_battle(index);
+        if (!play_battle(index)) {
+            on = screen_id::title;
+            return 0;
+        }
         const battle_outcome o = driver.outcome();
         ending how = driver.how_it_ended();
         if (how == ending::closed || device.closed())
             return 1;
-        after_banner next = banner.run(index, o, how, best_line(index, o, how), last_picture);
+        after_banner next = banner.run(index, o, how, staged.judge, best_line(index, o, how), last_picture);
         if (next.kind == after_banner::quit)
             return 1;
         if (next.kind == after_banner::menu) {
@@ -187,7 +199,7 @@ int FrontEnd::play_from(int index)
     return 0;
 }
 
-void FrontEnd::play_battle(int index)
+bool FrontEnd::play_battle(int index)
 {
     const battle_entry &b = world.ladder[index];
     unsigned int s = seed_or_clock(seed_given && battles_played == 0, seed);
@@ -196,10 +208,15 @@ void FrontEnd::play_battle(int index)
         s = last_seed + 1;
     last_seed = s;
     battles_played++;
-    host.before_battle(b, s);
+    std::string why;
+    if (!staged.stage(b, chosen.level, -1, s, why)) {
+        // The battle was read whole when the list was made; its map went
+        // since.
+        world.message = why;
+        return false;
+    }
+    host.before_battle(staged, s);
     screen_shown(device, world, "battle");
-    map_file = b.file;
-    vorn::mapfilename = map_file.c_str();
     last_picture.clear();
     run_battle(driver, s);
     // The pointer is where the battle left it.
@@ -208,7 +225,8 @@ void FrontEnd::play_battle(int index)
     // Each battle's count line is a line of its own.
     std::fputc('\n', stdout);
     std::fflush(stdout);
-    host.after_battle(b, driver);
+    host.after_battle(staged, driver);
+    return true;
 }
 
 bool FrontEnd::show_statistics()

@@ -68,7 +68,8 @@ private:
     // and the settings at `was`, before it, and led to `next`.
     void heard(const go &next, int row, const settings &was);
     int play_from(int index);
-    void play_battle(int index);
+    // False, with the message, when the battle cannot be staged.
+    bool play_battle(int index);
     std::string best_line(int index, const battle_outcome &o, ending how);
     // The statistics screen of the battle just played; false when the
     // player closed the game meanwhile.
@@ -93,6 +94,8 @@ private:
     unsigned int seed = 0, last_seed = 0;
     int battles_played = 0;
     std::string map_file;
+    // The battle being played, its map made for the level, and its judge.
+    StagedBattle staged;
     picture last_picture;
     const BattleStats *stats = nullptr;
     bool handed = false;

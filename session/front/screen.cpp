@@ -36,4 +36,9 @@ bool front_frame(Device &device, front_world &world, picture p, std::vector<ui_e
     return open;
 }
 
+battle_best front_world::best(int index) const
+{
+    return progress.of(ladder[static_cast<size_t>(index)].id, level_key(chosen ? chosen->level : NORMAL_LEVEL));
+}
+
 }

@@ -11,6 +11,7 @@
 #include "session/input/ui.h"
 #include "session/run/driver.h"
 #include "session/store/progress.h"
+#include "session/store/settings.h"
 
 #include <string>
 #include <vector>
@@ -18,14 +19,18 @@
 namespace session {
 
 // What the screens share: the game's pictures, the battles of the list with
-// a summary of each map, the player's progress, the message shown (a refusal,
-// a setting that cannot be kept), where the pointer is, and what the player
-// hears of the screens (none: they are silent).
+// a summary of each map, the player's progress, the settings (the level the
+// battles are played at), the message shown (a refusal, a setting that
+// cannot be kept), where the pointer is, and what the player hears of the
+// screens (none: they are silent).
 struct front_world {
     artwork art;
     std::vector<battle_entry> ladder;
     std::vector<map_summary> maps;
     Progress progress;
+    const settings *chosen = nullptr;
+    // The player's record of battle `index` at the level chosen.
+    battle_best best(int index) const;
     std::string message;
     int pointer_x = 160, pointer_y = 120;
     Soundscape *sound = nullptr;

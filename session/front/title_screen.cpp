@@ -110,7 +110,7 @@ void TitleScreen::draw_list(canvas &c) const
                 std::string sizes = std::to_string(m.player) + " v " + std::to_string(m.computer);
                 c.text(LIST_X + 146 - text_width(sizes, 1), y, sizes, on ? GREY : DARK);
             }
-            battle_best best = world.progress.of(world.ladder[i].file);
+            battle_best best = world.best(i);
             if (best.wins) {
                 std::string w = "won " + battle_length(best.fastest_win);
                 c.text(LIST_X + LIST_W - 4 - text_width(w, 1), y, w, nearest_colour(art, 0xFFD040));
@@ -165,7 +165,7 @@ void TitleScreen::draw_chosen(canvas &c) const
         if (m.readable)
             c.text(LIST_X - 2, y,
                    "Yours " + std::to_string(m.player) + ", the computer's " + std::to_string(m.computer), WHITE);
-        battle_best best = world.progress.of(world.ladder[selected].file);
+        battle_best best = world.best(selected);
         std::string line = best.wins ? "Won " + std::to_string(best.wins) + " of " + std::to_string(best.played) +
                                            ", fastest " + battle_length(best.fastest_win) + ", " +
                                            std::to_string(best.most_left) + " left"
@@ -201,7 +201,7 @@ void TitleScreen::choose_battle(int index) { move_to(index); }
 void TitleScreen::launch()
 {
     int n = static_cast<int>(world.ladder.size()), first = 0;
-    while (first < n && world.progress.of(world.ladder[first].file).wins > 0)
+    while (first < n && world.best(first).wins > 0)
         first++;
     move_to(first < n ? first : 0);
     pointer_still = true;

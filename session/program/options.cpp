@@ -2,14 +2,17 @@
 
 #include "session/campaign/ladder.h"
 
+#include <algorithm>
+
 namespace session {
 
 const program_words &vorn_words()
 {
     static const program_words words = {
         "vorn",
-        "usage: vorn [--data DIR] [--menu | --map FILE | --battle NAME] [--seed N] [--record FILE | --no-record] "
-        "[--trace FILE] [--replay FILE [--timedemo]] [--volume N] [--music-volume N] [--mute] [--help] [--version]\n",
+        "usage: vorn [--data DIR] [--menu | --map FILE | --battle NAME [--level LEVEL] [--variant K]] [--seed N] "
+        "[--record FILE | --no-record] [--trace FILE] [--replay FILE [--timedemo]] [--volume N] [--music-volume N] "
+        "[--mute] [--help] [--version]\n",
         "Plays a battle in a window: you are blue and white, the computer crimson and black.\n",
         "During a battle P pauses, F1 shows the controls. The settings are kept in\n"
         "$XDG_CONFIG_HOME/vorn/settings.toml, the best results in $XDG_STATE_HOME/vorn/progress.\n"
@@ -30,7 +33,12 @@ const std::vector<option<vorn_options>> &vorn_table()
                 "open the title screen: the battles, the replays, the settings; after a\n"
                 "battle its banner offers to play it again, the next one or the menu"),
         word<O>("--map", "FILE", &O::map_file, "play the map in FILE instead of the data folder's vornmap.map"),
-        word<O>("--battle", "NAME", &O::battle, "play battles/NAME.map of the data folder"),
+        word<O>("--battle", "NAME", &O::battle,
+                "play the battle NAME as the title screen begins it: battles/NAME.toml (or\n"
+                "battles/NAME.map) of the data folder or of $XDG_DATA_HOME/vorn"),
+        number<O>("--variant", "K", &O::variant, 1, 99,
+                  "with --battle: its variant K instead of the one the seed picks"),
+        setting_option<O>("--level", "LEVEL", "level", "with --battle: the level it is played at", &O::given),
         number<O>("--seed", "N", &O::seed, 0, 4294967295LL, "seed the game's random generator (default: the clock)",
                   &O::seed_given),
         word<O>("--record", "FILE", &O::record_file,
@@ -63,6 +71,12 @@ const std::vector<option<vorn_options>> &vorn_table()
 
 namespace {
 
+bool level_given(const vorn_options &o)
+{
+    return std::any_of(o.given.begin(), o.given.end(),
+                       [](const setting_given &g) { return std::string(g.row->key) == "level"; });
+}
+
 // The options that do not go together, the first clash of them in `problem`.
 bool options_go_together(const vorn_options &o, std::string &problem)
 {
@@ -83,6 +97,7 @@ bool options_go_together(const vorn_options &o, std::string &problem)
         {o.menu && !o.record_file.empty(), "--record names the file of one battle: it does not go with --menu"},
         {!o.replay_file.empty() && !o.battle.empty(),
          "a replay brings its own battle: --battle does not go with --replay"},
+        {(o.variant || level_given(o)) && o.battle.empty(), "--level and --variant go with --battle NAME"},
     };
     for (const auto &r : rules)
         if (r.clash) {

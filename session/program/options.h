@@ -25,9 +25,10 @@ struct vorn_options {
     bool timedemo = false;     // --timedemo (with --replay)
     bool mute = false;         // --mute: start with the sounds and the music off
     bool menu = false;         // --menu: the front end
-    std::string battle;        // --battle NAME: battles/NAME.map of the data folder
-    // The settings given for this run (--volume, --music-volume), over the
-    // stored ones.
+    std::string battle;        // --battle NAME: the battle NAME of the data folder's or the player's
+    int variant = 0;           // --variant K: with --battle, instead of the seed's (from 1)
+    // The settings given for this run (--volume, --music-volume, --level),
+    // over the stored ones.
     std::vector<setting_given> given;
 };
 
@@ -35,8 +36,9 @@ struct vorn_options {
 const program_words &vorn_words();
 const std::vector<option<vorn_options>> &vorn_table();
 
-// An option that stands in for a number setting for one run: its value is
-// read in the setting's range, and its help tells the setting's default.
+// An option that stands in for a setting for one run: its value is read in
+// the setting's range (a choice by its name), and its help tells the
+// setting's default.
 template <class O>
 option<O> setting_option(const char *name, const char *value, const char *key, const char *words,
                          std::vector<setting_given> O::*given);
@@ -49,12 +51,21 @@ option<O> setting_option(const char *name, const char *value, const char *key, c
                          std::vector<setting_given> O::*given)
 {
     const setting_row *row = setting_named(key);
+    const bool choice = row->kind == setting_kind::choice;
     std::string help = std::string(words) + ", " + setting_range(*row) + " (default: the settings', " +
-                       std::to_string(row->fallback) + ")";
-    return custom<O>(name, value, help, [row, given](O &o, const std::string &v, std::string &needs) {
+                       (choice ? std::string(row->name(row->fallback)) : std::to_string(row->fallback)) + ")";
+    return custom<O>(name, value, help, [row, given, choice](O &o, const std::string &v, std::string &needs) {
         long long n = 0;
-        if (!take_number(v, row->lo, row->hi, n, needs))
+        if (choice) {
+            for (n = row->lo; n <= row->hi && v != row->name(static_cast<int>(n)); n++) {
+            }
+            if (n > row->hi) {
+                needs = setting_range(*row);
+                return false;
+            }
+        } else if (!take_number(v, row->lo, row->hi, n, needs)) {
             return false;
+        }
         (o.*given).push_back({row, static_cast<int>(n)});
         return true;
     });

@@ -73,13 +73,17 @@ void Recorder::at_exit()
     }
 }
 
-void Recorder::start(std::FILE *file, unsigned int seed, const std::string &program)
+void Recorder::start(std::FILE *file, unsigned int seed, const std::string &program, const named_battle &battle,
+                     bool map_made)
 {
     out = file;
     failure_.clear();
     wrote_ = 0;
     replay_header h = header_for(seed);
     h.program = program;
+    h.battle = battle;
+    if (map_made)
+        h.map_name = h.map_hash = "";
     buffer = header_text(h);
     next.clear();
     last = start_state();
@@ -121,11 +125,11 @@ void Recorder::after_flip(long pass, const std::string &typed)
         write_out(true);
 }
 
-void Recorder::finish(long last_pass, ending how, int winner)
+void Recorder::finish(long last_pass, ending how, int winner, const std::string &note)
 {
     if (!out)
         return;
-    buffer += end_text(last_pass, how, winner);
+    buffer += end_text(last_pass, how, winner, note);
     write_out(false);
     if (std::fclose(out) != 0 && failure_.empty())
         failure_ = std::strerror(errno);

@@ -5,6 +5,7 @@
 // second, so a crash or a killed game leaves a replay up to that moment.
 #pragma once
 
+#include "session/replay/replay.h"
 #include "session/run/outcome.h"
 #include "session/run/script.h"
 
@@ -39,15 +40,19 @@ public:
     ~Recorder();
 
     // Begins a replay in `file`, which the recorder closes, for a battle
-    // seeded with `seed`, on the data files the game has just opened.
-    void start(std::FILE *file, unsigned int seed, const std::string &program);
+    // seeded with `seed`, on the data files the game has just opened; a
+    // battle of the campaign is named in its header, and one whose map was
+    // made for it names no map file.
+    void start(std::FILE *file, unsigned int seed, const std::string &program, const named_battle &battle = {},
+               bool map_made = false);
     bool recording() const { return out != nullptr; }
     // Pass `pass` has been flipped and the host has taken in the input for
     // the next one; `typed` holds what the game read from the console in
     // the pass.
     void after_flip(long pass, const std::string &typed);
-    // The battle ended after `last_pass`; the replay is complete.
-    void finish(long last_pass, ending how, int winner);
+    // The battle ended after `last_pass`; the replay is complete. A note of
+    // the battle's own goes before the end lines.
+    void finish(long last_pass, ending how, int winner, const std::string &note = "");
     // A write, the flush or the close failed: what went wrong, and whether
     // anything reached the file before it did. Once failed, nothing more is
     // written.

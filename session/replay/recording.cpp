@@ -17,6 +17,7 @@ void Recording::record(to w, const std::string &file, unsigned int battle_seed)
     where = w;
     path = w == to::file ? file : "";
     seed = battle_seed;
+    name_battle({}, false, nullptr);
 }
 
 void Recording::begin()
@@ -43,7 +44,7 @@ void Recording::begin()
         path.clear();
         return;
     }
-    recorder.start(f, seed, program_version());
+    recorder.start(f, seed, program_version(), battle, made_map);
 }
 
 void Recording::after_flip(long pass, const std::string &typed)
@@ -57,7 +58,7 @@ void Recording::ended(const battle_outcome &o, ending how)
 {
     if (!recorder.recording())
         return;
-    recorder.finish(o.passes, how, o.winner);
+    recorder.finish(o.passes, how, o.winner, end_note ? end_note->end_note() : "");
     if (!recorder.failed())
         return;
     std::string kept;

@@ -111,6 +111,28 @@ private:
     bool done_ = false;
 };
 
+// "NAME variant K level LEVEL map SHA-256".
+bool battle_line(const std::string &rest, named_battle &b)
+{
+    std::vector<std::string> w;
+    for (size_t at = 0; at < rest.size();) {
+        size_t space = rest.find(' ', at);
+        w.push_back(rest.substr(at, space == std::string::npos ? std::string::npos : space - at));
+        at = space == std::string::npos ? rest.size() : space + 1;
+    }
+    unsigned long long variant;
+    auto word = [](const std::string &s) {
+        return !s.empty() && s.size() <= 64 &&
+               s.find_first_not_of("abcdefghijklmnopqrstuvwxyz"
+                                   "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_") == std::string::npos;
+    };
+    if (w.size() != 7 || !word(w[0]) || w[1] != "variant" || !number(w[2], 99, variant) || variant < 1 ||
+        w[3] != "level" || !word(w[4]) || w[5] != "map" || !is_sha256(w[6]))
+        return false;
+    b = named_battle{w[0], static_cast<int>(variant), w[4], w[6]};
+    return true;
+}
+
 }
 
 replay_header header_for(unsigned int seed)
@@ -137,14 +159,18 @@ std::string header_text(const replay_header &h)
     t += "# program " + h.program + "\n";
     if (!h.map_name.empty())
         t += "# map " + h.map_name + " " + h.map_hash + "\n";
+    if (!h.battle.id.empty())
+        t += "# battle " + h.battle.id + " variant " + std::to_string(h.battle.variant) + " level " + h.battle.level +
+             " map " + h.battle.map_hash + "\n";
     return t;
 }
 
 std::string mark_line(long pass) { return "# pass " + std::to_string(pass) + "\n"; }
 
-std::string end_text(long last_pass, ending how, int winner)
+std::string end_text(long last_pass, ending how, int winner, const std::string &note)
 {
-    return "# last pass " + std::to_string(last_pass) + "\n# ended " + ending_word(how, winner) + "\n";
+    return (note.empty() ? "" : "# " + note + "\n") + "# last pass " + std::to_string(last_pass) + "\n# ended " +
+           ending_word(how, winner) + "\n";
 }
 
 std::vector<std::string> differing_data(const replay_header &h)
@@ -183,7 +209,7 @@ bool read_replay(const std::string &path, replay &r, std::string &problem, repla
     std::vector<std::string> roles;
     for (const data_file &f : battle_files())
         roles.push_back(f.role);
-    bool seed_seen = false, program_seen = false, map_seen = false;
+    bool seed_seen = false, program_seen = false, map_seen = false, battle_seen = false;
     long mark = 0, latest = 0;
     bool ended_seen = false, last_seen = false;
     long last_whole = 0;   // the number of the last line read whole
@@ -229,6 +255,12 @@ bool read_replay(const std::string &path, replay &r, std::string &problem, repla
             r.header.map_name = name;
             r.header.map_hash = hash;
             map_seen = true;
+        } else if (key == "battle") {
+            if (battle_seen)
+                return why = "a second battle line", false;
+            if (!battle_line(rest, r.header.battle))
+                return why = "not a battle's name, variant, level and map: " + shown_line(rest), false;
+            battle_seen = true;
         } else {
             size_t space = rest.find(' ');
             std::string role = rest.substr(0, space), hash = space == std::string::npos ? "" : rest.substr(space + 1);
@@ -262,8 +294,8 @@ bool read_replay(const std::string &path, replay &r, std::string &problem, repla
                            false;
                 mark = static_cast<long>(v);
                 last_seen = key == "last";
-            } else if (key == "map") {
-                return why = "a map line after the header", false;
+            } else if (key == "map" || key == "battle") {
+                return why = "a " + key + " line after the header", false;
             } else if (key == "ended") {
                 if (!last_seen || ended_seen)
                     return why = ended_seen ? "a second end" : "an end without a last pass before it", false;
@@ -321,7 +353,8 @@ bool read_replay(const std::string &path, replay &r, std::string &problem, repla
         }
         if (at == in_header) {
             std::string key, rest;
-            if (comment(l.text, key, rest) && (key == "seed" || key == "data" || key == "program" || key == "map"))
+            if (comment(l.text, key, rest) &&
+                (key == "seed" || key == "data" || key == "program" || key == "map" || key == "battle"))
                 return header_line(l, key, rest, why);
             if (!header_done(why))
                 return false;

@@ -7,8 +7,13 @@
 //   # program vorn 1.0.0
 //   # map battles/siege.map <SHA-256>   (only for a map other than the data
 //                                       folder's vornmap.map: replay_map.h)
+//   # battle siege variant 2 level hard map <SHA-256>
+//                                       (a battle of the campaign: its name,
+//                                       variant and level, and the map the
+//                                       game loaded; session/campaign)
 //   12 mouse 200 130                    (the events, as in any script)
 //   # pass 60                           (written with each flush: complete so far)
+//   # objective 1 met: Survive until 2:00   (the objective that ended it)
 //   # last pass 1463
 //   # ended computer won                (player won, esc, window closed)
 //
@@ -19,7 +24,10 @@
 // The map line came later than the rest, and after the program line, where
 // a reader that does not know it takes it for a comment: such a reader
 // still plays a replay of another map when that map is given with --map, as
-// it always did, so the format stays 1.
+// it always did, so the format stays 1. The battle line came later again,
+// after the map line, and is a comment to both; a battle whose map was
+// made for its variant and level has no map line, since no file holds it,
+// and its data line for vornmap.map holds that map's SHA-256.
 #pragma once
 
 #include "session/run/outcome.h"
@@ -34,6 +42,18 @@ namespace session {
 
 constexpr int REPLAY_FORMAT = 1;
 
+// The battle of the campaign a replay was played in.
+struct named_battle {
+    std::string id;      // its name; "" for none
+    int variant = 1;     // from 1
+    std::string level;   // "easy", "normal", "hard"
+    std::string map_hash;
+    bool operator==(const named_battle &o) const
+    {
+        return id == o.id && variant == o.variant && level == o.level && map_hash == o.map_hash;
+    }
+};
+
 struct replay_header {
     unsigned int seed = 0;
     std::vector<std::pair<std::string, std::string>> data;   // role, SHA-256
@@ -41,6 +61,7 @@ struct replay_header {
     // The map played, when it was not the data folder's vornmap.map: its
     // name in the data folder (replay_map.h) and its SHA-256; "" for none.
     std::string map_name, map_hash;
+    named_battle battle;
 };
 
 // The recorded input (events, last pass, complete) with the header around it.
@@ -74,8 +95,9 @@ replay_header header_for(unsigned int seed);
 std::string header_text(const replay_header &h);
 // The mark that everything up to pass `pass` is written.
 std::string mark_line(long pass);
-// The end lines.
-std::string end_text(long last_pass, ending how, int winner);
+// The end lines, after a note of the battle's own ("objective 1 met: ..."),
+// which may be "".
+std::string end_text(long last_pass, ending how, int winner, const std::string &note = "");
 
 // The roles of the data files whose SHA-256 differ from the header's (or
 // that cannot be read), in the header's order: empty when the data agree.

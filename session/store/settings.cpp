@@ -7,6 +7,22 @@
 
 namespace session {
 
+namespace {
+const char *const LEVEL_KEYS[LEVELS] = {"easy", "normal", "hard"};
+const char *const LEVEL_TITLES[LEVELS] = {"Easy", "Normal", "Hard"};
+}
+
+const char *level_key(int level) { return level >= 0 && level < LEVELS ? LEVEL_KEYS[level] : ""; }
+const char *level_title(int level) { return level >= 0 && level < LEVELS ? LEVEL_TITLES[level] : ""; }
+
+int level_of(const std::string &key)
+{
+    for (int k = 0; k < LEVELS; k++)
+        if (key == LEVEL_KEYS[k])
+            return k;
+    return -1;
+}
+
 setting_row flag_setting(const char *key, const char *label, const char *help, bool settings::*member, bool fallback)
 {
     setting_row r{key, label, help, setting_kind::flag, fallback ? 1 : 0};
@@ -20,6 +36,16 @@ setting_row number_setting(const char *key, const char *label, const char *help,
     setting_row r{key, label, help, setting_kind::number, fallback, lo, hi};
     r.number = member;
     return r;
+}
+
+setting_row choice_setting(const char *key, const char *label, const char *help, int settings::*member, int count,
+                           const char *(*name)(int), const char *(*title)(int), int fallback)
+{
+    setting_row r{key, label, help, setting_kind::choice, fallback, 0, count - 1};
+    r.number = member;
+    r.name = name;
+    r.title = title;
+    return r.wrapping();
 }
 
 const std::vector<setting_row> &setting_rows()
@@ -63,6 +89,10 @@ const std::vector<setting_row> &setting_rows()
         flag_setting("record_replays", "Record every battle",
                      "Every battle is kept in the replay folder, to watch again.", &settings::record_replays, true)
             .in_window_only(),
+        choice_setting("level", "The level",
+                       "The battles' level: the computer's army smaller, as made, or larger (the title screen's "
+                       "Level too).",
+                       &settings::level, LEVELS, level_key, level_title, NORMAL_LEVEL),
     };
     return rows;
 }
@@ -104,6 +134,8 @@ std::string setting_shown(const setting_row &r, const settings &s)
     int v = setting_value(r, s);
     if (r.kind == setting_kind::flag)
         return v ? "on" : "off";
+    if (r.kind == setting_kind::choice)
+        return r.title(v);
     if (v == 0 && *r.zero)
         return r.zero;
     return std::to_string(v) + r.unit;
@@ -125,6 +157,12 @@ std::string setting_range(const setting_row &r)
 {
     if (r.kind == setting_kind::flag)
         return "true or false";
+    if (r.kind == setting_kind::choice) {
+        std::string all;
+        for (int k = r.lo; k <= r.hi; k++)
+            all += std::string(k == r.lo ? "" : k == r.hi ? " or " : ", ") + r.name(k);
+        return all;
+    }
     return std::to_string(r.lo) + ".." + std::to_string(r.hi);
 }
 
@@ -151,6 +189,16 @@ bool read_row(const toml::table &t, const setting_row &r, settings &s, std::stri
             set_setting(r, s, *b);
         wants = "true or false";
         return b.has_value();
+    }
+    if (r.kind == setting_kind::choice) {
+        auto name = n->value_exact<std::string>();
+        for (int k = r.lo; name && k <= r.hi; k++)
+            if (*name == r.name(k)) {
+                set_setting(r, s, k);
+                return true;
+            }
+        wants = setting_range(r);
+        return false;
     }
     auto i = n->value_exact<int64_t>();
     bool ok = i && *i >= r.lo && *i <= r.hi;
@@ -187,6 +235,8 @@ std::string settings_text(const settings &s)
     for (const setting_row &r : setting_rows()) {
         if (r.flag)
             t.insert(r.key, s.*r.flag);
+        else if (r.kind == setting_kind::choice)
+            t.insert(r.key, r.name(s.*r.number));
         else
             t.insert(r.key, s.*r.number);
         comment += std::string("\n") + r.key + " (" + setting_range(r) + (*r.zero ? std::string(", 0 ") + r.zero : "") +

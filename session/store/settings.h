@@ -21,6 +21,16 @@
 
 namespace session {
 
+// The battles' three levels, easiest first, made by the armies alone.
+constexpr int LEVELS = 3;
+constexpr int NORMAL_LEVEL = 1;
+// "easy", "normal", "hard": their names in files, options and settings.
+const char *level_key(int level);
+// "Easy", "Normal", "Hard": for the player.
+const char *level_title(int level);
+// The level of `key`, or -1.
+int level_of(const std::string &key);
+
 struct settings {
     int scale;   // 0: as large as fits, up to 3
     bool full_screen;
@@ -39,6 +49,7 @@ struct settings {
     // on the mini-map, in the same battles.
     bool alerts;
     bool record_replays;
+    int level;   // the battles', 0 easy .. 2 hard
 
     // Every setting at its row's default.
     settings();
@@ -46,7 +57,9 @@ struct settings {
     bool operator!=(const settings &o) const { return !(*this == o); }
 };
 
-enum class setting_kind { flag, number };
+// A choice is a number that names one of a few (the level): its name in
+// the file, its title on the screen.
+enum class setting_kind { flag, number, choice };
 
 // One setting, as the file, the Settings screen and the options know it.
 struct setting_row {
@@ -62,7 +75,9 @@ struct setting_row {
     const char *unit = "";      // after a number's other values (" times")
     bool window_only = false;   // offered only where there is a window
     bool settings::*flag = nullptr;
-    int settings::*number = nullptr;
+    int settings::*number = nullptr;       // a number's, or a choice's
+    const char *(*name)(int) = nullptr;    // a choice's name in the file
+    const char *(*title)(int) = nullptr;   // and on the screen
 
     setting_row &stepping(int by) { return step = by, *this; }
     setting_row &wrapping() { return wraps = true, *this; }
@@ -73,6 +88,10 @@ struct setting_row {
 setting_row flag_setting(const char *key, const char *label, const char *help, bool settings::*member, bool fallback);
 setting_row number_setting(const char *key, const char *label, const char *help, int settings::*member, int lo, int hi,
                            int fallback);
+// One of `count` choices, 0 .. count - 1, named by `name` and shown by
+// `title`.
+setting_row choice_setting(const char *key, const char *label, const char *help, int settings::*member, int count,
+                           const char *(*name)(int), const char *(*title)(int), int fallback);
 
 // Every setting, in the Settings screen's order.
 const std::vector<setting_row> &setting_rows();
@@ -87,7 +106,8 @@ std::string setting_shown(const setting_row &r, const settings &s);
 // One press on it, forward (by 1) or back (by -1): a flag switches, a
 // number moves by its step, within its range or round it.
 void press_setting(const setting_row &r, settings &s, int by);
-// Its range, as the options' help and the file's comment say it: "0..100".
+// Its range, as the options' help and the file's comment say it: "0..100",
+// "easy, normal or hard".
 std::string setting_range(const setting_row &r);
 
 // A value given for one run in place of the stored one (an option such as

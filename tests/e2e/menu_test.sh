@@ -85,8 +85,8 @@ await_end 10
 [ "$(grep -c "^vorn: replay saved in $XDG_DATA_HOME/vorn/replays/" "$game.err")" -eq 2 ] ||
     fail "the battles were not both recorded: $(cat "$game.err")"
 progress=$XDG_STATE_HOME/vorn/progress
-for b in vornmap.map battles/second.map; do
-    grep -A4 -F "[battle.'$b']" "$progress" | grep -q "^wins = 1$" ||
+for b in vornmap second; do
+    grep -A7 -F "[battle.$b.normal]" "$progress" | grep -q "^wins = 1$" ||
         fail "the progress file does not hold the win of $b: $(cat "$progress" 2>&1)"
 done
 passed

@@ -475,7 +475,7 @@ TEST(Menu, DamagedSettingsAndProgressGiveAWarningEachAndTheGameGoesOn)
     EXPECT_EQ(text_of(dir + "/home/config/vorn/settings.toml"), "volume = [\n");
     EXPECT_EQ(text_of(dir + "/home/state/vorn/progress.bad"), "[battle.\"vornmap.map\"]\nplayed = \"many\"\n");
     std::string progress = text_of(dir + "/home/state/vorn/progress");
-    EXPECT_NE(progress.find("[battle.'vornmap.map']"), std::string::npos) << progress;
+    EXPECT_NE(progress.find("[battle.vornmap.normal]"), std::string::npos) << progress;
     EXPECT_NE(progress.find("wins = 1"), std::string::npos) << progress;
     EXPECT_NE(progress.find("fastest_win = 1"), std::string::npos) << progress;
     EXPECT_NE(progress.find("most_left = 1"), std::string::npos) << progress;

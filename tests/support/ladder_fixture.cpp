@@ -9,30 +9,25 @@ namespace fixture {
 std::vector<rung> read_ladder(const std::string &dir, std::string &problem)
 {
     std::vector<rung> out;
-    toml::table parsed;
     try {
-        parsed = toml::parse_file(dir + "/battles/ladder.toml");
+        toml::table ladder = toml::parse_file(dir + "/battles/ladder.toml");
+        const toml::array *order = ladder["order"].as_array();
+        if (!order) {
+            problem = "no order = [...]";
+            return {};
+        }
+        for (const toml::node &n : *order) {
+            rung r;
+            r.id = n.value_or(std::string());
+            toml::table battle = toml::parse_file(dir + "/battles/" + r.id + ".toml");
+            r.file = battle["map"].value_or("battles/" + r.id + ".map");
+            r.name = battle["name"].value_or(std::string());
+            r.brief = battle["brief"].value_or(std::string());
+            out.push_back(r);
+        }
     } catch (const toml::parse_error &e) {
         problem = std::string(e.description());
         return {};
-    }
-    const toml::array *battles = parsed["battle"].as_array();
-    if (!battles) {
-        problem = "no [[battle]] tables";
-        return {};
-    }
-    for (const toml::node &n : *battles) {
-        const toml::table *t = n.as_table();
-        if (!t) {
-            problem = "a battle that is not a table";
-            return {};
-        }
-        rung r;
-        r.place = (*t)["place"].value_or(0L);
-        r.file = (*t)["file"].value_or(std::string());
-        r.name = (*t)["name"].value_or(std::string());
-        r.brief = (*t)["brief"].value_or(std::string());
-        out.push_back(r);
     }
     return out;
 }

@@ -1,5 +1,6 @@
 // The ladder of battles that the data generator writes, battles/ladder.toml,
-// read as the front end reads it.
+// with each battle's file, battles/NAME.toml, read as the front end reads
+// them.
 #pragma once
 
 #include <string>
@@ -8,8 +9,8 @@
 namespace fixture {
 
 struct rung {
-    long place = 0;
-    std::string file, name, brief;   // file: from the data folder
+    std::string id;                  // NAME
+    std::string file, name, brief;   // file: the map, from the data folder
 };
 
 // The ladder of the data folder `dir`, in the file's order; empty, with

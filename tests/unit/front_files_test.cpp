@@ -62,6 +62,7 @@ TEST(Settings, WrittenAndReadBack)
     s.assist = false;
     s.right_orders = false;
     s.record_replays = false;
+    s.level = 2;
     session::settings back;
     std::string warning;
     ASSERT_TRUE(session::settings_from_text(session::settings_text(s), back, warning)) << warning;
@@ -153,6 +154,7 @@ TEST(Settings, AWrongSettingTakesItsDefaultAndTheRestStay)
         {"scale = 9\nassist = false\n", "scale"},
         {"assist = false\nfull_screen = \"yes\"\n", "full_screen"},
         {"assist = false\nrecord_replays = 1\nkeep_pointer = []\n", "keep_pointer wants true or false, record_replays"},
+        {"assist = false\nlevel = \"brutal\"\n", "level wants easy, normal or hard"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
@@ -251,45 +253,66 @@ TEST(Store, TheFoldersFollowTheDesktopsVariables)
 
 // ---- Progress ------------------------------------------------------------------
 
-session::battle_outcome outcome(int winner, int left, long passes)
+session::battle_result result(int winner, int left, long passes, int medals = 0, bool practice = false)
 {
-    session::battle_outcome o;
-    o.winner = winner;
-    o.start = {20, 25};
-    o.left = {winner > 0 ? left : 0, winner > 0 ? 0 : left};
-    o.passes = passes;
-    return o;
+    return {winner, passes, winner > 0 ? left : 0, medals, practice};
 }
 
-TEST(Progress, KeepsEachBattlesBestResult)
+TEST(Progress, KeepsEachBattlesBestResultAtEachLevel)
 {
+    using session::MARK_QUICK;
+    using session::MARK_WON;
     session::Progress p;
     struct {
         int winner, left;
         long passes;
-        bool better;
+        int medals;
+        bool practice, better;
         session::battle_best after;
     } steps[] = {
-        {0, 20, 100, false, {0, 0, 0, 0}},       // left with Esc: no battle fought
-        {-1, 17, 1463, false, {1, 0, 0, 0}},     // lost
-        {1, 5, 3000, true, {2, 1, 3000, 5}},     // the first win
-        {1, 3, 3600, false, {3, 2, 3000, 5}},    // slower, fewer left
-        {1, 9, 4000, true, {4, 3, 3000, 9}},     // more left
-        {1, 2, 2000, true, {5, 4, 2000, 9}},     // faster
-        {-1, 25, 600, false, {6, 4, 2000, 9}},   // lost again
+        {0, 20, 100, 0, false, false, {0, 0, 0, 0}},                          // left with Esc: no battle fought
+        {-1, 17, 1463, 0, false, false, {1, 0, 0, 0}},                        // lost
+        {1, 9, 900, MARK_WON, true, false, {2, 0, 0, 0, 0, 1}},               // won, but a practice
+        {1, 5, 3000, MARK_WON, false, true, {3, 1, 3000, 5, MARK_WON, 1}},    // the first win
+        {1, 3, 3600, MARK_WON, false, false, {4, 2, 3000, 5, MARK_WON, 1}},   // slower, fewer left
+        {1, 9, 4000, MARK_WON, false, true, {5, 3, 3000, 9, MARK_WON, 1}},    // more left
+        {1, 2, 2000, MARK_WON | MARK_QUICK, false, true, {6, 4, 2000, 9, MARK_WON | MARK_QUICK, 1}},   // faster
+        {-1, 25, 600, 0, false, false, {7, 4, 2000, 9, MARK_WON | MARK_QUICK, 1}},                     // lost again
     };
     for (const auto &s : steps) {
         SCOPED_TRACE(s.passes);
-        EXPECT_EQ(p.record("battles/siege.map", outcome(s.winner, s.left, s.passes)), s.better);
-        EXPECT_EQ(p.of("battles/siege.map"), s.after);
+        EXPECT_EQ(p.record("siege", "normal", result(s.winner, s.left, s.passes, s.medals, s.practice)), s.better);
+        EXPECT_EQ(p.of("siege", "normal"), s.after);
     }
-    EXPECT_EQ(p.of("vornmap.map"), session::battle_best{});
+    EXPECT_EQ(p.of("siege", "hard"), session::battle_best{});
+    EXPECT_EQ(p.of("river", "normal"), session::battle_best{});
 
     session::Progress back;
     std::string why;
-    p.record("vornmap.map", outcome(1, 20, 60));
+    p.record("river", "hard", result(1, 20, 60, MARK_WON));
     ASSERT_TRUE(back.from_text(p.text(), why)) << why << "\n" << p.text();
     EXPECT_EQ(back.all(), p.all());
+}
+
+// The record of a battle kept before levels, by its map, is its normal
+// level's once its battle adopts it; until then it is kept as it was.
+TEST(Progress, ARecordFromBeforeLevelsCarriesOverAsTheNormalLevels)
+{
+    session::Progress p;
+    std::string why;
+    ASSERT_TRUE(p.from_text("[battle.\"vornmap.map\"]\nplayed = 4\nwins = 2\nfastest_win = 1500\nmost_left = 9\n"
+                            "[battle.\"battles/gone.map\"]\nplayed = 1\n"
+                            "[battle.river.normal]\nplayed = 1\nwins = 1\nfastest_win = 1800\nmost_left = 12\n"
+                            "medals = [\"won\"]\n",
+                            why))
+        << why;
+    p.adopt("vornmap.map", "river", "normal");
+    EXPECT_EQ(p.of("river", "normal"), (session::battle_best{5, 3, 1500, 12, session::MARK_WON, 0}));
+    session::Progress back;
+    ASSERT_TRUE(back.from_text(p.text(), why)) << why;
+    EXPECT_EQ(back.all(), p.all());
+    EXPECT_NE(p.text().find("battles/gone.map"), std::string::npos) << p.text();
+    EXPECT_EQ(p.text().find("vornmap.map"), std::string::npos) << p.text();
 }
 
 TEST(Progress, ADamagedRecordIsKeptBesideAndStartsAfresh)
@@ -301,6 +324,9 @@ TEST(Progress, ADamagedRecordIsKeptBesideAndStartsAfresh)
         "[battle.\"a.map\"]\nplayed = \"one\"\n",                        //
         "[battle.\"a.map\"]\nplayed = 1\nwins = 2\nfastest_win = 9\n",   // more wins than battles
         "[battle.\"a.map\"]\nplayed = 1\nwins = 1\n",                    // a win without its time
+        "[battle.a.normal]\nplayed = 1\npractice = 2\n",                 // more practices than battles
+        "[battle.a.normal]\nplayed = 1\nwins = 1\nfastest_win = 9\nmedals = [\"gold\"]\n",   // no such mark
+        "[battle.a]\nnormal = 3\n",   // a level that is not a table
     };
     for (const char *text : damaged) {
         SCOPED_TRACE(text);
@@ -315,68 +341,14 @@ TEST(Progress, ADamagedRecordIsKeptBesideAndStartsAfresh)
         EXPECT_EQ(text_of(dir + "/progress.bad"), text);
         EXPECT_FALSE(fs::exists(dir + "/progress"));
         // The next battle's record is written afresh.
-        said = stderr_of([&] { session::record_battle(store, p, "vornmap.map", outcome(1, 3, 90)); });
+        said = stderr_of([&] { session::record_battle(store, p, "river", "normal", result(1, 3, 90)); });
         EXPECT_EQ(said, "");
         session::Progress back = session::load_progress(store);
-        EXPECT_EQ(back.of("vornmap.map"), (session::battle_best{1, 1, 90, 3}));
+        EXPECT_EQ(back.of("river", "normal"), (session::battle_best{1, 1, 90, 3}));
     }
 }
 
 // ---- The battles' ladder -----------------------------------------------------------
-
-bool all_there(const std::string &) { return true; }
-bool none_there(const std::string &f) { return f == "battles/siege.map"; }
-
-TEST(Ladder, TheLaddersOrderNamesAndBriefs)
-{
-    std::vector<std::string> warnings;
-    auto l = session::ladder_from_text("# made by the generator\n"
-                                       "[[battle]]\nfile = \"battles/siege.map\"\nname = \"The Siege\"\n"
-                                       "brief = \"Twelve hold a fort.\"\nplace = 1\n"
-                                       "[[battle]]\nfile = \"vornmap.map\"\nname = \"First blood\"\n"
-                                       "[[battle]]\nfile = \"battles/field.map\"\n",
-                                       all_there, warnings);
-    EXPECT_TRUE(warnings.empty());
-    ASSERT_EQ(l.size(), 3u);
-    EXPECT_EQ(l[0], (session::battle_entry{"battles/siege.map", "The Siege", "Twelve hold a fort."}));
-    EXPECT_EQ(l[1], (session::battle_entry{"vornmap.map", "First blood", ""}));
-    EXPECT_EQ(l[2], (session::battle_entry{"battles/field.map", "field", ""}));
-}
-
-TEST(Ladder, BattlesThatCannotBePlayedAreLeftOutWithAWord)
-{
-    struct {
-        const char *entry, *said;
-    } cases[] = {
-        {"file = \"../vornmap.map\"", "not a battle's file"},
-        {"file = \"/etc/passwd\"", "not a battle's file"},
-        {"file = \"battles/../vornmap.map\"", "not a battle's file"},
-        {"file = \"battles/sub/x.map\"", "not a battle's file"},
-        {"file = \"battles/x.txt\"", "not a battle's file"},
-        {"file = 3", "no file"},
-        {"name = \"no file\"", "no file"},
-        {"file = \"battles/gone.map\"", "battles/gone.map is not there"},
-        {"file = \"battles/siege.map\"", "battles/siege.map is named twice"},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.entry);
-        std::vector<std::string> warnings;
-        auto l = session::ladder_from_text(std::string("[[battle]]\nfile = \"battles/siege.map\"\n[[battle]]\n") +
-                                               c.entry + "\n",
-                                           none_there, warnings);
-        ASSERT_EQ(l.size(), 1u);
-        ASSERT_EQ(warnings.size(), 1u);
-        EXPECT_NE(warnings[0].find("battles/ladder.toml: battle 2: "), std::string::npos) << warnings[0];
-        EXPECT_NE(warnings[0].find(c.said), std::string::npos) << warnings[0];
-    }
-    std::vector<std::string> warnings;
-    EXPECT_TRUE(session::ladder_from_text("[[battle]\n", all_there, warnings).empty());
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_NE(warnings[0].find("not TOML"), std::string::npos);
-    warnings.clear();
-    EXPECT_TRUE(session::ladder_from_text("battle = \"x\"\n", all_there, warnings).empty());
-    EXPECT_EQ(warnings.size(), 1u);
-}
 
 // A ladder's names and warnings reach the screen and the terminal: as one
 // line of printable text each, and many warnings summed up.
@@ -410,51 +382,19 @@ TEST(Ladder, ItsNamesArePrintableAndManyWarningsSummedUp)
     // Cut by characters, never inside one.
     EXPECT_EQ(session::printable("\xc3\x9c\xc3\x9c\xc3\x9c", 2), "\xc3\x9c\xc3\x9c");
 
-    std::vector<std::string> warnings;
-    auto l =
-        session::ladder_from_text("[[battle]]\nfile = \"battles/siege.map\"\nname = \"\\u001b]0;x\\u0007\\u001b[2J\"\n"
-                                  "brief = \"one\\ttwo\\u009b\"\n",
-                                  none_there, warnings);
-    ASSERT_EQ(l.size(), 1u);
-    EXPECT_EQ(l[0].name, "?]0;x??[2J");
-    EXPECT_EQ(l[0].brief, "one two?");
-
-    std::string many;
+    // A ladder naming 20 000 battles that are not there: a line each, summed
+    // up for the terminal.
+    std::string dir = fixture::temp_dir(), order = "order = [";
+    fs::create_directories(dir + "/battles");
     for (int i = 0; i < 20000; i++)
-        many += "[[battle]]\nfile = \"battles/gone" + std::to_string(i) + ".map\"\n";
-    warnings.clear();
-    session::ladder_from_text(many, none_there, warnings);
+        order += std::string(i ? ", " : "") + "\"gone" + std::to_string(i) + "\"";
+    put(dir + "/battles/ladder.toml", order + "]\n");
+    std::vector<std::string> warnings;
+    session::battles_in(dir, "", warnings);
     EXPECT_EQ(warnings.size(), 20000u);
     EXPECT_EQ(session::summed_up(warnings), (std::vector<std::string>{warnings[0], warnings[1], "and 19998 more"}));
     std::vector<std::string> three(warnings.begin(), warnings.begin() + 3);
     EXPECT_EQ(session::summed_up(three), three);
-}
-
-// Without a ladder: the default battle, then battles/ by name.
-TEST(Ladder, WithoutALadderTheFoldersBattles)
-{
-    std::string dir = fixture::temp_dir();
-    fs::create_directory(dir + "/battles");
-    for (const char *f :
-         {"vornmap.map", "battles/zeta.map", "battles/alpha.map", "battles/notes.txt", "battles/bad name.map"})
-        put(dir + "/" + f, "");
-    fs::create_directory(dir + "/battles/folder.map");
-    std::string here = fs::current_path();
-    fs::current_path(dir);
-    std::vector<std::string> warnings;
-    auto l = session::battle_ladder(warnings);
-    // A ladder naming nothing that is there is no ladder.
-    put("battles/ladder.toml", "[[battle]]\nfile = \"battles/gone.map\"\n");
-    std::vector<std::string> more;
-    auto again = session::battle_ladder(more);
-    fs::current_path(here);
-    EXPECT_TRUE(warnings.empty());
-    ASSERT_EQ(l.size(), 3u);
-    EXPECT_EQ(l[0], (session::battle_entry{"vornmap.map", "vornmap", ""}));
-    EXPECT_EQ(l[1], (session::battle_entry{"battles/alpha.map", "alpha", ""}));
-    EXPECT_EQ(l[2], (session::battle_entry{"battles/zeta.map", "zeta", ""}));
-    EXPECT_EQ(again, l);
-    EXPECT_EQ(more.size(), 1u);
 }
 
 // ---- A battle's map on the title screen ---------------------------------------------

@@ -19,11 +19,11 @@ front_world world_of(int battles, int won)
     front_world w;
     std::string record;
     for (int i = 0; i < battles; i++) {
-        std::string file = "battles/b" + std::to_string(i) + ".map";
-        w.ladder.push_back({file, "Battle " + std::to_string(i), ""});
+        std::string id = "b" + std::to_string(i);
+        w.ladder.push_back({"battles/" + id + ".map", "Battle " + std::to_string(i), "", id});
         w.maps.emplace_back();
         if (i < won)
-            record += "[battle.\"" + file + "\"]\nplayed = 1\nwins = 1\nfastest_win = 600\nmost_left = 3\n";
+            record += "[battle." + id + ".normal]\nplayed = 1\nwins = 1\nfastest_win = 600\nmost_left = 3\n";
     }
     std::string why;
     EXPECT_TRUE(w.progress.from_text(record, why)) << why;

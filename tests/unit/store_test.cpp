@@ -57,25 +57,9 @@ std::string repeated(const std::string &part, int times)
     return out;
 }
 
-session::battle_outcome won(int left, long passes)
-{
-    session::battle_outcome o;
-    o.winner = 1;
-    o.start = {20, 25};
-    o.left = {left, 0};
-    o.passes = passes;
-    return o;
-}
+session::battle_result won(int left, long passes) { return {1, passes, left, 0, false}; }
 
-session::battle_outcome lost()
-{
-    session::battle_outcome o;
-    o.winner = -1;
-    o.start = {20, 25};
-    o.left = {0, 3};
-    o.passes = 900;
-    return o;
-}
+session::battle_result lost() { return {-1, 900, 0, 0, false}; }
 
 // ---- The bounds of a TOML text ---------------------------------------------------
 
@@ -122,12 +106,10 @@ TEST(TomlBounds, TextsNestedTooDeepOrTooLargeAreRefusedBeforeTheParser)
         EXPECT_EQ(s, session::settings{});
         session::Progress p;
         EXPECT_FALSE(p.from_text(c.text, damage));
-        std::vector<std::string> warnings;
-        EXPECT_TRUE(session::ladder_from_text(
-                        c.text, [](const std::string &) { return true; }, warnings)
-                        .empty());
-        ASSERT_EQ(warnings.size(), 1u);
-        for (const std::string &said : {parsed, warning, damage, warnings[0]})
+        session::battle_def battle;
+        std::string refused;
+        EXPECT_FALSE(session::battle_from_text("x", "battles/x.toml", c.text, battle, refused));
+        for (const std::string &said : {parsed, warning, damage, refused})
             EXPECT_NE(said.find(c.said), std::string::npos) << said;
     }
 }
@@ -141,23 +123,23 @@ TEST(StoredText, NamesAndCountsTheGameWroteItselfReadBack)
                              "\x01\x7f", "[battle]", "a.b.c", "# not a comment",
                              "\xc3\xbc"
                              "berfall.map"})
-        p.record(name, won(3, 600));
+        p.record(name, "normal", won(3, 600));
     const long long most = 2147483647;
     session::Progress full;
     std::string why;
-    ASSERT_TRUE(full.from_text("[battle.'a.map']\nplayed = 2147483647\nwins = 2147483647\nfastest_win = 2147483647\n"
-                               "most_left = 2147483647\n",
+    ASSERT_TRUE(full.from_text("[battle.'a.map'.normal]\nplayed = 2147483647\nwins = 2147483647\n"
+                               "fastest_win = 2147483647\nmost_left = 2147483647\n",
                                why))
         << why;
     // The counts stop where the record stops reading them; a win at the
     // first pass, or one longer than the record holds, is still a win.
-    full.record("a.map", won(1, 10'000'000'000L));
-    full.record("a.map", lost());
-    full.record("b.map", won(2, 0));
-    full.record("c.map", won(2, 10'000'000'000L));
-    EXPECT_EQ(full.of("a.map"), (session::battle_best{int(most), int(most), long(most), int(most)}));
-    EXPECT_EQ(full.of("b.map"), (session::battle_best{1, 1, 1, 2}));
-    EXPECT_EQ(full.of("c.map"), (session::battle_best{1, 1, long(most), 2}));
+    full.record("a.map", "normal", won(1, 10'000'000'000L));
+    full.record("a.map", "normal", lost());
+    full.record("b.map", "normal", won(2, 0));
+    full.record("c.map", "normal", won(2, 10'000'000'000L));
+    EXPECT_EQ(full.of("a.map", "normal"), (session::battle_best{int(most), int(most), long(most), int(most)}));
+    EXPECT_EQ(full.of("b.map", "normal"), (session::battle_best{1, 1, 1, 2}));
+    EXPECT_EQ(full.of("c.map", "normal"), (session::battle_best{1, 1, long(most), 2}));
 
     for (const session::Progress *record : {&p, &full}) {
         session::Progress back;
@@ -171,16 +153,16 @@ TEST(StoredText, WhatWouldNotReadBackIsNotWritten)
     std::string dir = fixture::temp_dir();
     session::FolderStore store(dir);
     session::Progress p;
-    ASSERT_EQ(stderr_of([&] { session::record_battle(store, p, "vornmap.map", won(3, 600)); }), "");
+    ASSERT_EQ(stderr_of([&] { session::record_battle(store, p, "vornmap.map", "normal", won(3, 600)); }), "");
     const std::string kept = text_of(dir + "/progress");
     // A name that is not UTF-8 cannot be written as TOML.
-    std::string said = stderr_of([&] { session::record_battle(store, p, "\xff.map", won(3, 600)); });
+    std::string said = stderr_of([&] { session::record_battle(store, p, "\xff.map", "normal", won(3, 600)); });
     EXPECT_EQ(lines_in(said), 1) << said;
     EXPECT_NE(said.find("the progress is not kept: the record would not read back as written"), std::string::npos)
         << said;
     EXPECT_EQ(text_of(dir + "/progress"), kept);
     // This run still counts it.
-    EXPECT_EQ(p.of("\xff.map").wins, 1);
+    EXPECT_EQ(p.of("\xff.map", "normal").wins, 1);
 }
 
 // ---- The folders ----------------------------------------------------------------------
@@ -225,7 +207,7 @@ TEST(StoredFolders, ALinkedOrSomeoneElsesFolderIsNotWrittenToAndAnOpenOneIsClose
         bool wrote = store.write("settings.toml", "volume = 10\n", why);
         std::string said = stderr_of([&] {
             session::save_settings(store, session::settings{}, louder);
-            session::record_battle(store, p, "vornmap.map", won(3, 600));
+            session::record_battle(store, p, "vornmap.map", "normal", won(3, 600));
         });
         session::run_folders folders;
         folders.looked_up = true;
@@ -249,7 +231,7 @@ TEST(StoredFolders, ALinkedOrSomeoneElsesFolderIsNotWrittenToAndAnOpenOneIsClose
         EXPECT_EQ(said, "");
         EXPECT_EQ(fs::status(vorn).permissions() & fs::perms::all, fs::perms::owner_all);
         EXPECT_EQ(session::load_settings(store), louder);
-        EXPECT_EQ(session::load_progress(store).of("vornmap.map").wins, 1);
+        EXPECT_EQ(session::load_progress(store).of("vornmap.map", "normal").wins, 1);
         EXPECT_EQ(log, vorn + "/debug.log");
     }
 }
@@ -281,19 +263,19 @@ TEST(StoredFiles, AProgressThatCannotBeReadIsToldOfAndLeftAsItIs)
         EXPECT_EQ(said, "vorn: the progress cannot be read: " + dir + "/" + c.why + "; it is left as it is\n");
         EXPECT_TRUE(p.all().empty());
         EXPECT_FALSE(fs::exists(path + ".bad"));
-        said = stderr_of([&] { session::record_battle(store, p, "vornmap.map", won(3, 600)); });
+        said = stderr_of([&] { session::record_battle(store, p, "vornmap.map", "normal", won(3, 600)); });
         EXPECT_EQ(lines_in(said), 1) << said;
         EXPECT_EQ(said.rfind("vorn: the progress is not kept: ", 0), 0u) << said;
         EXPECT_EQ(said.find(dir + "/progress: " + dir), std::string::npos) << said;
         EXPECT_FALSE(fs::exists(path + ".bad"));
-        EXPECT_EQ(p.of("vornmap.map").wins, 1);
+        EXPECT_EQ(p.of("vornmap.map", "normal").wins, 1);
     }
     // The file where the folder should be is still the player's.
     std::string base = fixture::temp_dir();
     put(base + "/vorn", "mine\n");
     session::FolderStore store(base + "/vorn");
     session::Progress p;
-    stderr_of([&] { session::record_battle(store, p, "vornmap.map", won(3, 600)); });
+    stderr_of([&] { session::record_battle(store, p, "vornmap.map", "normal", won(3, 600)); });
     EXPECT_EQ(text_of(base + "/vorn"), "mine\n");
 }
 
@@ -317,7 +299,7 @@ TEST(StoredFiles, SeveralGamesAtOnceLoseNoBattle)
                 session::FolderStore store(dir);
                 session::Progress p = session::load_progress(store);
                 for (int b = 0; b < BATTLES; b++)
-                    session::record_battle(store, p, b % 2 ? "battles/a.map" : "vornmap.map",
+                    session::record_battle(store, p, b % 2 ? "battles/a.map" : "vornmap.map", "normal",
                                            b % 3 ? lost() : won(1 + g, 600 + b));
                 std::fflush(said);
                 _exit(0);
@@ -333,7 +315,7 @@ TEST(StoredFiles, SeveralGamesAtOnceLoseNoBattle)
             EXPECT_EQ(text_of(log + "/" + std::to_string(g)), "") << "game " << g;
         session::FolderStore store(dir);
         session::Progress p = session::load_progress(store);
-        session::battle_best one = p.of("vornmap.map"), other = p.of("battles/a.map");
+        session::battle_best one = p.of("vornmap.map", "normal"), other = p.of("battles/a.map", "normal");
         EXPECT_EQ(one.played + other.played, GAMES * BATTLES);
         EXPECT_EQ(one.wins + other.wins, GAMES * (BATTLES / 3));
         EXPECT_EQ(one.fastest_win, 600);
@@ -349,13 +331,13 @@ TEST(StoredFiles, AGameKeepsWhatAnotherWroteMeanwhile)
     std::string dir = fixture::temp_dir();
     session::FolderStore store(dir);
     session::Progress window = session::load_progress(store), headless = session::load_progress(store);
-    session::record_battle(store, window, "vornmap.map", won(4, 900));
-    session::record_battle(store, headless, "battles/siege.map", lost());
-    EXPECT_EQ(headless.of("vornmap.map").wins, 1);
-    session::record_battle(store, window, "vornmap.map", lost());
+    session::record_battle(store, window, "vornmap.map", "normal", won(4, 900));
+    session::record_battle(store, headless, "battles/siege.map", "normal", lost());
+    EXPECT_EQ(headless.of("vornmap.map", "normal").wins, 1);
+    session::record_battle(store, window, "vornmap.map", "normal", lost());
     session::Progress stored = session::load_progress(store);
-    EXPECT_EQ(stored.of("vornmap.map"), (session::battle_best{2, 1, 900, 4}));
-    EXPECT_EQ(stored.of("battles/siege.map"), (session::battle_best{1, 0, 0, 0}));
+    EXPECT_EQ(stored.of("vornmap.map", "normal"), (session::battle_best{2, 1, 900, 4}));
+    EXPECT_EQ(stored.of("battles/siege.map", "normal"), (session::battle_best{1, 0, 0, 0}));
     EXPECT_EQ(window.all(), stored.all());
 
     // Each game changes one setting of the two that both began with.

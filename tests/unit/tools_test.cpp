@@ -223,4 +223,50 @@ TEST(Tools, TheGeneratorMakesItsFolders)
     EXPECT_NE(bad.out.find("vorn-mkdata: cannot make the folder " + dir + "/file"), std::string::npos) << bad.out;
 }
 
+// The generator writes over its own files only: one changed by hand since,
+// or one it finds there that it never wrote, is left as it is, with a word.
+TEST(Tools, TheGeneratorLeavesAFileItDidNotWriteAlone)
+{
+    std::string out = fixture::temp_dir() + "/data";
+    std::string mkdata = std::string(VORN_MKDATA_PATH) + " " + out + " 2>&1";
+    ASSERT_EQ(fixture::run(mkdata).status, 0);
+    fixture::bytes ladder = fixture::read_file(out + "/battles/ladder.toml");
+    fixture::bytes lesson = fixture::read_file(out + "/battles/lesson.map");
+    // The player's own order, and a map changed by hand.
+    fixture::bytes mine = {'o', 'r', 'd', 'e', 'r', ' ', '=', ' ', '[', ']', '\n'};
+    fixture::write_file(out + "/battles/ladder.toml", mine);
+    fixture::bytes changed = lesson;
+    changed[15000] ^= 1;
+    fixture::write_file(out + "/battles/lesson.map", changed);
+    // The generator's own, changed since only by the generator: written again.
+    fixture::write_file(out + "/battles/siege.toml", fixture::bytes{'x'});
+    auto again = fixture::run(mkdata);
+    EXPECT_EQ(again.status, 0) << again.out;
+    EXPECT_EQ(fixture::read_file(out + "/battles/ladder.toml"), mine);
+    EXPECT_EQ(fixture::read_file(out + "/battles/lesson.map"), changed);
+    EXPECT_NE(again.out.find("vorn-mkdata: " + out +
+                             "/battles/ladder.toml was not written by vorn-mkdata, or was "
+                             "changed since: it is left as it is"),
+              std::string::npos)
+        << again.out;
+    EXPECT_NE(again.out.find(out + "/battles/lesson.map was not written"), std::string::npos) << again.out;
+    EXPECT_NE(again.out.find(out + "/battles/siege.toml was not written"), std::string::npos) << again.out;
+    // Put back as it wrote them, they are its own again.
+    fixture::write_file(out + "/battles/ladder.toml", ladder);
+    fixture::write_file(out + "/battles/lesson.map", lesson);
+    std::filesystem::remove(out + "/battles/siege.toml");
+    auto back = fixture::run(mkdata);
+    EXPECT_EQ(back.out.find("was not written"), std::string::npos) << back.out;
+    EXPECT_TRUE(std::filesystem::exists(out + "/battles/siege.toml"));
+    // In a folder it never wrote into, a battle's file of someone else's
+    // under one of its names stays.
+    std::string other = fixture::temp_dir();
+    std::filesystem::create_directories(other + "/battles");
+    fixture::bytes theirs = {'n', 'a', 'm', 'e', ' ', '=', ' ', '"', 'M', 'i', 'n', 'e', '"', '\n'};
+    fixture::write_file(other + "/battles/siege.toml", theirs);
+    auto fresh = fixture::run(std::string(VORN_MKDATA_PATH) + " " + other + " 2>&1");
+    EXPECT_EQ(fresh.status, 0) << fresh.out;
+    EXPECT_EQ(fixture::read_file(other + "/battles/siege.toml"), theirs);
+}
+
 }

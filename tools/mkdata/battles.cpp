@@ -8,6 +8,8 @@
 
 #include "tools/mkdata/terrain.h"
 
+#include "session/store/toml_text.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -393,50 +395,72 @@ std::vector<battle> make_battles()
     };
 }
 
-std::string ladder_toml()
+namespace {
+
+struct rung {
+    const char *id, *map, *name, *brief;
+    int quick, left;   // the medals: won within so many seconds, with so many left
+};
+
+// Easiest first, as vorn-lab's figures put them (docs/battles.md has them);
+// the medals ask a little more than the lab's average win.
+const rung LADDER[] = {
+    {"lesson", "battles/lesson.map", "First lesson",
+     "Your thirteen are scattered in pairs about the camp, and the seven raiders need over twenty seconds to come "
+     "round the great lake. Select your units (one, then more with Left Shift), gather them, and attack the raiders "
+     "as they come. Left where they stand, the pairs fall one after another.",
+     28, 9},
+    {"river", "vornmap.map", "The river fort",
+     "Twenty against twenty-five from the walled fort beyond the river. More than one selection holds: gather the "
+     "army in two before the enemy is over the river.",
+     26, 10},
+    {"islet", "battles/islet.map", "The islet",
+     "Two hosts fall on your camp from the north-east and the south-west at once. Take the islet in the pool to the "
+     "south-east of the camp, over its ford, and they can come at you from one side only.",
+     20, 6},
+    {"field", "battles/field.map", "The open field",
+     "Fourteen against fourteen on open ground, each army the other's mirror: close up, and let them come to you.", 20,
+     6},
+    {"relief", "battles/relief.map", "The relief",
+     "Seven hold a walled farmstead in the middle of the map against sixteen, and the enemy goes for them at once. "
+     "March your column of nine there before it falls, and take the enemy in the back while it is busy at the gates.",
+     22, 6},
+    {"ambush", "battles/ambush.map", "The ambush",
+     "Your column halts on a forest road, and two bands of nine lie in the woods close by on either side: there is "
+     "time to close up, and none to go anywhere.",
+     14, 6},
+    {"siege", "battles/siege.map", "The siege",
+     "Thirteen hold a small fort with one gate against forty, whose archers shoot over the walls. Gather in the "
+     "corner farthest from the gate, or just inside it.",
+     27, 6},
+};
+
+}
+
+std::vector<battle_file> battle_files()
 {
-    struct rung {
-        const char *file, *name, *brief;
-    };
-    // Easiest first, as vorn-lab's figures put them (docs/battles.md has
-    // them).
-    const rung ladder[] = {
-        {"battles/lesson.map", "First lesson",
-         "Your thirteen are scattered in pairs about the camp: gather them, then attack the seven raiders as they "
-         "come round the lake."},
-        {"vornmap.map", "The river fort",
-         "Twenty against twenty-five from the walled fort beyond the river: more than one selection holds, so gather "
-         "in two before they cross."},
-        {"battles/islet.map", "The islet",
-         "Two hosts fall on your camp from the north-east and the south-west at once: take the islet in the pool to "
-         "the south-east and meet them from one side."},
-        {"battles/field.map", "The open field",
-         "Fourteen against fourteen on open ground, each army the other's mirror: close up and let them come."},
-        {"battles/relief.map", "The relief",
-         "Seven hold a walled farmstead in the middle of the map against sixteen: march your column of nine there "
-         "before it falls."},
-        {"battles/ambush.map", "The ambush",
-         "Your column halts in a forest, and two bands of nine lie in the woods to either side: close up at once."},
-        {"battles/siege.map", "The siege",
-         "Thirteen hold a small fort with one gate against forty whose archers shoot over the walls: gather in the "
-         "far corner, or just inside the gate."},
-    };
-    std::string out = "# The ladder of battles, in the order they are meant to be played: one\n"
-                      "# [[battle]] table a battle, the first to play first. Its keys:\n"
-                      "#   place  the battle's place on the ladder, 1 to the number of battles\n"
-                      "#   file   its map, from the data folder (vornmap.map is the default battle)\n"
-                      "#   name   the name to show\n"
-                      "#   brief  one line on what the battle asks of the player\n"
-                      "# Written by vorn-mkdata; the texts hold no quotes or backslashes.\n";
-    int place = 1;
-    for (const rung &r : ladder) {
-        out += "\n[[battle]]\n";
-        out += "place = " + std::to_string(place++) + "\n";
-        out += std::string("file = \"") + r.file + "\"\n";
-        out += std::string("name = \"") + r.name + "\"\n";
-        out += std::string("brief = \"") + r.brief + "\"\n";
+    std::vector<battle_file> out;
+    for (const rung &r : LADDER) {
+        toml::table t{{"name", r.name}, {"brief", r.brief}};
+        if (std::string(r.map) != "battles/" + std::string(r.id) + ".map")
+            t.insert("map", r.map);
+        t.insert("medals", toml::table{{"quick", r.quick}, {"left", r.left}});
+        out.push_back({r.id, session::toml_text(t, std::string(WRITTEN_BY) +
+                                                       "; the keys are told in docs/formats.md (A battle's file).")});
     }
     return out;
+}
+
+std::string ladder_toml()
+{
+    toml::array order;
+    for (const rung &r : LADDER)
+        order.push_back(r.id);
+    return session::toml_text(toml::table{{"order", order}},
+                              std::string(WRITTEN_BY) +
+                                  "; the order of the battles of the campaign, the first to play first,\n"
+                                  "each the NAME of battles/NAME.toml (or of a map battles/NAME.map alone).\n"
+                                  "The data folder's battles that it leaves out are among \"Your battles\".");
 }
 
 }

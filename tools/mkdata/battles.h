@@ -7,6 +7,9 @@
 
 namespace mk {
 
+// The words that begin the generator's text files.
+constexpr const char *WRITTEN_BY = "Written by vorn-mkdata";
+
 struct battle {
     std::string name;           // the map is battles/NAME.map
     std::vector<uint8_t> map;   // 30000 bytes
@@ -14,8 +17,18 @@ struct battle {
 
 std::vector<battle> make_battles();
 
-// The ladder: the battles, the default one among them, in the order they
-// are meant to be played, as the text of battles/ladder.toml.
+// A battle's file, battles/NAME.toml: its name, its brief, its map, its
+// medals.
+struct battle_file {
+    std::string name;   // NAME
+    std::string text;
+};
+// Every battle's, the default battle's among them (battles/river.toml, on
+// the data folder's own vornmap.map).
+std::vector<battle_file> battle_files();
+
+// The ladder: the battles' names in the order they are meant to be played,
+// as the text of battles/ladder.toml.
 std::string ladder_toml();
 
 }

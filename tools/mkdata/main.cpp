@@ -4,8 +4,11 @@
 //
 // writes glorm.pal, vorntil.dat, vornobj.dat, misc.dat, vornguys.dat,
 // vornmap.map and bkgrnd.pcx into OUTDIR, the further battles as
-// OUTDIR/battles/NAME.map with the ladder that orders them all,
-// OUTDIR/battles/ladder.toml, and the sounds as OUTDIR/sounds/NAME.wav; with
+// OUTDIR/battles/NAME.map, every battle's file OUTDIR/battles/NAME.toml
+// with the ladder that orders them all, OUTDIR/battles/ladder.toml, and the
+// sounds as OUTDIR/sounds/NAME.wav. A file it did not write (or that was
+// changed since it wrote it) is left as it is, with a word; what it wrote
+// is listed in OUTDIR/.vorn-mkdata, by SHA-256. With
 // --sheets, also enlarged PNG pictures of every set, the map and the
 // background into DIR; with --icons, the desktop icon at every size, as
 // DIR/NxN/apps/vorn.png. The folders are made, with
@@ -14,9 +17,16 @@
 #include "tools/mkdata/battles.h"
 #include "tools/mkdata/sounds.h"
 
+#include "tools/datafiles/datafiles.h"
+
+#include <openssl/evp.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <system_error>
@@ -59,14 +69,101 @@ bool make_folder(const std::string &dir)
     return false;
 }
 
-bool write(const std::string &dir, const char *name, const std::vector<uint8_t> &bytes)
+// The SHA-256 of bytes, in hexadecimal.
+std::string sha256_hex(const std::vector<uint8_t> &bytes)
 {
-    std::string path = dir + "/" + name;
-    if (mk::write_bytes(path, bytes))
-        return true;
-    std::fprintf(stderr, "vorn-mkdata: cannot write %s\n", path.c_str());
-    return false;
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    if (EVP_Digest(bytes.data(), bytes.size(), digest, &len, EVP_sha256(), nullptr) != 1)
+        return "";
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned int i = 0; i < len; i++) {
+        out += digits[digest[i] >> 4];
+        out += digits[digest[i] & 15];
+    }
+    return out;
 }
+
+// What the generator wrote into a data folder, by SHA-256, so that a file
+// someone else wrote (or changed since) is never written over: the list,
+// OUTDIR/.vorn-mkdata, one "SHA-256 NAME" line a file.
+class written_files {
+public:
+    explicit written_files(std::string out) : out_(std::move(out))
+    {
+        std::ifstream in(out_ + "/" + LIST);
+        std::string hash, name;
+        while (in >> hash >> name)
+            hashes_[name] = hash;
+    }
+
+    // `name` (from OUTDIR) is the generator's to write: not there, the
+    // same already, or as the generator wrote it. Before the list was kept,
+    // a text of its own says who wrote it, and a map of its own is taken
+    // for its own.
+    bool ours(const std::string &name, const std::vector<uint8_t> &bytes)
+    {
+        std::string path = out_ + "/" + name;
+        std::error_code ec;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
+            return true;
+        datafiles::bytes there;
+        std::string now = datafiles::read_file(path, there) ? sha256_hex(there) : "";
+        if (there == bytes)
+            return true;
+        auto it = hashes_.find(name);
+        if (it != hashes_.end())
+            return it->second == now;
+        if (name.size() > 5 && name.compare(name.size() - 5, 5, ".toml") == 0) {
+            std::ifstream in(path);
+            std::stringstream text;
+            text << in.rdbuf();
+            return text.str().find(std::string("# ") + mk::WRITTEN_BY) != std::string::npos;
+        }
+        return !now.empty() && !std::filesystem::is_symlink(path, ec);
+    }
+
+    bool write(const std::string &name, const std::vector<uint8_t> &bytes)
+    {
+        std::string path = out_ + "/" + name;
+        if (!ours(name, bytes)) {
+            std::fprintf(stderr,
+                         "vorn-mkdata: %s was not written by vorn-mkdata, or was changed since: it is left as "
+                         "it is\n",
+                         path.c_str());
+            return true;
+        }
+        datafiles::bytes there;
+        if (datafiles::read_file(path, there) && there == bytes) {
+            // The same already: only its time, for the build.
+            std::error_code ec;
+            std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now(), ec);
+        } else if (!mk::write_bytes(path, bytes)) {
+            std::fprintf(stderr, "vorn-mkdata: cannot write %s\n", path.c_str());
+            return false;
+        }
+        hashes_[name] = sha256_hex(bytes);
+        return true;
+    }
+
+    bool save()
+    {
+        std::string text;
+        for (const auto &[name, hash] : hashes_)
+            text += hash + " " + name + "\n";
+        std::vector<uint8_t> bytes(text.begin(), text.end());
+        if (mk::write_bytes(out_ + "/" + LIST, bytes))
+            return true;
+        std::fprintf(stderr, "vorn-mkdata: cannot write %s/%s\n", out_.c_str(), LIST);
+        return false;
+    }
+
+private:
+    static constexpr const char *LIST = ".vorn-mkdata";
+    std::string out_;
+    std::map<std::string, std::string> hashes_;
+};
 
 // The icon at the sizes a desktop asks for, each in a folder of its own.
 bool write_icons(const std::string &dir)
@@ -140,10 +237,12 @@ int main(int argc, char **argv)
     std::vector<uint8_t> background = mk::make_background();
 
     using namespace vorn::format;
-    bool ok = write(out, PALETTE_FILE, mk::palette_file()) && write(out, TILES_FILE, mk::set_file(tiles)) &&
-              write(out, OBJECTS_FILE, mk::set_file(objects)) && write(out, MISC_FILE, mk::set_file(misc)) &&
-              write(out, GUYS_FILE, mk::units_file(units)) && write(out, MAP_FILE, map) &&
-              write(out, BACKGROUND_FILE, mk::pcx_file(background, mk::palette_rgb8()));
+    written_files written(out);
+    auto text = [](const std::string &t) { return std::vector<uint8_t>(t.begin(), t.end()); };
+    bool ok = written.write(PALETTE_FILE, mk::palette_file()) && written.write(TILES_FILE, mk::set_file(tiles)) &&
+              written.write(OBJECTS_FILE, mk::set_file(objects)) && written.write(MISC_FILE, mk::set_file(misc)) &&
+              written.write(GUYS_FILE, mk::units_file(units)) && written.write(MAP_FILE, map) &&
+              written.write(BACKGROUND_FILE, mk::pcx_file(background, mk::palette_rgb8()));
     if (!ok)
         return 1;
     std::string battles = out + "/battles";
@@ -152,10 +251,12 @@ int main(int argc, char **argv)
         return 1;
     }
     for (const mk::battle &b : mk::make_battles())
-        if (!write(battles, (b.name + ".map").c_str(), b.map))
+        if (!written.write("battles/" + b.name + ".map", b.map))
             return 1;
-    std::string ladder = mk::ladder_toml();
-    if (!write(battles, "ladder.toml", std::vector<uint8_t>(ladder.begin(), ladder.end())))
+    for (const mk::battle_file &b : mk::battle_files())
+        if (!written.write("battles/" + b.name + ".toml", text(b.text)))
+            return 1;
+    if (!written.write("battles/ladder.toml", text(mk::ladder_toml())) || !written.save())
         return 1;
     if (!mk::write_sounds(out + "/sounds"))
         return 1;

@@ -1,0 +1,181 @@
+#include "session/campaign/staged.h"
+
+#include "session/campaign/compose.h"
+#include "session/replay/datahash.h"
+#include "session/replay/replay_map.h"
+
+#include "game/vorn.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <set>
+#include <unistd.h>
+
+namespace session {
+
+namespace {
+
+// The maps made for battles that are still to go, for a program that ends
+// through exit() (the game's fatal exit) before their battles do.
+std::set<std::string> &made_maps()
+{
+    static std::set<std::string> files;
+    return files;
+}
+
+void remove_made_maps()
+{
+    for (const std::string &f : made_maps())
+        ::unlink(f.c_str());
+    made_maps().clear();
+}
+
+bool write_all(int fd, const std::vector<uint8_t> &bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// A new file of the player's alone in the folder for such files.
+bool write_made_map(const std::vector<uint8_t> &bytes, std::string &path, std::string &why)
+{
+    const char *tmp = std::getenv("TMPDIR");
+    std::string folder = tmp && tmp[0] == '/' ? tmp : "/tmp";
+    std::string name = folder + "/vorn-battle-XXXXXX.map";
+    std::vector<char> templ(name.begin(), name.end());
+    templ.push_back('\0');
+    int fd = ::mkstemps(templ.data(), 4);
+    if (fd < 0) {
+        why = "cannot make the battle's map in " + folder + ": " + std::strerror(errno);
+        return false;
+    }
+    path = templ.data();
+    static bool hooked = false;
+    if (!hooked) {
+        std::atexit(remove_made_maps);
+        hooked = true;
+    }
+    made_maps().insert(path);
+    bool ok = write_all(fd, bytes);
+    if (::close(fd) != 0)
+        ok = false;
+    if (!ok) {
+        why = "cannot write the battle's map " + path + ": " + std::strerror(errno ? errno : EIO);
+        ::unlink(path.c_str());
+        made_maps().erase(path);
+    }
+    return ok;
+}
+
+}
+
+StagedBattle::~StagedBattle() { clear(); }
+
+void StagedBattle::clear()
+{
+    if (made_) {
+        ::unlink(map_.c_str());
+        made_maps().erase(map_);
+    }
+    if (!map_.empty() && vorn::mapfilename == map_.c_str())
+        vorn::mapfilename = vorn::format::MAP_FILE;
+    map_.clear();
+    hash_.clear();
+    made_ = false;
+    judge.judge(nullptr);
+}
+
+bool StagedBattle::stage(const battle_entry &b, int level, int variant, unsigned int seed, std::string &why)
+{
+    clear();
+    int count = static_cast<int>(b.def.variants.size());
+    if (variant >= count) {
+        why = b.id + " has " + std::to_string(count) + (count == 1 ? " variant" : " variants") + ", not " +
+              std::to_string(variant + 1);
+        return false;
+    }
+    std::vector<uint8_t> own, composed;
+    if (!read_map_file(b.file, own, why))
+        return false;
+    int v = variant >= 0 ? variant : variant_for_seed(seed, count);
+    if (!compose_map(b.def, b.label, own, v, level, composed, why))
+        return false;
+    entry_ = b;
+    variant_ = v;
+    level_ = level;
+    if (composed == own) {
+        map_ = b.file;
+    } else if (!write_made_map(composed, map_, why)) {
+        return false;
+    } else {
+        made_ = true;
+    }
+    hash_ = sha256_file(map_);
+    vorn::mapfilename = map_.c_str();
+    judge.judge(&entry_.def);
+    return true;
+}
+
+named_battle StagedBattle::named() const { return {entry_.id, variant_ + 1, level_key(level_), hash_}; }
+
+std::string StagedBattle::said() const
+{
+    return entry_.name + " (" + entry_.id + "), variant " + std::to_string(variant_ + 1) + " of " +
+           std::to_string(entry_.def.variants.size()) + ", " + level_key(level_) + " level";
+}
+
+bool stage_named(const std::string &id, int level, int variant, unsigned int seed, StagedBattle &staged,
+                 std::string &why, std::vector<std::string> &warnings)
+{
+    std::vector<battle_entry> battles = battle_ladder(warnings);
+    const battle_entry *b = find_battle(battles, id);
+    if (!b) {
+        why = "no battle named " + id +
+              (battles.empty() ? "; there are none" : "; the battles are: " + battle_names(battles));
+        return false;
+    }
+    return staged.stage(*b, level, variant, seed, why);
+}
+
+bool map_for_battle_replay(const replay_header &h, const std::string &file, const std::string &given,
+                           const std::vector<battle_entry> &battles, StagedBattle &staged, std::string &map,
+                           std::string &problem, bool map_option)
+{
+    if (!given.empty() || h.battle.id.empty())
+        return map_for_replay(h, file, given, map, problem, map_option);
+    const battle_entry *b = find_battle(battles, h.battle.id);
+    int level = level_of(h.battle.level);
+    const std::string played = file + " was played in the battle " + h.battle.id;
+    if (!b) {
+        problem = played + ", which is not among the battles here";
+        return false;
+    }
+    if (level < 0) {
+        problem = played + " at a level this game does not know: " + h.battle.level;
+        return false;
+    }
+    if (!staged.stage(*b, level, h.battle.variant - 1, h.seed, problem)) {
+        problem = played + ": " + problem;
+        return false;
+    }
+    staged.judge.judge(&staged.entry().def, false);
+    if (sha256_file(staged.map()) != h.battle.map_hash) {
+        problem = played + ", whose map here is another than the one it was played on";
+        staged.clear();
+        return false;
+    }
+    map = staged.map();
+    return true;
+}
+
+}

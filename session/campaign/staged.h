@@ -1,0 +1,73 @@
+// A battle of the campaign made ready to be played: its variant picked (by
+// the seed, unless one is asked for), its map made for the variant and the
+// level, the game pointed at it (vorn::mapfilename) and its judge set. A
+// map that is the battle's own map file byte for byte is played from that
+// file, as a map alone is, and its replay names that file as always;
+// another is written into a file of its own, the player's alone, which goes
+// when the battle does (or the program).
+#pragma once
+
+#include "session/campaign/judge.h"
+#include "session/campaign/ladder.h"
+#include "session/replay/replay.h"
+
+#include <string>
+#include <vector>
+
+namespace session {
+
+class StagedBattle {
+public:
+    StagedBattle() = default;
+    ~StagedBattle();
+    StagedBattle(const StagedBattle &) = delete;
+    StagedBattle &operator=(const StagedBattle &) = delete;
+
+    // Makes `b` ready at `level`, its variant `variant` (from 0), or the
+    // one `seed` picks when that is -1. False, with why, when its map
+    // cannot be made or written.
+    bool stage(const battle_entry &b, int level, int variant, unsigned int seed, std::string &why);
+    // The game is pointed back at the data folder's own map.
+    void clear();
+
+    bool staged() const { return !map_.empty(); }
+    const battle_entry &entry() const { return entry_; }
+    int variant() const { return variant_; }
+    int level() const { return level_; }
+    // The file the game opens for the map, and whether it was made.
+    const std::string &map() const { return map_; }
+    bool made() const { return made_; }
+    // The battle as its replay names it.
+    named_battle named() const;
+    // "First lesson (lesson), variant 2 of 3, normal level".
+    std::string said() const;
+
+    // The battle's judge: a watcher of the driver that plays it.
+    Judge judge;
+
+private:
+    battle_entry entry_;
+    int variant_ = 0, level_ = NORMAL_LEVEL;
+    std::string map_, hash_;
+    bool made_ = false;
+};
+
+// Stages the battle `id` of the data folder's or the player's at `level`,
+// its variant `variant` (from 0; -1 the seed's), for a run seeded `seed`.
+// False, with why, when there is no such battle (why then lists those there
+// are, and `warnings` has a line for each damaged one) or it cannot be
+// staged.
+bool stage_named(const std::string &id, int level, int variant, unsigned int seed, StagedBattle &staged,
+                 std::string &why, std::vector<std::string> &warnings);
+
+// The map to play the replay `file` on, as map_for_replay finds it, or for
+// a replay of a battle of the campaign that battle among `battles`, staged
+// at the variant and level it names (its judge set to leave the ending to
+// the replay): `map` is then the staged map. False, with the refusal, when
+// the battle is not there, has no such variant or level, or makes another
+// map than the one the replay was played on.
+bool map_for_battle_replay(const replay_header &h, const std::string &file, const std::string &given,
+                           const std::vector<battle_entry> &battles, StagedBattle &staged, std::string &map,
+                           std::string &problem, bool map_option = true);
+
+}
