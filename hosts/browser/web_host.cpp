@@ -46,9 +46,10 @@ void WebHost::text_mode()
     in_battle = false;
 }
 
-void WebHost::start_tick()
+void WebHost::start_tick(int rate)
 {
-    tick = static_cast<double>(retrace.flip(static_cast<long long>(std::floor(emscripten_get_now() * 1e6)))) / 1e6;
+    tick =
+        static_cast<double>(retrace.flip(static_cast<long long>(std::floor(emscripten_get_now() * 1e6)), rate)) / 1e6;
 }
 
 void WebHost::wait_tick()
@@ -92,7 +93,7 @@ void WebHost::flip(long pass)
         pointer.place(MouseX, MouseY);
     }
     front_frame = false;
-    start_tick();
+    start_tick(pace);
     if (overlay) {
         kit::visible_picture(argb, kit::pixel_order::argb);
         overlay->draw_over(argb);

@@ -1,10 +1,11 @@
 // The browser host: the device of a run on the web page's canvas. It shows
-// the visible page, keeps the game's pace at 60 passes a second by the
-// page's own clock, and feeds the page's pointer and keys to the game
-// through the session's input feed. It talks to the page through the
-// functions of hosts/browser/page.js (the object `vornPage`); built with
-// emscripten and asyncify, the flip hands the browser its turn while it
-// waits. A replay handed to the page during a battle ends it, as Esc does.
+// the visible page, keeps the game's pace (60 passes a second, or the
+// battle's own) by the page's own clock, and feeds the page's pointer and
+// keys to the game through the session's input feed. It talks to the page
+// through the functions of hosts/browser/page.js (the object `vornPage`);
+// built with emscripten and asyncify, the flip hands the browser its turn
+// while it waits. A replay handed to the page during a battle ends it, as
+// Esc does.
 #pragma once
 
 #include "hosts/browser/web_input.h"
@@ -66,7 +67,7 @@ private:
     void take_key(const page_event &e, std::vector<session::ui_event> &out);
     void put(const std::uint32_t *argb);
     void put_rgba();
-    void start_tick();
+    void start_tick(int rate = kit::RETRACE_HZ);
     void wait_tick();
 
     kit::Retrace retrace;

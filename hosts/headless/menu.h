@@ -11,7 +11,8 @@
 // the arrows and the host's keys. During a battle they reach the game as in
 // any run but for the keys the front end keeps, as a window keeps them: a
 // typed p (pause), press f1 (help) and press pause; with the assist on, the
-// typed digits 1..9, with press ctrl held to keep a group. The banner's
+// typed digits 1..9, with press ctrl held to keep a group; a typed + and -
+// (the battle's pace, which leaves a frame here one pass). The banner's
 // statistics are shown too (no report is written from here).
 #pragma once
 

@@ -207,10 +207,10 @@ void SdlHost::text_mode()
 // The tick to wait for is fixed when the flip comes, before the picture
 // goes out: where the system holds a present back until the monitor's own
 // retrace, that time counts as part of the wait, not as a late pass.
-void SdlHost::start_tick()
+void SdlHost::start_tick(int rate)
 {
     auto now = std::chrono::steady_clock::now().time_since_epoch();
-    long long at = retrace.flip(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+    long long at = retrace.flip(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count(), rate);
     tick = std::chrono::steady_clock::time_point(
         std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::nanoseconds(at)));
 }
@@ -218,7 +218,7 @@ void SdlHost::start_tick()
 void SdlHost::flip(long)
 {
     front_frame = false;
-    start_tick();
+    start_tick(pace);
     if (shown) {
         present();
         if (first_flip) {

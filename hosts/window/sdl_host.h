@@ -1,7 +1,7 @@
 // The window host: the device of a run in a window. It shows the visible
-// page, keeps the game's pace at 60 passes a second by the retrace rule, and
-// feeds the mouse, the fingers (through the session's touch hand), the
-// keyboard and the close button to the game through
+// page, keeps the game's pace (60 passes a second, or the battle's own) by
+// the retrace rule, and feeds the mouse, the fingers (through the session's
+// touch hand), the keyboard and the close button to the game through
 // the session's input feed (session/input/input.h), which holds the rules the
 // window shares with the page.
 #pragma once
@@ -72,9 +72,9 @@ public:
 
     // ---- For hosts built on this one ----
     // The steps of a flip, for hosts that pace or feed the game their own
-    // way. start_tick fixes the tick to wait for (the next one after now);
-    // wait_tick sleeps until it comes.
-    void start_tick();
+    // way. start_tick fixes the tick to wait for (the next one after now,
+    // `rate` ticks a second); wait_tick sleeps until it comes.
+    void start_tick(int rate = kit::RETRACE_HZ);
     void wait_tick() const { std::this_thread::sleep_until(tick); }
     // Shows the visible page and keeps it as the last picture shown.
     void present();

@@ -6,6 +6,7 @@
 #include "game/vorn.h"
 #include "kit/console.h"
 #include "kit/host.h"
+#include "kit/retrace.h"
 
 #include <vector>
 
@@ -23,15 +24,16 @@ bool is_help(const ui_event &e) { return e.kind == ui_event::key && e.what == ui
 
 BattleFront::BattleFront(Device &d, const settings &s, key_words w, bool hand)
     : device(d), words(w), assist_on(s.assist), new_hand(hand), orders_on(hand && s.right_orders),
-      sides_on(hand && s.minimap_sides), alerts_on(hand && s.alerts)
+      sides_on(hand && s.minimap_sides), alerts_on(hand && s.alerts), pace_set(s.pace)
 {
     keep_keys();
+    set_pace(pace_set);
     device.overlay = this;
 }
 
 void BattleFront::keep_keys()
 {
-    device.kept = front_keys{true, assist_on, orders_on, alerts_on};
+    device.kept = front_keys{true, assist_on, orders_on, alerts_on, new_hand};
     assist.gestures(assist_on);
 }
 
@@ -40,6 +42,7 @@ BattleFront::~BattleFront()
     if (device.overlay == this)
         device.overlay = nullptr;
     device.kept = front_keys{};
+    device.pace = kit::RETRACE_HZ;
 }
 
 void BattleFront::settings_changed(const settings &s)
@@ -48,13 +51,36 @@ void BattleFront::settings_changed(const settings &s)
     orders_on = new_hand && s.right_orders;
     sides_on = new_hand && s.minimap_sides;
     alerts_on = new_hand && s.alerts;
+    pace_set = s.pace;
     keep_keys();
+}
+
+// The game's own battle keeps the game's own pace.
+void BattleFront::set_pace(int passes_a_second)
+{
+    pace_now = new_hand ? passes_a_second : kit::RETRACE_HZ;
+    device.pace = pace_now;
+}
+
+// One step of the setting's, within its range; the sign tells it.
+void BattleFront::change_pace(int by)
+{
+    const setting_row *row = setting_named("pace");
+    settings s;
+    set_setting(*row, s, pace_now);
+    press_setting(*row, s, by);
+    set_pace(s.pace);
+    pace_shown_until = last_pass + 2 * pace_now;
 }
 
 void BattleFront::after_flip(long pass, const std::string &)
 {
-    if (pass == 0)
+    last_pass = pass;
+    if (pass == 0) {
         assist.reset();
+        set_pace(pace_set);
+        pace_shown_until = -1;
+    }
     if (alerts)
         alerts->switch_on(alerts_on);
     for (const ui_event &e : device.take_ui_events()) {
@@ -74,6 +100,8 @@ void BattleFront::after_flip(long pass, const std::string &)
                 break;
             if (is_pause(e) || is_help(e)) {
                 hold(is_help(e));
+            } else if (new_hand && (e.is_char('+') || e.is_char('-'))) {
+                change_pace(e.is_char('+') ? 1 : -1);
             } else if (int n = group_digit(e); n && assist_on) {
                 if (e.keep_group)
                     assist.keep_group(n);
@@ -168,6 +196,12 @@ void BattleFront::draw_over(std::uint32_t *pic)
         c.fill(x, 231, w, 9, 0xFF201810u);
         c.text(x + 3, 232, sign, GOLD, 1, false);
     }
+    if (last_pass <= pace_shown_until) {
+        // On the wall above the view, for a moment: the battle's pace.
+        const std::string sign = "Speed: " + std::to_string(pace_now) + " passes a second";
+        c.fill(VIEW_X, 0, text_width(sign, 1) + 6, 9, 0xFF201810u);
+        c.text(VIEW_X + 3, 1, sign, GOLD, 1, false);
+    }
     box b;
     if (assist_on && assist.dragged_box(b))
         c.frame(b.x, b.y, b.w, b.h, 0xFFF8F8F8u);
@@ -192,6 +226,8 @@ void BattleFront::draw_help(std::uint32_t *pic) const
         rows.push_back({"Right-click", "walk there, attack a foe"});
     if (alerts_on)
         rows.push_back({"Space", "the view goes to the last alert"});
+    if (new_hand)
+        rows.push_back({"+, -", "the battle faster, slower"});
     if (assist_on) {
         rows.push_back({"Drag a box", "selects your units in it"});
         rows.push_back({"Double-click a unit", "your units of its type"});

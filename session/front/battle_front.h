@@ -9,6 +9,11 @@
 // the game's keys and buttons come up when it begins. So the trace and the
 // replay of a paused battle are those of the same battle unpaused, but for
 // the input that the pause shifts.
+//
+// In the battles with the new hand the battle has a pace of its own: the
+// setting's at its first pass, + and - make it faster or slower, and a
+// sign on the wall above the view tells it for two seconds. The device only
+// waits longer or shorter between passes; every pass is what it was.
 #pragma once
 
 #include "session/figures/alerts.h"
@@ -54,9 +59,14 @@ public:
     void draw_help(std::uint32_t *picture) const;
     bool paused() const { return holding; }
 
+    // The battle's pace now, in passes a second.
+    int pace() const { return pace_now; }
+
 private:
     void hold(bool help);
     void keep_keys();
+    void set_pace(int passes_a_second);
+    void change_pace(int by);
 
     Device &device;
     key_words words;
@@ -64,12 +74,14 @@ private:
     bool new_hand;
     bool orders_on;
     bool sides_on;
+    bool alerts_on;
     bool holding = false;
+    int pace_set, pace_now = 60;
+    long last_pass = 0, pace_shown_until = -1;
     Assist assist;
     MiniMapMarks marks;
     Soundscape *scape = nullptr;
     BattleAlerts *alerts = nullptr;
-    bool alerts_on;
 };
 
 }

@@ -11,8 +11,33 @@ using namespace look;
 
 namespace {
 
-constexpr int SETTINGS_TOP = 48, SETTING_H = 14;
+// The lines of the list, Back's among them; the help goes under them.
+constexpr int SETTINGS_TOP = 48, SETTING_H = 14, LINES = 8;
 
+}
+
+// The settings that show at once: all of them, or as many as leave a line
+// for Back.
+int SettingsScreen::setting_rows_shown() const { return std::min(static_cast<int>(rows.size()), LINES - 1); }
+
+// The line that row i (a setting, or Back after them) is on; -1 for a
+// setting scrolled away.
+int SettingsScreen::line_of(int i) const
+{
+    if (i == static_cast<int>(rows.size()))
+        return setting_rows_shown();
+    return i >= top && i < top + setting_rows_shown() ? i - top : -1;
+}
+
+void SettingsScreen::move_to(int i)
+{
+    selected = std::clamp(i, 0, static_cast<int>(rows.size()));
+    if (selected == static_cast<int>(rows.size()))
+        return;
+    if (selected < top)
+        top = selected;
+    if (selected >= top + setting_rows_shown())
+        top = selected - setting_rows_shown() + 1;
 }
 
 void SettingsScreen::draw(canvas &c) const
@@ -21,7 +46,9 @@ void SettingsScreen::draw(canvas &c) const
     c.text_centred(VIEW_X + VIEW_W / 2, VIEW_Y + 10, "Settings", WHITE, 2);
     int count = static_cast<int>(rows.size());
     for (int i = 0; i <= count; i++) {
-        int y = SETTINGS_TOP + i * SETTING_H;
+        if (line_of(i) < 0)
+            continue;
+        int y = SETTINGS_TOP + line_of(i) * SETTING_H;
         bool on = i == selected;
         if (on)
             c.fill(LIST_X - 4, y - 3, LIST_W + 4, SETTING_H - 1, nearest_colour(art, 0x2C4C80));
@@ -35,7 +62,13 @@ void SettingsScreen::draw(canvas &c) const
             v = "< " + v + " >";
         c.text(LIST_X + LIST_W - 4 - text_width(v, 1), y, v, on ? nearest_colour(art, 0xFFD040) : GREY);
     }
-    int y = SETTINGS_TOP + (count + 1) * SETTING_H + 8;
+    // Beside the list, where more settings lie above or below.
+    constexpr int MARK_X = VIEW_X + VIEW_W - GLYPH_W;
+    if (top > 0)
+        c.text(MARK_X, SETTINGS_TOP, "^", GREY);
+    if (top + setting_rows_shown() < count)
+        c.text(MARK_X, SETTINGS_TOP + (setting_rows_shown() - 1) * SETTING_H, "v", GREY);
+    int y = SETTINGS_TOP + (setting_rows_shown() + 1) * SETTING_H + 8;
     if (selected < count)
         for (const std::string &l : wrap_text(rows[selected]->help, 36)) {
             c.text(LIST_X - 2, y, l, GREY);
@@ -62,8 +95,11 @@ int SettingsScreen::row_at(int x, int y) const
     int hx = hot_x(x), hy = hot_y(y);
     if (hx < LIST_X - 4 || hx >= LIST_X + LIST_W || hy < SETTINGS_TOP - 3)
         return -1;
-    int i = (hy - SETTINGS_TOP + 3) / SETTING_H;
-    return i <= static_cast<int>(rows.size()) ? i : -1;
+    int line = (hy - SETTINGS_TOP + 3) / SETTING_H;
+    for (int i = 0; i <= static_cast<int>(rows.size()); i++)
+        if (line_of(i) == line)
+            return i;
+    return -1;
 }
 
 // The chosen row taken: Back goes to the title, a setting changes.
@@ -81,18 +117,18 @@ go SettingsScreen::event(const ui_event &e)
     switch (e.kind) {
     case ui_event::pointer:
         if (int i = row_at(e.x, e.y); i >= 0)
-            selected = i;
+            move_to(i);
         return {};
     case ui_event::button_down:
         if (int i = row_at(e.x, e.y); i >= 0) {
-            selected = i;
+            move_to(i);
             return take(e.button == 2 ? -1 : 1);
         }
         return {};
     case ui_event::key:
         switch (e.what) {
-        case ui_key::up: selected = std::max(0, selected - 1); break;
-        case ui_key::down: selected = std::min(count, selected + 1); break;
+        case ui_key::up: move_to(selected - 1); break;
+        case ui_key::down: move_to(selected + 1); break;
         case ui_key::left:
         case ui_key::right:
             if (selected < count)

@@ -1,6 +1,8 @@
 // The settings screen: a row for each setting the host has, its value
 // changed with Left and Right (or a click, the secondary button going
 // back), each kept at once in the player's settings; "Back" under them.
+// When they are more than the screen has room for, the settings scroll,
+// with a mark beside them where more lie above or below, and Back stays.
 #pragma once
 
 #include "session/front/screen.h"
@@ -23,13 +25,16 @@ public:
     }
 
     const char *name() const override { return "settings"; }
-    void enter() override { selected = 0; }
+    void enter() override { selected = top = 0; }
     int row() const override { return selected; }
     void draw(canvas &c) const override;
     go event(const ui_event &e) override;
 
 private:
+    int setting_rows_shown() const;
+    int line_of(int i) const;
     int row_at(int x, int y) const;
+    void move_to(int i);
     void change(const setting_row &r, int by);
     go take(int by);
 
@@ -38,7 +43,7 @@ private:
     Store &store;
     std::vector<const setting_row *> rows;
     std::function<void(const settings &)> changed;
-    int selected = 0;
+    int selected = 0, top = 0;
 };
 
 }

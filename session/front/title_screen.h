@@ -30,8 +30,6 @@ public:
     // The game starts: the first battle not yet won is chosen (the first
     // when all are), whatever the pointer does until it moves.
     void launch();
-    // The row chosen: a battle's index, then the rows after the battles.
-    int chosen() const { return selected; }
 
 private:
     int items() const;

@@ -92,6 +92,10 @@ public:
     // What the front end asks of the device during a battle.
     front_keys kept;
     Overlay *overlay = nullptr;
+    // The battle's pace: the passes a second that a host keeping time lets
+    // its flips come at (30 to 120; the game's own is 60). Only the time
+    // between passes changes; the front end's frames keep 60.
+    int pace = 60;
 };
 
 // What reads the game after each flip.

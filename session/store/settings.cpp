@@ -86,6 +86,11 @@ const std::vector<setting_row> &setting_rows()
                      "In the title screen's battles: a call and a flash on the mini-map when your units are struck "
                      "out of view; Space goes there.",
                      &settings::alerts, true),
+        number_setting("pace", "Game speed",
+                       "How fast the title screen's battles go: 30 passes a second (half) to 120 (double).",
+                       &settings::pace, 30, 120, 60)
+            .stepping(15)
+            .showing("", " a second"),
         flag_setting("record_replays", "Record every battle",
                      "Every battle is kept in the replay folder, to watch again.", &settings::record_replays, true)
             .in_window_only(),

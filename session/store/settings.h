@@ -48,6 +48,9 @@ struct settings {
     // One of your units struck out of view calls, with a sound and a flash
     // on the mini-map, in the same battles.
     bool alerts;
+    // Passes a second in the battles of the title screen and of --battle,
+    // 30 to 120 (the game's own 60); a pass stays what it is.
+    int pace;
     bool record_replays;
     int level;   // the battles', 0 easy .. 2 hard
 

@@ -175,6 +175,30 @@ TEST(Menu, PlayAgainAndTheNextBattle)
     EXPECT_EQ(counts(m.out), plain_counts) << m.out;
 }
 
+// A battle at half and at double speed, and one made faster and slower by
+// + and - as it goes, is the battle at the game's own speed pass for pass:
+// the keys never reach the game (a + read there would put off the M after
+// it by a pass), and the pace is only the time between passes.
+TEST(Menu, ABattleFastOrSlowGoesPassForPassAsAtTheGamesOwnSpeed)
+{
+    const std::string data = fixture::build_data_dir();
+    run_out normal = sim(data, "1 type #13\n" + shifted(PLAYED, 1), "--menu --seed 4");
+    ASSERT_EQ(normal.status, 0) << normal.out;
+    ASSERT_GT(normal.trace.size(), 1000u);
+    const std::string keys = "10 type +\n39 type +\n39 type -\n80 type -\n81 type -\n82 type -\n83 type -\n";
+    for (int pace : {30, 120}) {
+        for (const std::string &pressed : {std::string(), keys}) {
+            std::string home = fixture::temp_dir();
+            fs::create_directories(home + "/config/vorn");
+            put(home + "/config/vorn/settings.toml", "pace = " + std::to_string(pace) + "\n");
+            run_out r = sim(data, "1 type #13\n" + shifted(PLAYED + pressed, 1), "--menu --seed 4", home);
+            ASSERT_EQ(r.status, 0) << r.out;
+            EXPECT_EQ(r.out.find("settings"), std::string::npos) << r.out;
+            EXPECT_TRUE(r.trace == normal.trace) << "pace " << pace << (pressed.empty() ? "" : " with + and -");
+        }
+    }
+}
+
 TEST(Menu, APauseAndTheHelpTakeNoPass)
 {
     const std::string data = fixture::build_data_dir();

@@ -1,11 +1,17 @@
 // The front end's screens on their own, with a small world: which row the
 // title screen chooses at launch and what the pointer does to it, and its
-// last rows always within reach of a click.
+// last rows always within reach of a click; the settings' list scrolling;
+// the battle's pace as the front end hands it to the device.
+#include "session/front/battle_front.h"
+#include "session/front/settings_screen.h"
+#include "session/store/store.h"
 #include "session/front/title_screen.h"
 
 #include "session/front/look.h"
 
 #include "game/screen/layout.h"
+
+#include "tests/support/fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +52,7 @@ TEST(TitleScreen, AtLaunchTheFirstBattleNotYetWonIsChosen)
         front_world w = world_of(c.battles, c.won);
         TitleScreen t(w);
         t.launch();
-        EXPECT_EQ(t.chosen(), c.chosen) << c.battles << " battles, " << c.won << " won";
+        EXPECT_EQ(t.row(), c.chosen) << c.battles << " battles, " << c.won << " won";
     }
 }
 
@@ -59,20 +65,20 @@ TEST(TitleScreen, ThePointerChoosesOnlyOnceItMoves)
     // choice of the player's.
     t.event(on_row(0));
     t.event(on_row(0));
-    EXPECT_EQ(t.chosen(), 3);
+    EXPECT_EQ(t.row(), 3);
     ui_event moved = on_row(0);
     moved.x++;
     t.event(moved);
-    EXPECT_EQ(t.chosen(), 0);
+    EXPECT_EQ(t.row(), 0);
     // From then on it chooses wherever it goes, also back where it was.
     t.event(on_row(1));
     t.event(on_row(0));
-    EXPECT_EQ(t.chosen(), 0);
+    EXPECT_EQ(t.row(), 0);
     // The keys choose meanwhile as ever.
     TitleScreen k(w);
     k.launch();
     k.event(ui_event::key_of(ui_key::down));
-    EXPECT_EQ(k.chosen(), 4);
+    EXPECT_EQ(k.row(), 4);
 }
 
 TEST(TitleScreen, SettingsAndQuitStayInSightWhateverTheList)
@@ -89,7 +95,7 @@ TEST(TitleScreen, SettingsAndQuitStayInSightWhateverTheList)
             for (int downs : {0, battles - 1}) {
                 for (int i = 0; i < downs; i++)
                     t.event(ui_event::key_of(ui_key::down));
-                EXPECT_EQ(t.chosen(), downs);
+                EXPECT_EQ(t.row(), downs);
                 go quit = t.event(on_row(rows - 1, ui_event::button_down));
                 EXPECT_EQ(quit.kind, go::quit) << battles << " battles, down " << downs;
                 go settings = t.event(on_row(rows - 2, ui_event::button_down));
@@ -102,6 +108,95 @@ TEST(TitleScreen, SettingsAndQuitStayInSightWhateverTheList)
                 EXPECT_EQ(battle.battle, downs);
             }
         }
+}
+
+// More settings than the screen has lines for: they scroll, each can be
+// reached by the keys and then by a click, and Back stays on the last line.
+TEST(SettingsScreen, ManySettingsScrollAndBackStays)
+{
+    std::vector<const setting_row *> rows;
+    for (int k = 0; k < 3; k++)
+        for (const setting_row &r : setting_rows())
+            rows.push_back(&r);
+    const int count = static_cast<int>(rows.size()), line_h = 14, top = 48;
+    auto on_line = [&](int line, ui_event::kind_t kind) {
+        return ui_event::at(kind, look::LIST_X + 20 - vorn::HOT_SPOT, top + line * line_h + 2 - vorn::HOT_SPOT);
+    };
+    front_world w;
+    settings chosen;
+    session::FolderStore store(fixture::temp_dir());
+    SettingsScreen s(w, chosen, store, rows, [](const settings &) {});
+    s.enter();
+    int last_line = 0;
+    for (int i = 0; i < count; i++) {
+        if (i > 0)
+            s.event(ui_event::key_of(ui_key::down));
+        ASSERT_EQ(s.row(), i);
+        // The row chosen is on a line that a pointer finds it on.
+        int found = -1;
+        for (int line = 0; line < 8 && found < 0; line++) {
+            s.event(on_line(line, ui_event::pointer));
+            if (s.row() == i)
+                found = line;
+        }
+        EXPECT_GE(found, 0) << "setting " << i << " is not on the screen";
+        last_line = std::max(last_line, found);
+    }
+    EXPECT_EQ(last_line, 6);
+    // Back is the line under the settings, wherever they scrolled to.
+    go back = s.event(on_line(7, ui_event::button_down));
+    EXPECT_EQ(back.kind, go::show);
+    EXPECT_EQ(back.to, screen_id::title);
+}
+
+// A device that only hands over the keys it is given.
+class KeyDevice : public Device {
+public:
+    std::vector<ui_event> keys;
+    void flip(long) override {}
+    std::vector<ui_event> take_ui_events() override
+    {
+        std::vector<ui_event> out;
+        out.swap(keys);
+        return out;
+    }
+};
+
+// The pace a battle begins at is the setting's, + and - move it a step
+// within 30..120, and the next battle begins at the setting's again; the
+// game's own battle keeps 60 and leaves + and - to the game.
+TEST(BattleFront, ThePaceReachesTheDevice)
+{
+    const ui_event plus = ui_event::key_of(ui_key::character, '+'), minus = ui_event::key_of(ui_key::character, '-');
+    struct {
+        int setting;
+        bool new_hand;
+        std::vector<ui_event> pressed;
+        int pace;
+    } cases[] = {
+        {60, true, {}, 60},
+        {30, true, {}, 30},
+        {60, true, {plus}, 75},
+        {60, true, {plus, plus, plus, plus, plus}, 120},
+        {45, true, {minus, minus}, 30},
+        {90, true, {minus, plus, plus}, 105},
+        {30, false, {plus}, 60},
+    };
+    for (const auto &c : cases) {
+        KeyDevice d;
+        settings s;
+        s.pace = c.setting;
+        BattleFront front(d, s, {}, c.new_hand);
+        front.after_flip(0, "");
+        for (const ui_event &k : c.pressed) {
+            EXPECT_EQ(d.kept.keeps(k), c.new_hand);
+            d.keys.push_back(k);
+        }
+        front.after_flip(1, "");
+        EXPECT_EQ(d.pace, c.pace) << "from " << c.setting << ", " << c.pressed.size() << " keys";
+        front.after_flip(0, "");
+        EXPECT_EQ(d.pace, c.new_hand ? c.setting : 60) << "the next battle";
+    }
 }
 
 }

@@ -244,6 +244,36 @@ TEST(HostRetrace, WaitsForTheNextTickToCome)
         EXPECT_EQ(kit::next_tick(c.elapsed, c.last), c.next) << c.what;
 }
 
+// A battle at another pace: the flips keep time at that rate, and a change
+// of rate starts from the last tick, neither skipping ahead nor going back.
+TEST(HostRetrace, KeepsThePaceItIsGiven)
+{
+    const long long ms = 1000000, start = 5000 * ms;
+    struct {
+        int rate;
+        long long second;   // the second flip's tick after the first
+    } cases[] = {{30, 33333333}, {60, 16666666}, {90, 11111111}, {120, 8333333}};
+    for (auto c : cases) {
+        kit::Retrace r;
+        EXPECT_EQ(r.flip(start, c.rate), start);
+        EXPECT_EQ(r.flip(start + ms, c.rate), start + c.second) << c.rate;
+        // A flip just in time for each tick keeps the rate for a second.
+        long long at = start + c.second;
+        for (int k = 2; k <= c.rate; k++)
+            at = r.flip(at + ms, c.rate);
+        EXPECT_EQ(at, start + 1000 * ms) << c.rate;
+    }
+    // Double speed for ten ticks, then half speed: each tick after the
+    // last one of the other rate.
+    kit::Retrace r;
+    r.flip(0, 60);
+    long long at = 0;
+    for (int k = 0; k < 10; k++)
+        at = r.flip(at + ms, 120);
+    EXPECT_EQ(at, kit::tick_ns(10, 120));
+    EXPECT_EQ(r.flip(at + ms, 30), at + kit::tick_ns(1, 30));
+}
+
 class InputFeedTest : public ::testing::Test {
 protected:
     void SetUp() override

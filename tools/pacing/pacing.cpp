@@ -1,6 +1,7 @@
 // vorn-pacing: runs the game, untouched, in the window host for a number of
 // passes and prints how long the passes took, from page flip to page flip.
-// The game should keep the old display's 60 Hz whatever the screen does.
+// The game should keep the old display's 60 Hz whatever the screen does, or
+// the pace it is given (--pace, as a battle of the title screen may have).
 //
 // Run it in a folder of data files. Where there is no screen, set
 // SDL_VIDEODRIVER=dummy (or use a virtual X display).
@@ -30,7 +31,7 @@ public:
 
 const session::program_words PACING = {
     "vorn-pacing",
-    "usage: vorn-pacing [--passes N] [--seed N]\n",
+    "usage: vorn-pacing [--passes N] [--seed N] [--pace N]\n",
     "Runs the game in its window for N passes in a folder of data files and prints how\n"
     "long the passes took from page flip to page flip.\n"
     "Where there is no screen, set SDL_VIDEODRIVER=dummy or use a virtual X display.\n",
@@ -41,6 +42,7 @@ struct pacing_options {
     bool help = false;
     long passes = 600;
     unsigned int seed = 1;
+    int pace = 60;
 };
 
 const std::vector<session::option<pacing_options>> &pacing_table()
@@ -49,6 +51,7 @@ const std::vector<session::option<pacing_options>> &pacing_table()
     static const std::vector<session::option<O>> table = {
         session::number<O>("--passes", "N", &O::passes, 1, 1000000, "the passes to time (default: 600)"),
         session::number<O>("--seed", "N", &O::seed, 0, 4294967295LL, "seed the game's random generator (default: 1)"),
+        session::number<O>("--pace", "N", &O::pace, 30, 120, "passes a second to keep (default: 60)"),
         session::help_option<O>(&O::help),
     };
     return table;
@@ -74,6 +77,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "vorn-pacing: no display to open a window on (%s)\n", why.c_str());
         return 1;
     }
+    window.pace = o.pace;
     session::Driver driver(&window);
     Stopwatch timed;
     driver.watch(&timed);
@@ -92,7 +96,7 @@ int main(int argc, char **argv)
         return 1;
     }
     double mean = std::chrono::duration<double, std::milli>(timed.flips.back() - timed.flips[1]).count() / ms.size();
-    const double want = 1000.0 / 60.0;
+    const double want = 1000.0 / o.pace;
     long long late = std::count_if(ms.begin(), ms.end(), [&](double p) { return p > want * 1.5; });
     std::printf("passes timed %zu\nmean period %.4f ms (%+.3f %% against %.4f ms)\nshortest %.3f ms, longest %.3f ms, "
                 "%lld longer than 1.5 ticks\n",
