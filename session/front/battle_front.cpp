@@ -8,6 +8,7 @@
 #include "kit/host.h"
 #include "kit/retrace.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace session {
@@ -24,7 +25,7 @@ bool is_help(const ui_event &e) { return e.kind == ui_event::key && e.what == ui
 
 BattleFront::BattleFront(Device &d, const settings &s, key_words w, bool hand)
     : device(d), words(w), assist_on(s.assist), new_hand(hand), orders_on(hand && s.right_orders),
-      sides_on(hand && s.minimap_sides), alerts_on(hand && s.alerts), pace_set(s.pace)
+      sides_on(hand && s.minimap_sides), alerts_on(hand && s.alerts), pace_set(s.pace), edge_speed(s.edge_scroll)
 {
     keep_keys();
     set_pace(pace_set);
@@ -52,7 +53,30 @@ void BattleFront::settings_changed(const settings &s)
     sides_on = new_hand && s.minimap_sides;
     alerts_on = new_hand && s.alerts;
     pace_set = s.pace;
+    edge_speed = s.edge_scroll;
     keep_keys();
+}
+
+namespace {
+// Passes at an edge for each square scrolled, by the edge scrolling's speed
+// (0: none).
+constexpr int EDGE_PASSES[] = {0, 8, 4, 1};
+}
+
+// The pointer at an edge scrolls only on every so many passes; on the
+// others the game is given it a pixel back from the edge.
+void BattleFront::hold_edge()
+{
+    int x = player_x, y = player_y;
+    bool edge = x == 0 || x > vorn::SCROLL_RIGHT || y == 0 || y > vorn::SCROLL_BOTTOM;
+    at_edge = edge ? at_edge + 1 : 0;
+    int every = EDGE_PASSES[std::clamp(edge_speed, 0, 3)];
+    bool hold = edge && (every == 0 || (at_edge - 1) % every != 0);
+    if (!hold && !edge_held)
+        return;
+    edge_held = hold;
+    MouseX = hold ? std::clamp(x, 1, vorn::SCROLL_RIGHT) : x;
+    MouseY = hold ? std::clamp(y, 1, vorn::SCROLL_BOTTOM) : y;
 }
 
 // The game's own battle keeps the game's own pace.
@@ -80,14 +104,24 @@ void BattleFront::after_flip(long pass, const std::string &)
         assist.reset();
         set_pace(pace_set);
         pace_shown_until = -1;
+        player_x = MouseX;
+        player_y = MouseY;
+        at_edge = 0;
+        edge_held = false;
     }
     if (alerts)
         alerts->switch_on(alerts_on);
     for (const ui_event &e : device.take_ui_events()) {
         switch (e.kind) {
-        case ui_event::pointer: assist.pointer(e.x, e.y); break;
+        case ui_event::pointer:
+            player_x = e.x;
+            player_y = e.y;
+            assist.pointer(e.x, e.y);
+            break;
         case ui_event::button_down:
         case ui_event::button_up:
+            player_x = e.x;
+            player_y = e.y;
             if (orders_on && e.button == 2) {
                 if (e.kind == ui_event::button_down)
                     assist.order(e.x, e.y);
@@ -117,6 +151,8 @@ void BattleFront::after_flip(long pass, const std::string &)
         case ui_event::close: break;
         }
     }
+    if (new_hand)
+        hold_edge();
     if (assist_on || orders_on || alerts_on)
         assist.after_flip(pass);
     else
@@ -161,6 +197,10 @@ void BattleFront::hold(bool help)
                 kit::console_request_quit();
                 paused = helping = false;
                 break;
+            }
+            if (e.kind == ui_event::pointer) {
+                player_x = e.x;
+                player_y = e.y;
             }
             if (e.kind != ui_event::key || e.repeat)
                 continue;

@@ -14,6 +14,11 @@
 // setting's at its first pass, + and - make it faster or slower, and a
 // sign on the wall above the view tells it for two seconds. The device only
 // waits longer or shorter between passes; every pass is what it was.
+//
+// There too the pointer at an edge of the screen scrolls the view at the
+// setting's speed: on the passes that should not scroll, the game finds the
+// pointer a pixel back from the edge (its scroll arrow then shows as the
+// plain pointer for that pass).
 #pragma once
 
 #include "session/figures/alerts.h"
@@ -67,6 +72,7 @@ private:
     void keep_keys();
     void set_pace(int passes_a_second);
     void change_pace(int by);
+    void hold_edge();
 
     Device &device;
     key_words words;
@@ -78,6 +84,12 @@ private:
     bool holding = false;
     int pace_set, pace_now = 60;
     long last_pass = 0, pace_shown_until = -1;
+    int edge_speed;
+    // The player's pointer, the passes it has been at an edge, and whether
+    // the game was given it held back from there.
+    int player_x = 160, player_y = 120;
+    long at_edge = 0;
+    bool edge_held = false;
     Assist assist;
     MiniMapMarks marks;
     Soundscape *scape = nullptr;

@@ -48,6 +48,13 @@ setting_row choice_setting(const char *key, const char *label, const char *help,
     return r.wrapping();
 }
 
+namespace {
+// The edge scrolling's speeds, slowest first: their names in the file and
+// on the screen.
+const char *const EDGE_SPEEDS[] = {"off", "slow", "medium", "fast"};
+const char *edge_speed(int v) { return v >= 0 && v < 4 ? EDGE_SPEEDS[v] : ""; }
+}
+
 const std::vector<setting_row> &setting_rows()
 {
     static const std::vector<setting_row> rows = {
@@ -91,6 +98,10 @@ const std::vector<setting_row> &setting_rows()
                        &settings::pace, 30, 120, 60)
             .stepping(15)
             .showing("", " a second"),
+        choice_setting("edge_scroll", "Edge scrolling",
+                       "How fast the pointer at an edge scrolls the view in the title screen's battles: off, slow, "
+                       "medium, or fast, a square a pass.",
+                       &settings::edge_scroll, 4, edge_speed, edge_speed, 2),
         flag_setting("record_replays", "Record every battle",
                      "Every battle is kept in the replay folder, to watch again.", &settings::record_replays, true)
             .in_window_only(),

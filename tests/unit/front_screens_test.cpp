@@ -199,4 +199,45 @@ TEST(BattleFront, ThePaceReachesTheDevice)
     }
 }
 
+// The pointer held at the right edge, at the top, or in the middle of the
+// screen for 24 passes: on how many the game finds it at the edge, where
+// the view scrolls a square a pass. The game's own battle is left alone.
+TEST(BattleFront, EdgeScrollingAtTheSettingsSpeed)
+{
+    struct {
+        int x, y, speed;
+        bool new_hand;
+        int scrolled;
+    } cases[] = {
+        {319, 120, 0, true, 0}, {319, 120, 1, true, 3}, {319, 120, 2, true, 6},   {319, 120, 3, true, 24},
+        {160, 0, 1, true, 3},   {0, 239, 2, true, 6},   {319, 120, 0, false, 24}, {160, 120, 0, true, 0},
+    };
+    for (const auto &c : cases) {
+        KeyDevice d;
+        settings s;
+        s.edge_scroll = c.speed;
+        BattleFront front(d, s, {}, c.new_hand);
+        MouseX = 160;
+        MouseY = 120;
+        front.after_flip(0, "");
+        MouseX = c.x;
+        MouseY = c.y;
+        d.keys.push_back(ui_event::at(ui_event::pointer, c.x, c.y));
+        int scrolled = 0;
+        for (long pass = 1; pass <= 24; pass++) {
+            front.after_flip(pass, "");
+            bool edge = MouseX == 0 || MouseX > vorn::SCROLL_RIGHT || MouseY == 0 || MouseY > vorn::SCROLL_BOTTOM;
+            scrolled += edge ? 1 : 0;
+        }
+        EXPECT_EQ(scrolled, c.scrolled) << "at " << c.x << "," << c.y << " speed " << c.speed;
+        // Away from the edge, the pointer is the player's again.
+        d.keys.push_back(ui_event::at(ui_event::pointer, 150, 100));
+        MouseX = 150;
+        MouseY = 100;
+        front.after_flip(25, "");
+        EXPECT_EQ(MouseX, 150);
+        EXPECT_EQ(MouseY, 100);
+    }
+}
+
 }
