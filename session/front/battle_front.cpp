@@ -275,7 +275,9 @@ void BattleFront::draw_help(std::uint32_t *pic) const
         rows.push_back({"1..9 twice", "the view goes to the group"});
         rows.push_back({"N", "your next 15 units in view"});
     }
-    int y = 16, step = rows.size() > 14 ? 10 : 11;
+    // The rows close up as they grow, so that the assist's note stays above
+    // the last line.
+    int y = 16, step = std::min(11, 174 / static_cast<int>(rows.size()));
     c.text_centred(PICTURE_W / 2, y, "Controls", GOLD, 2);
     y += 24;
     for (const row &r : rows) {
