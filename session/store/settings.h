@@ -74,13 +74,13 @@ struct setting_row {
     const char *label;   // on the Settings screen
     const char *help;    // its help line there, and its comment in the file
     setting_kind kind;
-    int fallback;                         // the default; a flag's is 0 or 1
-    int lo = 0, hi = 1;                   // a number's range
-    int step = 1;                         // how far one press moves a number
-    bool wraps = false;                   // a number past one end goes on from the other
-    const char *zero = "";                // how a number's 0 shows, when not as "0"
-    const char *unit = "";                // after a number's other values (" times")
-    bool window_only = false;             // offered only where there is a window
+    int fallback;               // the default; a flag's is 0 or 1
+    int lo = 0, hi = 1;         // a number's range
+    int step = 1;               // how far one press moves a number
+    bool wraps = false;         // a number past one end goes on from the other
+    const char *zero = "";      // how a number's 0 shows, when not as "0"
+    const char *unit = "";      // after a number's other values (" times")
+    bool window_only = false;   // offered only where there is a window
     bool settings::*flag = nullptr;
     int settings::*number = nullptr;       // a number's, or a choice's
     const char *(*name)(int) = nullptr;    // a choice's name in the file
