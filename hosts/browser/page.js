@@ -26,6 +26,10 @@
 
 (function () {
   const params = new URLSearchParams(location.search);
+  // A touch screen is played by fingers: the page's words say tap there.
+  const touchScreen = navigator.maxTouchPoints > 0 || "ontouchstart" in window;
+  const click = touchScreen ? "tap" : "click";
+  const toPlay = (touchScreen ? "Tap" : "Click") + " the picture to play";
   const bare = params.get("bare") === "1";
   const canvas = document.getElementById("screen");
   const stage = document.getElementById("stage");
@@ -126,7 +130,7 @@
     graphicsMode() {
       running = true;
       if (!watching)
-        say(bare || window.vornScreen ? "" : "Click the picture to play.", "running");
+        say(bare || window.vornScreen ? "" : toPlay + ".", "running");
     },
     screen(name) {
       window.vornScreen = name;
@@ -142,11 +146,11 @@
         document.exitPointerLock();
       }
       const words = {
-        battle: "Click the picture to play; P pauses, H shows the controls.",
-        title: "Choose a battle: the arrows and Enter, or a click.",
+        battle: toPlay + "; P pauses, H shows the controls.",
+        title: "Choose a battle: the arrows and Enter, or a " + click + ".",
         settings: "Left and Right change a setting, Esc goes back.",
         banner: "",
-        statistics: "A key or a click goes back.",
+        statistics: "A key or a " + click + " goes back.",
       };
       if (bare)
         return;
@@ -622,7 +626,7 @@
     if (!locked())
       letGo = performance.now();
     if (running && !bare && !watching && (window.vornScreen === null || window.vornScreen === "battle"))
-      say(locked() ? "Esc lets the pointer go." : "Click the picture to play.");
+      say(locked() ? "Esc lets the pointer go." : toPlay + ".");
   });
   document.addEventListener("fullscreenchange", function () {
     if (!document.fullscreenElement)
@@ -746,7 +750,7 @@
     if (b)
       b.click();
   }, { passive: false });
-  if (!bare && (navigator.maxTouchPoints > 0 || "ontouchstart" in window))
+  if (!bare && touchScreen)
     showPad();
 
   // The keys are the game's from the start: the picture takes the focus.

@@ -41,6 +41,8 @@ CASE is one of
   keyboard    the picture has the focus at load; Tab and Shift+Tab reach every
               control, each named, the focus showing; a key on a button is
               the page's; no sideways scroll at 360 px
+  lesson      on the same touch screens the first lesson won by taps and drags
+              alone, its replay played by the runner to the same end
   app         the page installs: its manifest is valid and its icons load;
               its service worker controls the page, and with the server
               gone the page reloads and opens its title screen
@@ -1234,6 +1236,77 @@ def no_sideways_scroll(d, what):
     check(wide[0] <= wide[1], "%s: the page is %d px wide in a %d px window" % (what, wide[0], wide[1]))
 
 
+def replayed_by_runner(ctx, d, name):
+    """The replay the page offers after its battle, played by the runner:
+    its trace, and the line the runner says how the battle went in."""
+    saved, text = saved_replay(d)
+    check(text is not None, "the replay %s was not saved" % saved)
+    path = os.path.join(ctx.work, name + ".vreplay")
+    with open(path, "w") as out:
+        out.write(text)
+    r = subprocess.run([ctx.runner.sim, "--data", ctx.data, "--replay", path, "--trace", path + ".trace"],
+                       capture_output=True, text=True)
+    check(r.returncode == 0, "the runner plays the page's replay otherwise (%d): %s" % (r.returncode, r.stderr))
+    return read_trace(path + ".trace"), r.stderr.strip()
+
+
+def buttons_in_order(d, what):
+    shown = d.execute_script("return [...document.querySelectorAll('#pad button')].map(function (b) {"
+                             "  var r = b.getBoundingClientRect();"
+                             "  return [Math.round(r.top), Math.round(r.left), b.textContent]; });")
+    read = [name for _, _, name in sorted(shown)]
+    check(read == [name for _, _, name in shown], "%s: the order buttons read %s" % (what, read))
+
+
+def turned(d, width, height):
+    """The touch screen turned to width x height, the page laid out anew."""
+    d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                      {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": True})
+    wait_for(d, "return window.innerWidth === %d && document.getElementById('stage').classList.contains(%r)" % (
+        width, "lying" if width > height else "upright"), 5, "the page turned to %d x %d" % (width, height))
+
+
+class Fingers:
+    """The page's picture on a touch screen played by fingers: a game pixel's
+    place on the screen, taps, drags and the order buttons, each given a few
+    passes to reach the game."""
+
+    def __init__(self, d):
+        self.d = d
+        left, top, right, _ = d.execute_script(
+            "var b = document.getElementById('screen').getBoundingClientRect();"
+            "return [b.left, b.top, b.right, b.bottom];")
+        self.left, self.top, self.scale = left, top, (right - left) / W
+
+    def at(self, gx, gy):
+        return self.left + (gx + 0.5) * self.scale, self.top + (gy + 0.5) * self.scale
+
+    def centre(self, col, row):
+        x, y = square_box(col, row)
+        return self.at(x + 10, y + 10)
+
+    def tap(self, point):
+        fingers(self.d, "touchStart", [point])
+        fingers(self.d, "touchEnd", [])
+        passes_later(self.d, 3)
+
+    def drag(self, start, end, steps=4):
+        """A finger put down, moved in steps a pass apart, and lifted."""
+        fingers(self.d, "touchStart", [start])
+        passes_later(self.d, 2)
+        for step in range(1, steps + 1):
+            fingers(self.d, "touchMove", [tuple(a + (b - a) * step / steps for a, b in zip(start, end))])
+            passes_later(self.d, 1)
+        fingers(self.d, "touchEnd", [])
+        passes_later(self.d, 10)
+
+    def button(self, name):
+        b = self.d.execute_script("var b = [...document.querySelectorAll('#pad button')].find("
+                                  "function (b) { return b.textContent === %r; }).getBoundingClientRect();"
+                                  "return [b.left + b.width / 2, b.top + b.height / 2];" % name)
+        self.tap(b)
+
+
 def case_touch(ctx):
     """Taps, a drag and the order buttons play the default battle: the unit
     selected with a box, walked by Move and a tap; the page's replay played
@@ -1254,50 +1327,26 @@ def case_touch(ctx):
                       width, height, pad, canvas))
             check(canvas[2] - canvas[0] >= min(width, 4 * (height - 200) / 3) * 0.85,
                   "%d x %d: the picture is only %g px wide" % (width, height, canvas[2] - canvas[0]))
-            scale = (canvas[2] - canvas[0]) / W
-
-            def at(gx, gy):
-                return canvas[0] + (gx + 0.5) * scale, canvas[1] + (gy + 0.5) * scale
-
-            def centre(col, row):
-                x, y = square_box(col, row)
-                return at(x + 10, y + 10)
-
-            def tap(point):
-                fingers(d, "touchStart", [point])
-                fingers(d, "touchEnd", [])
-                passes_later(d, 3)
-
-            def button(name):
-                b = d.execute_script("var b = [...document.querySelectorAll('#pad button')].find("
-                                     "function (b) { return b.textContent === %r; }).getBoundingClientRect();"
-                                     "return [b.left + b.width / 2, b.top + b.height / 2];" % name)
-                tap(b)
-
+            # The buttons read in their order, row by row, also on the phone
+            # turned on its side, and the page speaks of taps.
+            buttons_in_order(d, "%d x %d" % (width, height))
+            if width < height:
+                turned(d, height, width)
+                buttons_in_order(d, "%d x %d" % (height, width))
+                turned(d, width, height)
+            status = status_text(d)
+            check(status.startswith("Tap the picture to play"), "%d x %d: the page says %r" % (width, height, status))
+            f = Fingers(d)
             # A box dragged around the unit's square selects it.
             x0, y0 = square_box(*home)
-            fingers(d, "touchStart", [at(x0 - 6, y0 - 6)])
-            passes_later(d, 2)
-            for step in range(1, 5):
-                fingers(d, "touchMove", [at(x0 - 6 + step * 8, y0 - 6 + step * 8)])
-                passes_later(d, 1)
-            fingers(d, "touchEnd", [])
-            passes_later(d, 10)
-            button("Move")
-            tap(centre(*target))
+            f.drag(f.at(x0 - 6, y0 - 6), f.at(x0 + 26, y0 + 26))
+            f.button("Move")
+            f.tap(f.centre(*target))
             passes_later(d, 150)
             d.find_element("id", "screen").send_keys(ESC)
             s = stopped(d, 10)
             check(s["problem"] is None, "the page failed: %s" % s["problem"])
-            name, text = saved_replay(d)
-            check(text is not None, "the replay %s was not saved" % name)
-            path = os.path.join(ctx.work, "touch.vreplay")
-            with open(path, "w") as f:
-                f.write(text)
-            r = subprocess.run([ctx.runner.sim, "--data", ctx.data, "--replay", path, "--trace", path + ".trace"],
-                               capture_output=True, text=True)
-            check(r.returncode == 0, "the runner plays the page's replay otherwise (%d): %s" % (r.returncode, r.stderr))
-            trace = read_trace(path + ".trace")
+            trace, _ = replayed_by_runner(ctx, d, "touch")
             last = trace[max(trace)]
             there = last["guys"].get(uid)
             check(there is not None and (there["x"], there["y"]) == target and last["selected"] == [uid],
@@ -1305,6 +1354,40 @@ def case_touch(ctx):
                       width, height, uid, there and (there["x"], there["y"]), last["selected"], target))
             say("%d x %d: a box, Move and a tap walked unit %d to %s, as the runner plays the replay" % (
                 width, height, uid, target))
+
+
+def case_lesson(ctx):
+    """The first lesson won by fingers alone on a phone and on a tablet: the
+    thirteen of the camp boxed at once, Move, and a tap that gathers them,
+    where they beat the raiders; the runner plays the page's replay to the
+    same end."""
+    for width, height in ((390, 844), (1024, 768)):
+        with serve(ctx.site.dir) as url, touch_screen(ctx.work, width, height) as d:
+            d.get(url + "index.html?seed=1&battle=lesson")
+            wait_for(d, "return window.vornPass >= 5", 30, "the lesson's start")
+            f = Fingers(d)
+            # The camp fills the first view, a pair of units in each corner:
+            # a box from the top left to the bottom right holds every one.
+            f.drag(f.at(90, 12), f.at(305, 227), steps=10)
+            # The box's units are taken a click each, a unit every two
+            # passes, and a press or a key meanwhile stops the taking.
+            passes_later(d, 40)
+            f.button("Move")
+            f.tap(f.centre(10, 5))
+            s = stopped(d, 120)
+            check(s["problem"] is None, "the page failed: %s" % s["problem"])
+            result = s["result"]
+            check(result["winner"] == 1 and result["computer"]["left"] == 0,
+                  "%d x %d: the lesson was not won: %s" % (width, height, result))
+            trace, told = replayed_by_runner(ctx, d, "lesson-%d" % width)
+            check(any(len(t["selected"]) == 13 for t in trace.values()),
+                  "%d x %d: the box never held the thirteen" % (width, height))
+            want = "victory after %s, at pass %d — %d of your %d units and 0 of the computer's %d are left" % (
+                result["length"], result["lastPass"], result["player"]["left"], result["player"]["start"],
+                result["computer"]["start"])
+            check(told.endswith(want) and max(trace) == result["lastPass"],
+                  "%d x %d: the page's lesson ended %r, the runner's %r" % (width, height, want, told))
+            say("%d x %d: the lesson won by fingers, as the runner plays it: %s" % (width, height, want))
 
 
 def case_keyboard(ctx):
@@ -1397,7 +1480,8 @@ def case_app(ctx):
 
 CASES = {"pictures": case_pictures, "input": case_input, "pacing": case_pacing, "parameters": case_parameters,
          "sounds": case_sounds, "title": case_title, "replays": case_replays, "statistics": case_statistics,
-         "site": case_site, "touch": case_touch, "keyboard": case_keyboard, "music": case_music, "app": case_app}
+         "site": case_site, "touch": case_touch, "keyboard": case_keyboard, "music": case_music, "app": case_app,
+         "lesson": case_lesson}
 
 
 class Context:
