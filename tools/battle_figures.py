@@ -79,8 +79,13 @@ def main():
     build = os.path.abspath(a.build)
     data = os.path.join(build, "data")
     extra = ["--plans", str(a.plans), "--seeds", "1"] + (["--jobs", str(a.jobs)] if a.jobs else [])
+    ladder = []
     with open(os.path.join(data, "battles/ladder.toml"), "rb") as f:
-        ladder = tomllib.load(f)["battle"]
+        for battle_id in tomllib.load(f)["order"]:
+            with open(os.path.join(data, "battles", battle_id + ".toml"), "rb") as b:
+                battle = tomllib.load(b)
+            ladder.append({"file": battle.get("map", f"battles/{battle_id}.map"),
+                           "name": battle.get("name", battle_id)})
     with open(DOCUMENT) as f:
         text = f.read()
     with tempfile.TemporaryDirectory() as work:

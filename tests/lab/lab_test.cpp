@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <png.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -234,7 +235,8 @@ TEST(Lab, ItsFolderHoldsThisRunsFilesAlone)
     std::string out = fixture::temp_dir() + "/out";
     namespace fs = std::filesystem;
     fs::create_directories(out + "/plans");
-    for (const char *earlier : {"plans/hold.txt", "plans/hold-7.txt", "plans/attack-12.txt", "report.json"})
+    for (const char *earlier :
+         {"plans/hold.txt", "plans/hold-7.txt", "plans/attack-12.txt", "plans/hold.vreplay", "report.json"})
         fixture::write_file(out + "/" + earlier, {'x'});
     fixture::write_file(out + "/plans/notes.txt", {'y'});
     fixture::write_file(out + "/plans/hold-x.txt", {'y'});
@@ -244,7 +246,8 @@ TEST(Lab, ItsFolderHoldsThisRunsFilesAlone)
     for (const auto &e : fs::directory_iterator(out + "/plans"))
         plans.push_back(e.path().filename().string());
     std::sort(plans.begin(), plans.end());
-    EXPECT_EQ(plans, (std::vector<std::string>{"attack.txt", "hold-x.txt", "idle.txt", "notes.txt"}));
+    EXPECT_EQ(plans, (std::vector<std::string>{"attack.txt", "attack.vreplay", "hold-x.txt", "idle.txt", "idle.vreplay",
+                                               "notes.txt"}));
     EXPECT_EQ(r.report["families"].size(), 2u);
 
     struct {
@@ -273,6 +276,76 @@ TEST(Lab, ItsFolderHoldsThisRunsFilesAlone)
     }
 }
 
+// A battle of the campaign with two variants whose figures are known: the
+// first survived by every plan (the computer far off), the second lost by
+// every one (a lone archer beset by swordsmen); the objective decides the
+// wins, each variant and level is told, and its band said.
+TEST(Lab, VariantsLevelsAndObjectivesOfABattle)
+{
+    std::string data = small_battle(row(2, 3, 1), row(30, 30, 5), 3, 2);
+    std::filesystem::create_directories(data + "/battles");
+    fixture::write_file(data + "/battles/ford.map", fixture::read_file(data + "/vornmap.map"));
+    std::ofstream(data + "/battles/ford.toml")
+        << "name = \"The ford\"\n[[objective]]\nkind = \"survive\"\nseconds = 3\n"
+           "[[variant]]\nname = \"far\"\n[[variant]]\nname = \"beset\"\n"
+           "computer = [[4, 3, \"swordsman\"], [2, 5, \"swordsman\"], [4, 5, \"swordsman\"], [3, 5, \"swordsman\"]]\n";
+    std::string out = fixture::temp_dir() + "/out";
+    lab_run r = lab(data, "", "--battle ford --plans 2 --jobs 4", out);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("normal level: too easy: doing nothing wins 50.0 %"), std::string::npos) << r.out;
+    EXPECT_EQ(r.report["battle"]["name"], "ford");
+    ASSERT_EQ(r.report["levels"].size(), 1u);
+    const auto &level = r.report["levels"][0];
+    EXPECT_EQ(level["level"], "normal");
+    EXPECT_EQ(level["verdict"], "too easy");
+    ASSERT_EQ(level["variants"].size(), 2u);
+    for (int v = 0; v < 2; v++)
+        for (const auto &f : level["variants"][v]["families"]) {
+            SCOPED_TRACE(f["family"].get<std::string>() + " in variant " + std::to_string(v + 1));
+            EXPECT_EQ(f["plans"].get<int>(), 1);
+            EXPECT_EQ(f["won"].get<int>(), v == 0 ? 1 : 0);
+        }
+    for (const auto &p : r.report["plans"]) {
+        bool far = p["variant"].get<int>() == 1;
+        EXPECT_EQ(p["result"], far ? "won" : "lost");
+        if (far) {
+            EXPECT_EQ(p["passes"].get<long>(), 181);
+            EXPECT_EQ(p["objective"].get<int>(), 1);
+        }
+    }
+    // The beset variant alone, at two levels: too hard at both.
+    lab_run hard = lab(data, "", "--battle ford --plans 1 --variant 2 --level easy,hard --families idle,hold");
+    ASSERT_EQ(hard.status, 0) << hard.out;
+    ASSERT_EQ(hard.report["levels"].size(), 2u);
+    for (const auto &l : hard.report["levels"])
+        EXPECT_EQ(l["verdict"], "too hard") << l["said"];
+    EXPECT_NE(hard.out.find("hard level: too hard: no family wins 10 %"), std::string::npos) << hard.out;
+
+    // The won plan as a replay that the runner plays to the same end.
+    auto replayed = fixture::run("timeout 60 " + fixture::sim_path() + " --data " + data + " --replay " + out +
+                                 "/plans/hold.vreplay 2>&1");
+    EXPECT_EQ(replayed.status, 0) << replayed.out;
+    EXPECT_NE(replayed.out.find("at pass 181"), std::string::npos) << replayed.out;
+    EXPECT_NE(replayed.out.find("objective met: Survive until 0:03"), std::string::npos) << replayed.out;
+
+    // The heat map with its legend under it, and the armies' starts on it.
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, (out + "/heat.png").c_str()));
+    image.format = PNG_FORMAT_RGB;
+    std::vector<unsigned char> px(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, px.data(), 0, nullptr));
+    EXPECT_EQ(image.width, 500u);
+    EXPECT_GT(image.height, 500u);
+    auto at = [&](int x, int y) {
+        const unsigned char *p = &px[(static_cast<size_t>(y) * image.width + x) * 3];
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(at(2 * 5 + 2, 3 * 5 + 2), (std::vector<int>{60, 120, 255}));     // yours
+    EXPECT_EQ(at(30 * 5 + 2, 30 * 5 + 2), (std::vector<int>{255, 140, 20}));   // theirs
+    EXPECT_TRUE(std::filesystem::exists(out + "/heat-normal-v2.png"));
+}
+
 TEST(Lab, RefusesWhatItCannotUse)
 {
     std::string data = small_battle(row(2, 3, 3), row(30, 30, 3));
@@ -282,7 +355,12 @@ TEST(Lab, RefusesWhatItCannotUse)
         int status;
         std::string said;
     } cases[] = {
-        {"", 2, "no map named"},
+        {"", 2, "no map named (or --battle NAME)"},
+        {"--battle ford " + data + "/vornmap.map", 2, "a map and --battle NAME: give one"},
+        {"--level hard " + data + "/vornmap.map", 2, "--level and --variant go with --battle NAME"},
+        {"--battle ford --level brutal", 2, "--level needs levels among easy, normal and hard, or all, not brutal"},
+        {"--battle nope", 1, "no battle named nope; the battles are: vornmap"},
+        {"--battle vornmap --variant 2", 2, "vornmap has 1 variant, not 2"},
         {"--plans 0 " + data + "/vornmap.map", 2, "--plans needs a number from 1 to 100000, not 0"},
         {"--jobs x " + data + "/vornmap.map", 2, "--jobs needs a number from 1 to 1024, not x"},
         {"--seeds 3-1 " + data + "/vornmap.map", 2, "--seeds needs seeds and ranges such as 1,2,7-9, not 3-1"},

@@ -112,6 +112,7 @@ plan_drawn draw_plan(family f, int index, unsigned int seed, const ground &g, co
 // What a played plan came to.
 struct outcome {
     int winner = 0;                           // 1 the player, -1 the computer, 0 not over by the limit
+    int objective = -1;                       // the battle's objective that decided it (from 0), -1 none
     long passes = 0;                          // the battle's last pass
     int player_left = 0, computer_left = 0;   // units alive at the end
     int actions = 0;                          // mouse presses and keys typed

@@ -3,6 +3,7 @@
 #include "tools/lab/hand.h"
 #include "tools/lab/plans.h"
 
+#include "session/replay/recording.h"
 #include "session/run/driver.h"
 #include "session/run/run_battle.h"
 #include "session/run/script.h"
@@ -42,8 +43,8 @@ session::event to_event(const input &in)
 // next pass.
 class lab_host : public session::Watcher {
 public:
-    lab_host(const plan_drawn &drawn, const ground &g)
-        : drawn_(drawn), ground_(g), plan_(make_plan(drawn, g)), hand_(drawn.pace, drawn.hand_seed)
+    lab_host(const plan_drawn &drawn, const ground &g, const session::Judge &judge)
+        : drawn_(drawn), ground_(g), judge_(judge), plan_(make_plan(drawn, g)), hand_(drawn.pace, drawn.hand_seed)
     {
     }
 
@@ -54,7 +55,9 @@ public:
         result.winner = vorn::checkwinner();
         result.player_left = eye_.living(true);
         result.computer_left = eye_.living(false);
-        if (result.winner)
+        // A battle an objective decided ends in the next pass: the hand
+        // has done.
+        if (result.winner || judge_.result().decided >= 0)
             return;
         if (!hand_.busy())
             plan_->tick(eye_, hand_);
@@ -74,6 +77,7 @@ public:
 private:
     const plan_drawn &drawn_;
     const ground &ground_;
+    const session::Judge &judge_;
     std::unique_ptr<plan> plan_;
     hand hand_;
     snapshot eye_;
@@ -111,16 +115,56 @@ private:
 
 }
 
-played play_plan(const plan_drawn &drawn, const ground &g, const std::string &map_path, long limit)
+played play_plan(const plan_drawn &drawn, const ground &g, const std::string &map_path, long limit,
+                 const session::battle_def *battle)
 {
     // Flips do not wait; after pass `limit` the game reads Esc.
     session::Driver driver;
-    lab_host host(drawn, g);
+    session::Judge judge;
+    judge.judge(battle);
+    lab_host host(drawn, g, judge);
+    driver.watch(&judge);
     driver.watch(&host);
     driver.stop_after(limit);
     vorn::mapfilename = map_path.c_str();
     session::run_battle(driver, drawn.seed);
-    return {host.result, host.script.str()};
+    outcome result = host.result;
+    if (judge.result().decided >= 0) {
+        result.winner = judge.result().winner;
+        result.objective = judge.result().objective;
+    }
+    return {result, host.script.str()};
+}
+
+bool record_plan(const plan_drawn &drawn, const std::string &script, const std::string &map_path,
+                 const session::StagedBattle *staged, long limit, const std::string &path, std::string &why)
+{
+    std::vector<session::event> events;
+    std::istringstream lines(script);
+    for (std::string line; std::getline(lines, line);) {
+        session::event e;
+        if (!session::parse_event(line, e, why))
+            return false;
+        events.push_back(e);
+    }
+    session::Driver driver;
+    session::Judge judge;
+    session::Recording recording;
+    driver.play(std::move(events));
+    driver.stop_after(limit);
+    judge.judge(staged ? &staged->entry().def : nullptr);
+    driver.watch(&judge);
+    driver.watch(&recording);
+    recording.record(session::Recording::to::file, path, drawn.seed);
+    if (staged)
+        recording.name_battle(staged->named(), staged->made(), &judge);
+    vorn::mapfilename = map_path.c_str();
+    session::run_battle(driver, drawn.seed);
+    if (recording.replay_file().empty()) {
+        why = "the replay " + path + " could not be written";
+        return false;
+    }
+    return true;
 }
 
 }

@@ -5,12 +5,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "session/draw/font.h"
+
 #include <algorithm>
 #include <cstdio>
 
 namespace lab {
 
-std::vector<family_figures> figures(const std::vector<job> &jobs, const std::vector<family> &families)
+std::vector<family_figures> figures(const std::vector<job> &jobs, const std::vector<family> &families,
+                                    const std::function<bool(const job &)> &of)
 {
     std::vector<family_figures> out;
     for (family fam : families) {
@@ -18,7 +21,7 @@ std::vector<family_figures> figures(const std::vector<job> &jobs, const std::vec
         f.fam = fam;
         double left = 0, length = 0, length_won = 0, apm = 0;
         for (const job &j : jobs) {
-            if (!j.done || j.drawn.fam != fam)
+            if (!j.done || j.drawn.fam != fam || (of && !of(j)))
                 continue;
             f.plans++;
             const outcome &o = j.result;
@@ -47,6 +50,49 @@ std::vector<family_figures> figures(const std::vector<job> &jobs, const std::vec
         out.push_back(f);
     }
     return out;
+}
+
+band band_of(const session::battle_def &b, int level)
+{
+    const session::level_def &l = b.levels[level];
+    if (l.band_low >= 0)
+        return {l.band_low, l.band_high};
+    const band lab_own[session::LEVELS] = {{60, 100}, {35, 90}, {10, 70}};
+    return lab_own[level];
+}
+
+band_verdict judge_band(const std::vector<family_figures> &fs, band b)
+{
+    band_verdict v{"in its band", "", family::idle, -1};
+    double idle = 0;
+    for (const family_figures &f : fs) {
+        if (f.fam == family::idle)
+            idle = f.win_rate;
+        else if (f.plans && f.win_rate > v.best_rate)
+            v.best = f.fam, v.best_rate = f.win_rate;
+    }
+    char line[256];
+    auto pc = [](double r) { return 100.0 * r; };
+    if (idle > 0) {
+        v.word = "too easy";
+        std::snprintf(line, sizeof line, "too easy: doing nothing wins %.1f %%", pc(idle));
+    } else if (v.best_rate < 0) {
+        v.word = "too hard";
+        std::snprintf(line, sizeof line, "too hard: no family but idle was played");
+    } else if (pc(v.best_rate) > b.high) {
+        v.word = "too easy";
+        std::snprintf(line, sizeof line, "too easy: the best family, %s, wins %.1f %%, above the band's %d %%",
+                      family_name(v.best), pc(v.best_rate), b.high);
+    } else if (pc(v.best_rate) < b.low) {
+        v.word = "too hard";
+        std::snprintf(line, sizeof line, "too hard: no family wins %d %% (the best, %s, %.1f %%)", b.low,
+                      family_name(v.best), pc(v.best_rate));
+    } else {
+        std::snprintf(line, sizeof line, "in its band: the best family, %s, wins %.1f %% (the band %d to %d %%)",
+                      family_name(v.best), pc(v.best_rate), b.low, b.high);
+    }
+    v.said = line;
+    return v;
 }
 
 std::string table(const std::vector<family_figures> &fs)
@@ -125,19 +171,9 @@ nlohmann::json params(const plan_drawn &p)
 
 const char *result_name(const outcome &o) { return o.winner > 0 ? "won" : o.winner < 0 ? "lost" : "not over"; }
 
-}
-
-std::string report_json(const run_info &run, const std::vector<family_figures> &fs, const std::vector<job> &jobs,
-                        const heat &h)
+nlohmann::ordered_json families_json(const std::vector<family_figures> &fs)
 {
-    nlohmann::ordered_json r;
-    r["map"] = run.map;
-    r["data"] = run.data;
-    r["seeds"] = run.seeds;
-    r["plans_per_family"] = run.plans_per_family;
-    r["limit_passes"] = run.limit;
-    r["complete"] = run.complete;
-    r["families"] = nlohmann::ordered_json::array();
+    nlohmann::ordered_json all = nlohmann::ordered_json::array();
     for (const family_figures &f : fs) {
         nlohmann::ordered_json j;
         j["family"] = family_name(f.fam);
@@ -150,8 +186,45 @@ std::string report_json(const run_info &run, const std::vector<family_figures> &
         j["length_s"] = f.length_s;
         j["length_won_s"] = f.length_won_s;
         j["apm_won"] = f.apm_won;
-        r["families"].push_back(j);
+        all.push_back(j);
     }
+    return all;
+}
+
+}
+
+std::string report_json(const run_info &run, const std::vector<family_figures> &fs, const std::vector<job> &jobs,
+                        const std::vector<stage> &stages, const heat &h)
+{
+    nlohmann::ordered_json r;
+    r["map"] = run.map;
+    r["data"] = run.data;
+    r["seeds"] = run.seeds;
+    r["plans_per_family"] = run.plans_per_family;
+    r["limit_passes"] = run.limit;
+    r["complete"] = run.complete;
+    if (run.battle) {
+        r["battle"] = {{"name", run.battle->id}, {"title", run.battle->name}};
+        nlohmann::ordered_json levels = nlohmann::ordered_json::array();
+        for (const level_figures &l : run.levels) {
+            nlohmann::ordered_json j;
+            j["level"] = session::level_key(l.level);
+            j["band"] = {l.b.low, l.b.high};
+            j["verdict"] = l.verdict.word;
+            j["said"] = l.verdict.said;
+            j["families"] = families_json(l.all);
+            j["variants"] = nlohmann::ordered_json::array();
+            for (size_t k = 0; k < l.variants.size(); k++) {
+                int v = run.variants[k];
+                j["variants"].push_back({{"variant", v + 1},
+                                         {"name", run.battle->variants[static_cast<size_t>(v)].name},
+                                         {"families", families_json(l.variants[k])}});
+            }
+            levels.push_back(j);
+        }
+        r["levels"] = levels;
+    }
+    r["families"] = families_json(fs);
     r["plans"] = nlohmann::ordered_json::array();
     for (const job &jb : jobs) {
         if (!jb.done)
@@ -160,6 +233,13 @@ std::string report_json(const run_info &run, const std::vector<family_figures> &
         j["family"] = family_name(jb.drawn.fam);
         j["index"] = jb.drawn.index;
         j["seed"] = jb.drawn.seed;
+        if (run.battle) {
+            const stage &st = stages[jb.stage];
+            j["level"] = session::level_key(st.level);
+            j["variant"] = st.variant + 1;
+            j["objective"] =
+                jb.result.objective >= 0 ? nlohmann::ordered_json(jb.result.objective + 1) : nlohmann::ordered_json();
+        }
         j["params"] = params(jb.drawn);
         j["result"] = result_name(jb.result);
         j["passes"] = jb.result.passes;
@@ -177,8 +257,85 @@ std::string report_json(const run_info &run, const std::vector<family_figures> &
     return r.dump(1) + "\n";
 }
 
+namespace {
+
+// Red for none won, through yellow, to green for all won.
+void heat_colour(double r, double out[3])
+{
+    out[0] = r < 0.5 ? 230 : 230 * (1 - r) * 2;
+    out[1] = r < 0.5 ? 230 * r * 2 : 210;
+    out[2] = 40;
+}
+
+constexpr unsigned char YOURS[3] = {60, 120, 255}, THEIRS[3] = {255, 140, 20};
+
+// Where each unit starts: a square of its side's colour, framed in black.
+void mark_starts(std::vector<unsigned char> &pixels, int out_side, int square, const std::vector<map_unit> &units)
+{
+    for (const map_unit &u : units) {
+        const unsigned char *colour = u.player() ? YOURS : THEIRS;
+        int x0 = u.at.x * out_side / SIDE, y0 = u.at.y * out_side / SIDE;
+        for (int dy = 0; dy < square; dy++)
+            for (int dx = 0; dx < square; dx++) {
+                bool edge = dx == 0 || dy == 0 || dx == square - 1 || dy == square - 1;
+                unsigned char *p = &pixels[(static_cast<size_t>(y0 + dy) * out_side + x0 + dx) * 3];
+                for (int k = 0; k < 3; k++)
+                    p[k] = edge ? 0 : colour[k];
+            }
+    }
+}
+
+// The legend under the map: the colours of the rates, the dimmed ground
+// and the armies' marks, with their words.
+std::vector<unsigned char> legend(int width)
+{
+    constexpr int HEIGHT = 46;
+    std::vector<std::uint32_t> px(static_cast<size_t>(width) * HEIGHT, 0xFF202020u);
+    auto put = [&](int x, int y, const unsigned char c[3]) {
+        if (x >= 0 && y >= 0 && x < width && y < HEIGHT)
+            px[static_cast<size_t>(y) * width + x] = 0xFF000000u | (c[0] << 16) | (c[1] << 8) | c[2];
+    };
+    const int bar_x = 8, bar_w = 150, bar_y = 6;
+    for (int x = 0; x < bar_w; x++) {
+        double c[3];
+        heat_colour(x / static_cast<double>(bar_w - 1), c);
+        const unsigned char b[3] = {static_cast<unsigned char>(c[0]), static_cast<unsigned char>(c[1]),
+                                    static_cast<unsigned char>(c[2])};
+        for (int y = 0; y < 8; y++)
+            put(bar_x + x, bar_y + y, b);
+    }
+    const std::uint32_t words = 0xFFE8E8E8u;
+    session::draw_text(px.data(), width, HEIGHT, bar_x, bar_y + 11, "none won", words, 1);
+    session::draw_text(px.data(), width, HEIGHT, bar_x + bar_w / 2 - 12, bar_y + 11, "half", words, 1);
+    session::draw_text(px.data(), width, HEIGHT, bar_x + bar_w - 42, bar_y + 11, "all won", words, 1);
+    session::draw_text(px.data(), width, HEIGHT, bar_x + bar_w + 12, bar_y, "of the plans that gathered there", words,
+                       1);
+    session::draw_text(px.data(), width, HEIGHT, bar_x + bar_w + 12, bar_y + 11, "dimmed: none gathered near", words,
+                       1);
+    int y = bar_y + 26;
+    for (int k = 0; k < 2; k++) {
+        const unsigned char *c = k ? THEIRS : YOURS;
+        int x = bar_x + k * 150;
+        for (int dy = 0; dy < 7; dy++)
+            for (int dx = 0; dx < 7; dx++) {
+                static const unsigned char black[3] = {0, 0, 0};
+                put(x + dx, y + dy, dx == 0 || dy == 0 || dx == 6 || dy == 6 ? black : c);
+            }
+        session::draw_text(px.data(), width, HEIGHT, x + 11, y, k ? "the computer's start" : "your army's start", words,
+                           1);
+    }
+    std::vector<unsigned char> out(px.size() * 3);
+    for (size_t i = 0; i < px.size(); i++)
+        for (int k = 0; k < 3; k++)
+            out[i * 3 + k] = static_cast<unsigned char>(px[i] >> (16 - 8 * k));
+    return out;
+}
+
+}
+
 bool write_heat_png(const std::string &path, const std::vector<unsigned char> &world, int side,
-                    const unsigned char (*rgb)[3], const heat &h, int shrink, std::string &problem)
+                    const unsigned char (*rgb)[3], const heat &h, int shrink, const std::vector<map_unit> &units,
+                    std::string &problem)
 {
     const int px = side / SIDE;   // pixels a square in the world's picture
     // Each square's rate from the plans that gathered on it or up to two
@@ -225,8 +382,8 @@ bool write_heat_png(const std::string &path, const std::vector<unsigned char> &w
             } else {
                 // Red for none won, through yellow, to green for all won;
                 // the more plans, the stronger.
-                double r = rate[s];
-                double heat_rgb[3] = {r < 0.5 ? 230 : 230 * (1 - r) * 2, r < 0.5 ? 230 * r * 2 : 210, 40};
+                double heat_rgb[3];
+                heat_colour(rate[s], heat_rgb);
                 double alpha = 0.35 + 0.35 * std::min(weight[s], 12.0) / 12.0;
                 for (int k = 0; k < 3; k++)
                     c[k] = c[k] * (1 - alpha) + heat_rgb[k] * alpha;
@@ -236,10 +393,14 @@ bool write_heat_png(const std::string &path, const std::vector<unsigned char> &w
                     static_cast<unsigned char>(std::clamp(c[k] + 0.5, 0.0, 255.0));
         }
 
+    mark_starts(pixels, out_side, px / shrink, units);
+    std::vector<unsigned char> words = legend(out_side);
+    pixels.insert(pixels.end(), words.begin(), words.end());
+    const int out_h = static_cast<int>(pixels.size() / 3 / static_cast<size_t>(out_side));
     std::string bytes, why;
     session::png_picture p{
-        out_side, out_side, session::png_pixels::rgb,
-        nullptr,  false,    [&](int y) { return pixels.data() + static_cast<size_t>(y) * out_side * 3; }};
+        out_side, out_h, session::png_pixels::rgb,
+        nullptr,  false, [&](int y) { return pixels.data() + static_cast<size_t>(y) * out_side * 3; }};
     session::file_written w;
     if (session::png_bytes(p, bytes, why) && (w = session::write_whole_file(path, bytes)))
         return true;

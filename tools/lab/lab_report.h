@@ -5,6 +5,9 @@
 #include "tools/lab/lab.h"
 #include "tools/lab/pool.h"
 
+#include "session/campaign/battle.h"
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,8 +24,28 @@ struct family_figures {
     double apm_won = 0;        // actions a minute of the wins
 };
 
-// The figures of every family in `families` from the jobs that are done.
-std::vector<family_figures> figures(const std::vector<job> &jobs, const std::vector<family> &families);
+// The figures of every family in `families` from the jobs that are done
+// (and, with `of`, that it takes).
+std::vector<family_figures> figures(const std::vector<job> &jobs, const std::vector<family> &families,
+                                    const std::function<bool(const job &)> &of = {});
+
+// Whether a level's figures fall in its band: the win rate, in percent,
+// that the best family should reach, and how far. Too easy when doing
+// nothing wins, or the best family wins more than the band's top; too hard
+// when none reaches its bottom.
+struct band {
+    int low = 0, high = 100;
+};
+// The band of a level of a battle: the battle's own, else the lab's: easy
+// 60..100, normal 35..90, hard 10..70.
+band band_of(const session::battle_def &b, int level);
+struct band_verdict {
+    const char *word;   // "in its band", "too easy", "too hard"
+    std::string said;   // the line that tells why
+    family best = family::idle;
+    double best_rate = 0;
+};
+band_verdict judge_band(const std::vector<family_figures> &f, band b);
 
 // The table printed on standard output.
 std::string table(const std::vector<family_figures> &f);
@@ -34,8 +57,21 @@ struct heat {
 };
 heat heat_of(const std::vector<job> &jobs);
 
+// What the JSON says of each level and variant of a battle of the
+// campaign, in the order they were played.
+struct level_figures {
+    int level;
+    band b;
+    band_verdict verdict;
+    std::vector<family_figures> all;   // over its variants
+    std::vector<std::vector<family_figures>> variants;
+};
+
 struct run_info {
     std::string map, data;
+    const session::battle_def *battle = nullptr;   // a battle of the campaign, when one was played
+    std::vector<int> variants;                     // its variants played, from 0
+    std::vector<level_figures> levels;
     std::vector<unsigned int> seeds;
     int plans_per_family = 0;
     long limit = 0;
@@ -45,11 +81,14 @@ struct run_info {
 // report.json: the run, the families' figures, every plan played, and the
 // heat map's squares.
 std::string report_json(const run_info &run, const std::vector<family_figures> &f, const std::vector<job> &jobs,
-                        const heat &h);
+                        const std::vector<stage> &stages, const heat &h);
 
 // The heat map over the world's picture (palette indices, 2000 x 2000, and
-// the palette in 8 bits), scaled down by `shrink`, as an RGB PNG.
+// the palette in 8 bits), scaled down by `shrink`, with where the armies of
+// `units` start marked (yours blue, the computer's orange) and a legend of
+// its colours under it, as an RGB PNG.
 bool write_heat_png(const std::string &path, const std::vector<unsigned char> &world, int side,
-                    const unsigned char (*rgb)[3], const heat &h, int shrink, std::string &problem);
+                    const unsigned char (*rgb)[3], const heat &h, int shrink, const std::vector<map_unit> &units,
+                    std::string &problem);
 
 }

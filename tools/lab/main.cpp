@@ -7,6 +7,9 @@
 #include "tools/lab/pool.h"
 
 #include "game/path/path.h"
+#include "session/base/lines.h"
+#include "session/campaign/ladder.h"
+#include "session/campaign/staged.h"
 #include "session/files/whole_file.h"
 #include "session/program/datadir.h"
 #include "tools/mod/battle_data.h"
@@ -16,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -48,12 +52,14 @@ bool make_folder(const std::string &dir)
     return std::filesystem::is_directory(std::filesystem::symlink_status(dir, ec)) && !ec;
 }
 
-// Whether `name` is one of the plan scripts a run writes: FAMILY.txt or
-// FAMILY-N.txt.
+// Whether `name` is one of the plans a run writes: FAMILY.txt or
+// FAMILY-N.txt, or FAMILY.vreplay.
 bool plan_script_name(const std::string &name)
 {
     for (lab::family f : lab::FAMILIES) {
         const std::string family = lab::family_name(f);
+        if (name == family + ".vreplay")
+            return true;
         if (name.compare(0, family.size(), family) != 0 || name.size() < family.size() + 4 ||
             name.compare(name.size() - 4, 4, ".txt") != 0)
             continue;
@@ -78,6 +84,11 @@ void prepare_out_folder(const std::string &dir)
             fail("cannot write into " + d + ": " + std::strerror(errno));
     std::vector<std::string> earlier = {dir + "/report.json", dir + "/heat.png"};
     std::error_code ec;
+    for (const auto &e : std::filesystem::directory_iterator(dir, ec)) {
+        std::string n = e.path().filename().string();
+        if (n.compare(0, 5, "heat-") == 0 && n.size() > 9 && n.compare(n.size() - 4, 4, ".png") == 0)
+            earlier.push_back(e.path().string());
+    }
     for (const auto &e : std::filesystem::directory_iterator(dir + "/plans", ec))
         if (plan_script_name(e.path().filename().string()) && !e.is_directory(ec))
             earlier.push_back(e.path().string());
@@ -92,6 +103,71 @@ void write_out(const std::string &path, const std::string &text)
     session::file_written w = session::write_whole_file(path, text);
     if (!w)
         fail("cannot write " + path + ": " + w.why);
+}
+
+// The stage of a map alone, read as the game would take it.
+lab::stage map_stage(const std::string &map_file, const mod::sets &sets, datafiles::map_layers &layers)
+{
+    std::string problem;
+    if (!mod::read_map(map_file, sets, layers, problem))
+        fail(problem);
+    datafiles::bytes map_bytes;
+    datafiles::read_file(map_file, map_bytes);
+    lab::stage st;
+    st.map_path = map_file;
+    if (!lab::read_ground(map_bytes, st.g, problem))
+        fail(map_file + ": " + problem);
+    return st;
+}
+
+// The battle of the campaign at each level and variant asked for, made
+// ready: their stages, in that order, each with its world.
+const session::battle_entry *battle_stages(const lab::lab_options &o, const std::string &data_dir,
+                                           const mod::sets &sets, std::vector<session::battle_entry> &battles,
+                                           std::vector<std::unique_ptr<session::StagedBattle>> &staged,
+                                           std::vector<lab::stage> &stages, std::vector<datafiles::map_layers> &worlds,
+                                           std::vector<int> &variants)
+{
+    std::vector<std::string> warnings;
+    battles = session::battles_in(data_dir, session::own_battles_root(), warnings);
+    const session::battle_entry *b = session::find_battle(battles, o.battle);
+    if (!b) {
+        for (const std::string &w : session::summed_up(warnings))
+            std::fprintf(stderr, "vorn-lab: %s\n", w.c_str());
+        fail("no battle named " + o.battle + "; the battles are: " + session::battle_names(battles));
+    }
+    int count = static_cast<int>(b->def.variants.size());
+    variants = o.variants;
+    if (variants.empty())
+        for (int v = 0; v < count; v++)
+            variants.push_back(v);
+    for (int v : variants)
+        if (v >= count)
+            usage_error(o.battle + " has " + std::to_string(count) + (count == 1 ? " variant" : " variants") +
+                        ", not " + std::to_string(v + 1));
+    for (int level : o.levels)
+        for (int v : variants) {
+            staged.push_back(std::make_unique<session::StagedBattle>());
+            std::string problem;
+            if (!staged.back()->stage(*b, level, v, 0, problem))
+                fail(problem);
+            worlds.emplace_back();
+            lab::stage st = map_stage(staged.back()->map(), sets, worlds.back());
+            st.battle = staged.back().get();
+            st.level = level;
+            st.variant = v;
+            stages.push_back(std::move(st));
+        }
+    return b;
+}
+
+// How a stage is played again in the runner.
+std::string runner_options(const lab::stage &st)
+{
+    if (!st.battle)
+        return "--map " + st.map_path;
+    return "--battle " + st.battle->entry().id + " --level " + session::level_key(st.level) + " --variant " +
+           std::to_string(st.variant + 1);
 }
 
 }
@@ -121,34 +197,47 @@ int main(int argc, char **argv)
     data_dir = absolute(data_dir);
     map_file = absolute(map_file);
 
-    // The battle must be one the game can play, before any worker starts.
+    // The battle must be one the game can play, before any worker starts:
+    // a map alone, or the battle of the campaign at each of its levels and
+    // variants asked for.
     mod::sets sets;
-    datafiles::map_layers layers;
-    if (!mod::read_sets(data_dir, sets, problem) || !mod::read_map(map_file, sets, layers, problem))
+    if (!mod::read_sets(data_dir, sets, problem))
         fail(problem);
-    datafiles::bytes map_bytes;
-    datafiles::read_file(map_file, map_bytes);
-    lab::ground ground;
-    if (!lab::read_ground(map_bytes, ground, problem))
-        fail(map_file + ": " + problem);
-    for (lab::square s : held)
-        if (!ground.open(s.x, s.y) || !ground.reachable(s))
-            usage_error("--hold " + std::to_string(s.x) + "," + std::to_string(s.y) + ": the army cannot stand there");
+    lab::pool_settings settings;
+    std::vector<session::battle_entry> battles;
+    std::vector<std::unique_ptr<session::StagedBattle>> staged;
+    std::vector<datafiles::map_layers> worlds;
+    std::vector<int> variants{0};
+    const session::battle_entry *battle = nullptr;
+    if (o.battle.empty()) {
+        worlds.emplace_back();
+        settings.stages.push_back(map_stage(map_file, sets, worlds.back()));
+    } else {
+        battle = battle_stages(o, data_dir, sets, battles, staged, settings.stages, worlds, variants);
+        map_file = battle->file;
+    }
+    for (const lab::stage &st : settings.stages)
+        for (lab::square s : held)
+            if (!st.g.open(s.x, s.y) || !st.g.reachable(s))
+                usage_error("--hold " + std::to_string(s.x) + "," + std::to_string(s.y) +
+                            ": the army cannot stand there");
 
-    // Ctrl+C from here on stops the lab with what it has played.
+    // Ctrl+C from here on stops the lab with what it has played. Plan N of
+    // a family plays the Nth variant, round and round, at every level.
     lab::catch_interrupts();
     std::vector<lab::job> jobs;
-    for (long i = 0; i < plans && !lab::interrupted(); i++)
-        for (lab::family f : families) {
-            lab::job j;
-            j.drawn =
-                lab::draw_plan(f, static_cast<int>(i), seeds[static_cast<size_t>(i) % seeds.size()], ground, held);
-            jobs.push_back(j);
-        }
+    const size_t per_level = variants.size(), levels = settings.stages.size() / per_level;
+    for (size_t l = 0; l < levels; l++)
+        for (long i = 0; i < plans && !lab::interrupted(); i++)
+            for (lab::family f : families) {
+                lab::job j;
+                j.stage = l * per_level + static_cast<size_t>(i) % per_level;
+                j.drawn = lab::draw_plan(f, static_cast<int>(i), seeds[static_cast<size_t>(i) % seeds.size()],
+                                         settings.stages[j.stage].g, held);
+                jobs.push_back(j);
+            }
 
-    lab::pool_settings settings;
     settings.data_dir = data_dir;
-    settings.map_path = map_file;
     settings.limit = limit;
     settings.jobs = static_cast<int>(jobs_n);
     if (!out_dir.empty())
@@ -163,8 +252,8 @@ int main(int argc, char **argv)
                  : j.result.winner < 0 ? "lost"
                                        : "not over")
              << " after pass " << j.result.passes << "\n"
-             << "# vorn-sim --data " << data_dir << " --map " << map_file << " --seed " << j.drawn.seed << " --input "
-             << absolute(path) << "\n"
+             << "# vorn-sim --data " << data_dir << " " << runner_options(settings.stages[j.stage]) << " --seed "
+             << j.drawn.seed << " --input " << absolute(path) << "\n"
              << j.script;
         write_out(path, text.str());
     };
@@ -203,7 +292,7 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "vorn-lab: %d of %d plans played\n", played, total);
         }
     };
-    lab::pool_end end = lab::play_all(jobs, ground, settings, done, problem);
+    lab::pool_end end = lab::play_all(jobs, settings, done, problem);
     if (tty)
         std::fputc('\n', stderr);
     if (end == lab::pool_end::failed)
@@ -212,11 +301,38 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "vorn-lab: stopped; the figures are those of the plans played\n");
 
     std::vector<lab::family_figures> figures = lab::figures(jobs, families);
-    std::fputs(lab::table(figures).c_str(), stdout);
+    lab::run_info run;
+    if (battle) {
+        // Each level over its variants, then each variant, and whether the
+        // level falls in its band.
+        run.battle = &battle->def;
+        run.variants = variants;
+        for (size_t l = 0; l < levels; l++) {
+            lab::level_figures lf;
+            lf.level = o.levels[l];
+            lf.b = lab::band_of(battle->def, lf.level);
+            lf.all = lab::figures(jobs, families, [&](const lab::job &j) { return j.stage / per_level == l; });
+            for (size_t v = 0; v < per_level; v++)
+                lf.variants.push_back(
+                    lab::figures(jobs, families, [&](const lab::job &j) { return j.stage == l * per_level + v; }));
+            lf.verdict = lab::judge_band(lf.all, lf.b);
+            std::printf("%s, %s level, %s:\n", battle->id.c_str(), session::level_key(lf.level),
+                        per_level == 1 ? ("variant " + std::to_string(variants[0] + 1)).c_str() : "every variant");
+            std::fputs(lab::table(lf.all).c_str(), stdout);
+            for (size_t v = 0; per_level > 1 && v < per_level; v++) {
+                const std::string &name = battle->def.variants[static_cast<size_t>(variants[v])].name;
+                std::printf("variant %d%s:\n", variants[v] + 1, name.empty() ? "" : (" (" + name + ")").c_str());
+                std::fputs(lab::table(lf.variants[v]).c_str(), stdout);
+            }
+            std::printf("%s level: %s\n\n", session::level_key(lf.level), lf.verdict.said.c_str());
+            run.levels.push_back(std::move(lf));
+        }
+    } else {
+        std::fputs(lab::table(figures).c_str(), stdout);
+    }
     std::fflush(stdout);
 
     if (!out_dir.empty()) {
-        lab::run_info run;
         run.map = map_file;
         run.data = data_dir;
         run.seeds = seeds;
@@ -224,18 +340,39 @@ int main(int argc, char **argv)
         run.limit = limit;
         run.complete = end == lab::pool_end::complete;
         lab::heat heat = lab::heat_of(jobs);
-        write_out(out_dir + "/report.json", lab::report_json(run, figures, jobs, heat));
-        mod::picture world = mod::world_picture(sets, layers);
+        write_out(out_dir + "/report.json", lab::report_json(run, figures, jobs, settings.stages, heat));
         mod::palette8 colours = mod::eight_bit(sets.dac);
-        if (!lab::write_heat_png(out_dir + "/heat.png", world.pixels, world.w, colours.rgb, heat, 4, problem))
-            fail(problem);
+        // The heat map of the first level and variant played, and of each
+        // when there are more.
+        for (size_t k = 0; k < settings.stages.size(); k++) {
+            const lab::stage &st = settings.stages[k];
+            std::vector<lab::job> of;
+            for (const lab::job &j : jobs)
+                if (j.stage == k)
+                    of.push_back(j);
+            mod::picture world = mod::world_picture(sets, worlds[k]);
+            std::vector<std::string> names;
+            if (k == 0)
+                names.push_back(out_dir + "/heat.png");
+            if (settings.stages.size() > 1)
+                names.push_back(out_dir + "/heat-" + session::level_key(st.level) + "-v" +
+                                std::to_string(st.variant + 1) + ".png");
+            for (const std::string &name : names)
+                if (!lab::write_heat_png(name, world.pixels, world.w, colours.rgb, lab::heat_of(of), 4, st.g.units,
+                                         problem))
+                    fail(problem);
+        }
         // A plan of each family to play again: its first win, else its
-        // first plan.
+        // first plan, as a script and as a replay.
         for (lab::family f : families) {
             int k = static_cast<int>(f);
             long pick = first_won[k] >= 0 ? first_won[k] : first[k];
-            if (pick >= 0)
-                write_script(jobs[pick], lab::family_name(f));
+            if (pick < 0)
+                continue;
+            write_script(jobs[pick], lab::family_name(f));
+            if (!lab::write_replay(jobs[pick], settings, out_dir + "/plans/" + lab::family_name(f) + ".vreplay",
+                                   problem))
+                fail(problem);
         }
     }
     return end == lab::pool_end::interrupted ? 130 : 0;

@@ -1,5 +1,9 @@
 #include "tools/lab/options.h"
 
+#include "session/campaign/ladder.h"
+#include "session/store/settings.h"
+
+#include <algorithm>
 #include <sstream>
 
 namespace lab {
@@ -9,8 +13,10 @@ const session::program_words &lab_words()
     static const session::program_words words = {
         "vorn-lab",
         "usage: vorn-lab [--data DIR] [--seeds LIST] [--plans N] [--jobs N] [--out DIR] "
-        "[--families LIST] [--hold X,Y]... [--limit PASSES] [--every-script] MAP\n",
-        "Plays families of plans through the battle of the map file MAP headless, each plan\n"
+        "[--families LIST] [--hold X,Y]... [--limit PASSES] [--every-script] "
+        "(MAP | --battle NAME [--level LIST] [--variant LIST])\n",
+        "Plays families of plans through the battle of the map file MAP (or the battle NAME of\n"
+        "the campaign, at its levels and variants, its objectives judged) headless, each plan\n"
         "as a player's hand would give it (presses on the view and the mini-map, Left Shift\n"
         "for selections of up to 15, M and A), and tells how often each family won.\n"
         "\n"
@@ -88,6 +94,40 @@ bool take_families(lab_options &o, const std::string &text, std::string &needs)
     return true;
 }
 
+bool take_levels(lab_options &o, const std::string &text, std::string &needs)
+{
+    needs = "levels among easy, normal and hard, or all";
+    o.levels.clear();
+    if (text == "all") {
+        o.levels = {0, 1, 2};
+        return true;
+    }
+    for (const std::string &name : split(text, ',')) {
+        int level = session::level_of(name);
+        if (level < 0 || std::count(o.levels.begin(), o.levels.end(), level))
+            return false;
+        o.levels.push_back(level);
+    }
+    return !o.levels.empty();
+}
+
+bool take_variants(lab_options &o, const std::string &text, std::string &needs)
+{
+    needs = "variants such as 1,3 (from 1), or all";
+    o.variants.clear();
+    if (text == "all")
+        return true;
+    std::string unused;
+    for (const std::string &part : split(text, ',')) {
+        long long v = 0;
+        if (!session::take_number(part, 1, 99, v, unused) ||
+            std::count(o.variants.begin(), o.variants.end(), static_cast<int>(v - 1)))
+            return false;
+        o.variants.push_back(static_cast<int>(v - 1));
+    }
+    return !o.variants.empty();
+}
+
 bool take_hold(lab_options &o, const std::string &text, std::string &needs)
 {
     needs = "a square X,Y, each 0 to 99";
@@ -117,11 +157,23 @@ const std::vector<session::option<lab_options>> &lab_table()
         number<O>("--jobs", "N", &O::jobs, 1, 1024,
                   "battles played at once, each in a process of its own\n"
                   "(default: one for each processor it may run on)"),
+        word<O>("--battle", "NAME", &O::battle,
+                "play the battle NAME of the campaign (battles/NAME.toml of the data\n"
+                "folder or of $XDG_DATA_HOME/vorn) instead of a map: a plan wins when\n"
+                "its objectives do; the figures of each level and variant, and\n"
+                "whether each level falls in its band"),
+        custom<O>("--level", "LIST", "with --battle: the levels to play, such as easy,hard, or all (default: normal)",
+                  take_levels),
+        custom<O>("--variant", "LIST",
+                  "with --battle: the variants to play, such as 1,3, or all (the default);\n"
+                  "plan N of a family plays the Nth, round and round",
+                  take_variants),
         word<O>("--out", "DIR", &O::out_dir,
                 "also write DIR/report.json, DIR/heat.png (how often gathering\n"
-                "on each square won, over the map's picture) and\n"
-                "DIR/plans/FAMILY.txt (a won plan of each family, as vorn-sim's\n"
-                "input script)"),
+                "on each square won, over the map's picture, with where the armies\n"
+                "start and a legend), DIR/plans/FAMILY.txt (a won plan of each\n"
+                "family, as vorn-sim's input script) and DIR/plans/FAMILY.vreplay\n"
+                "(the same as a replay, for vorn --replay and the viewer)"),
         custom<O>("--families", "LIST", "the families to play, such as idle,attack (default: all)", take_families),
         custom<O>("--hold", "X,Y", "a square for the forward family to hold (may be given again)", take_hold),
         number<O>("--limit", "PASSES", &O::limit, 1, 10000000,
@@ -141,11 +193,20 @@ bool parse_lab_options(int argc, const char *const *argv, lab_options &o, std::s
         return false;
     if (o.help)
         return true;
-    if (operands.empty()) {
-        problem = "no map named";
+    if (operands.empty() == o.battle.empty()) {
+        problem = o.battle.empty() ? "no map named (or --battle NAME)" : "a map and --battle NAME: give one";
         return false;
     }
-    o.map_file = operands[0];
+    if (!o.battle.empty() && !session::battle_name_ok(o.battle)) {
+        problem = "no battle named " + o.battle + " (a battle's name has letters, digits, - and _ alone)";
+        return false;
+    }
+    if (o.battle.empty() && (o.levels != std::vector<int>{1} || !o.variants.empty())) {
+        problem = "--level and --variant go with --battle NAME";
+        return false;
+    }
+    if (!operands.empty())
+        o.map_file = operands[0];
     return true;
 }
 

@@ -13,6 +13,9 @@ namespace lab {
 struct lab_options {
     bool help = false, every_script = false;
     std::string data_dir, out_dir, map_file;
+    std::string battle;           // --battle NAME, instead of MAP
+    std::vector<int> levels{1};   // --level: 0 easy .. 2 hard
+    std::vector<int> variants;    // --variant: from 0; none: every one
     std::vector<unsigned int> seeds{1};
     std::vector<family> families{std::begin(FAMILIES), std::end(FAMILIES)};
     std::vector<square> held;
@@ -23,8 +26,8 @@ struct lab_options {
 const session::program_words &lab_words();
 const std::vector<session::option<lab_options>> &lab_table();
 
-// Reads argv[1..] and the map's name; false, with what is wrong, for a
-// usage error.
+// Reads argv[1..] and the map's name (or the battle's); false, with what is
+// wrong, for a usage error.
 bool parse_lab_options(int argc, const char *const *argv, lab_options &o, std::string &problem);
 
 }

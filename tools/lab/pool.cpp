@@ -43,7 +43,7 @@ bool write_all(int fd, const std::string &text)
 
 // In the new process: plays the job and writes its outcome, then the
 // script, into the pipe.
-[[noreturn]] void work(const job &j, const ground &g, const pool_settings &s, int fd)
+[[noreturn]] void work(const job &j, const pool_settings &s, int fd)
 {
     std::signal(SIGINT, SIG_IGN);
     // The game's count line is not the lab's to print.
@@ -56,10 +56,11 @@ bool write_all(int fd, const std::string &text)
         std::fprintf(stderr, "vorn-lab: cannot change into %s: %s\n", s.data_dir.c_str(), std::strerror(errno));
         _exit(1);
     }
-    played p = play_plan(j.drawn, g, s.map_path, s.limit);
+    const stage &st = s.stages[j.stage];
+    played p = play_plan(j.drawn, st.g, st.map_path, s.limit, st.battle ? &st.battle->entry().def : nullptr);
     std::ostringstream out;
     out << "outcome " << p.result.winner << " " << p.result.passes << " " << p.result.player_left << " "
-        << p.result.computer_left << " " << p.result.actions << "\n"
+        << p.result.computer_left << " " << p.result.actions << " " << p.result.objective << "\n"
         << p.script;
     _exit(write_all(fd, out.str()) ? 0 : 1);
 }
@@ -69,7 +70,8 @@ bool read_outcome(const std::string &text, job &j)
     std::istringstream in(text);
     std::string word;
     outcome &o = j.result;
-    if (!(in >> word >> o.winner >> o.passes >> o.player_left >> o.computer_left >> o.actions) || word != "outcome")
+    if (!(in >> word >> o.winner >> o.passes >> o.player_left >> o.computer_left >> o.actions >> o.objective) ||
+        word != "outcome")
         return false;
     size_t line_end = text.find('\n');
     j.script = line_end == std::string::npos ? "" : text.substr(line_end + 1);
@@ -89,7 +91,7 @@ void catch_interrupts()
 
 bool interrupted() { return interrupts > 0; }
 
-pool_end play_all(std::vector<job> &jobs, const ground &g, const pool_settings &settings,
+pool_end play_all(std::vector<job> &jobs, const pool_settings &settings,
                   const std::function<void(size_t, int, int)> &told, std::string &problem)
 {
 
@@ -119,7 +121,7 @@ pool_end play_all(std::vector<job> &jobs, const ground &g, const pool_settings &
                 close(ends[0]);
                 for (const worker &w : running)
                     close(w.fd);
-                work(jobs[next], g, settings, ends[1]);
+                work(jobs[next], settings, ends[1]);
             }
             close(ends[1]);
             running.push_back({pid, ends[0], next, {}});
@@ -186,6 +188,39 @@ pool_end play_all(std::vector<job> &jobs, const ground &g, const pool_settings &
         return pool_end::failed;
     bool all = !interrupted() && next == jobs.size() && done == static_cast<int>(jobs.size());
     return all ? pool_end::complete : pool_end::interrupted;
+}
+
+bool write_replay(const job &j, const pool_settings &settings, const std::string &path, std::string &why)
+{
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid < 0) {
+        why = std::string("cannot start a worker: ") + std::strerror(errno);
+        return false;
+    }
+    if (pid == 0) {
+        std::signal(SIGINT, SIG_IGN);
+        int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            dup2(null, STDOUT_FILENO);
+            close(null);
+        }
+        const stage &st = settings.stages[j.stage];
+        std::string problem;
+        if (chdir(settings.data_dir.c_str()) != 0 ||
+            !record_plan(j.drawn, j.script, st.map_path, st.battle, settings.limit, path, problem)) {
+            std::fprintf(stderr, "vorn-lab: %s\n", problem.empty() ? std::strerror(errno) : problem.c_str());
+            _exit(1);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        return true;
+    why = "the replay " + path + " could not be written";
+    return false;
 }
 
 }

@@ -5,14 +5,26 @@
 
 #include "tools/lab/lab.h"
 
+#include "session/campaign/staged.h"
+
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace lab {
 
+// A battle the plans are played in: a map alone, or a battle of the
+// campaign at one of its levels and variants, made ready.
+struct stage {
+    std::string map_path;   // absolute, or from the data folder
+    ground g;
+    const session::StagedBattle *battle = nullptr;   // null: a map alone
+    int level = 1, variant = 0;                      // of the battle: 0 easy .. 2 hard, from 0
+};
+
 struct job {
     plan_drawn drawn;
+    size_t stage = 0;   // of the pool's stages
     bool done = false;
     outcome result;
     std::string script;
@@ -20,7 +32,7 @@ struct job {
 
 struct pool_settings {
     std::string data_dir;   // the workers change into it
-    std::string map_path;   // absolute, or from data_dir
+    std::vector<stage> stages;
     long limit = 36000;
     int jobs = 1;
 };
@@ -37,7 +49,11 @@ bool interrupted();
 // starts no more: the result is then `interrupted`, with the jobs played so
 // far done; a second Ctrl+C ends them at once. `done` is told after each job
 // that is done, with its number in `jobs`.
-pool_end play_all(std::vector<job> &jobs, const ground &g, const pool_settings &settings,
+pool_end play_all(std::vector<job> &jobs, const pool_settings &settings,
                   const std::function<void(size_t job, int done, int total)> &done, std::string &problem);
+
+// Plays job `j` again from its script in a process of its own, recorded into
+// the replay `path`; false, with why, when it could not be.
+bool write_replay(const job &j, const pool_settings &settings, const std::string &path, std::string &why);
 
 }
