@@ -50,7 +50,10 @@ route_ahead_counts ahead_counts;
 
 int usable_processors()
 {
-#if VORN_ROUTE_THREADS
+#if VORN_ROUTE_THREADS && defined(__EMSCRIPTEN__)
+    // In a browser: the processors it says the page may use.
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+#elif VORN_ROUTE_THREADS
     cpu_set_t set;
     CPU_ZERO(&set);
     if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
@@ -578,7 +581,7 @@ void take_up(const question &q)
 // threads, with its waits for them.
 long long game_clock()
 {
-#if VORN_ROUTE_THREADS
+#if VORN_ROUTE_THREADS && !defined(__EMSCRIPTEN__)
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<long long>(t.tv_sec) * 1'000'000'000 + t.tv_nsec + waited_ns.load(std::memory_order_relaxed);

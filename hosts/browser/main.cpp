@@ -30,6 +30,7 @@
 #include "session/store/settings.h"
 
 #include "game/vorn.h"
+#include "hosts/browser/page_calls.h"
 #include "hosts/browser/web_front.h"
 #include "hosts/browser/web_host.h"
 
@@ -40,9 +41,6 @@
 #include <vector>
 
 namespace {
-
-// A wrong parameter: the page shows it, and the title screen opens.
-EM_JS(void, page_notice, (const char *text), { vornPage.notice(UTF8ToString(text)); });
 
 web::WebHost device;
 session::Driver driver(&device);
@@ -179,6 +177,6 @@ int main(int argc, char **argv)
         if (web::replay_handed(path, name))
             web::watch_replay(device, path, name, battles, watchers, false, why);
         else
-            emscripten_sleep(50);
+            web::page_sleep(50);
     }
 }

@@ -40,8 +40,9 @@
   const saveLink = document.getElementById("save");
   const watchButton = document.getElementById("watch");
   const replayInput = document.getElementById("replay-file");
-  const context = canvas.getContext("2d", { alpha: false });
-  const picture = context.createImageData(320, 240);
+  // The canvas's own drawing, without threads; with them the canvas goes to
+  // picture.js, and this is never taken.
+  let context = null, picture = null;
 
   // What the game takes from the page at each flip, in order; the kinds are
   // those of hosts/browser/web_host.cpp.
@@ -82,9 +83,66 @@
       statusLine.dataset.state = state;
   }
 
+  // ---- With threads: the memory the game shares (hosts/browser/page_link.h) --
+
+  // Where its parts lie (page_link_start), and views of it; null without
+  // threads, and until the game has told.
+  let link = null;
+  const LINK_SERIAL = 0, LINK_PASS = 4, LINK_LEAVING = 8, LINK_WRITTEN = 12, LINK_READ = 16, LINK_DROPPED = 20;
+  const EVENT_BYTES = 136;
+  function linkWord(at) {
+    return Atomics.load(link.words, (link.base + at) >> 2);
+  }
+  function setLinkWord(at, v) {
+    Atomics.store(link.words, (link.base + at) >> 2, v);
+  }
+  function linkText(text, at) {
+    const b = new TextEncoder().encode(text || "");
+    const n = Math.min(b.length, 31);
+    link.bytes.set(b.subarray(0, n), at);
+    link.bytes[at + n] = 0;
+  }
+  // An event into the game's ring; dropped when the ring is full.
+  function linkEvent(kind, n, code, key) {
+    const written = linkWord(LINK_WRITTEN);
+    if (written - linkWord(LINK_READ) >= link.eventRing)
+      return;
+    const at = link.events + (written % link.eventRing) * EVENT_BYTES;
+    link.words[at >> 2] = kind;
+    for (let i = 0; i < 8; i++)
+      link.doubles[((at + 8) >> 3) + i] = (n && n[i]) || 0;
+    linkText(code, at + 72);
+    linkText(key, at + 104);
+    setLinkWord(LINK_WRITTEN, written + 1);
+  }
+  function dropEvents() {
+    events.length = 0;
+    if (link)
+      setLinkWord(LINK_DROPPED, linkWord(LINK_WRITTEN));
+  }
+  function setToWatch(replay) {
+    toWatch = replay;
+    if (link)
+      setLinkWord(LINK_LEAVING, replay !== null ? 1 : 0);
+  }
+  // What the page tells tools, read from the memory.
+  function linkTimes() {
+    const pass = linkWord(LINK_PASS), times = [];
+    for (let p = Math.max(0, pass - link.flipRing + 1); p <= pass; p++)
+      times[p] = link.doubles[(link.flips >> 3) + (p % link.flipRing)];
+    return times;
+  }
+  function tellFromLink(name, get) {
+    Object.defineProperty(window, name, { get: get, set() {}, configurable: true });
+  }
+
   function queue(kind, n, code, key) {
     if (!running || stopped)
       return;
+    if (link) {
+      linkEvent(kind, n, code, key);
+      return;
+    }
     // Pointer movements in a row make one: the game looks at the pointer
     // once a pass.
     const last = events[events.length - 1];
@@ -108,7 +166,7 @@
   function stop() {
     stopped = true;
     running = false;
-    events.length = 0;
+    dropEvents();
     if (document.pointerLockElement === canvas)
       document.exitPointerLock();
     statusLine.dataset.pass = String(window.vornPass);
@@ -182,9 +240,32 @@
       offerReplay(result.replay);
     },
     show(pixels) {
+      if (!context) {
+        context = canvas.getContext("2d", { alpha: false });
+        picture = context.createImageData(320, 240);
+      }
       picture.data.set(pixels);
       context.putImageData(picture, 0, 0);
       window.vornPictures++;
+    },
+    // With threads: the game's memory, and where the link lies in it. The
+    // canvas goes to the worker that draws the game's pictures, and what
+    // the page tells tools is read from the link from now on.
+    linked(memory, where) {
+      link = where;
+      link.words = new Int32Array(memory);
+      link.doubles = new Float64Array(memory);
+      link.bytes = new Uint8Array(memory);
+      const painter = new Worker("picture.js");
+      const offscreen = canvas.transferControlToOffscreen();
+      painter.postMessage({ canvas: offscreen, memory: memory, serial: link.base, picture: link.picture,
+                            pixels: link.pixels }, [offscreen]);
+      tellFromLink("vornPass", function () { return linkWord(LINK_PASS); });
+      tellFromLink("vornPictures", function () { return linkWord(LINK_SERIAL); });
+      tellFromLink("vornFlipTimes", linkTimes);
+      setToWatch(toWatch);
+      for (const e of events.splice(0))
+        linkEvent(e.kind, e.n, e.code, e.key);
     },
     takeEvent() {
       return events.shift();
@@ -223,7 +304,7 @@
     },
     replayToWatch() {
       const r = toWatch;
-      toWatch = null;
+      setToWatch(null);
       return r;
     },
     watching(name) {
@@ -234,7 +315,7 @@
       window.vornWatching = true;
       window.vornProblem = null;
       notice = null;
-      events.length = 0;
+      dropEvents();
       resultLine.hidden = true;
       if (!window.vornScreen)
         vornPage.screen("replay");
@@ -321,7 +402,7 @@
     }
     file.arrayBuffer().then(function (buffer) {
       Module.FS.writeFile(WATCH_FILE, new Uint8Array(buffer));
-      toWatch = { path: WATCH_FILE, name: file.name };
+      setToWatch({ path: WATCH_FILE, name: file.name });
       if (!watching)
         say("Opening the replay " + file.name + "…");
     }).catch(function (e) {
@@ -489,10 +570,17 @@
     fail("The page must be served over http, not opened as a file.");
   }
 
-  // The game itself, once the page is ready for it.
+  // The game itself, once the page is ready for it: with threads where the
+  // browser isolates the page from other sites (served with the headers
+  // that threads need), so that the game runs beside the page's own work;
+  // without them otherwise. Both builds pack the same data, vorn.data.
+  window.vornThreads = window.crossOriginIsolated === true;
+  window.Module.locateFile = function (name, prefix) {
+    return prefix + (name === "vorn-threads.data" ? "vorn.data" : name);
+  };
   function load() {
     const game = document.createElement("script");
-    game.src = "vorn.js";
+    game.src = window.vornThreads ? "vorn-threads.js" : "vorn.js";
     game.onerror = function () {
       fail("The game could not be loaded.");
     };

@@ -1,25 +1,39 @@
 #include "hosts/browser/page_calls.h"
 
 #include <emscripten.h>
+#if VORN_PAGE_THREADS
+#include <emscripten/threading.h>
 
-EM_JS(void, page_graphics_mode, (), { vornPage.graphicsMode(); });
+#include <chrono>
+#include <thread>
+#endif
 
-EM_JS(void, page_show, (const unsigned char *rgba, int w, int h),
-      { vornPage.show(HEAPU8.subarray(rgba, rgba + w * h * 4), w, h); });
+namespace web {
 
-EM_JS(int, page_take_event, (double *num, char *code, char *key, int text_size), {
-    var e = vornPage.takeEvent();
-    if (!e)
-        return 0;
-    for (var i = 0; i < 8; i++)
-        HEAPF64[(num >> 3) + i] = (e.n && e.n[i]) || 0;
-    stringToUTF8(e.code || "", code, text_size);
-    stringToUTF8(e.key || "", key, text_size);
-    return e.kind;
-});
+// With threads the game's thread waits as any thread does, and the page
+// goes on meanwhile; without them the game is on the page's own thread,
+// which hands the browser its turn while it waits (asyncify).
+void page_sleep(unsigned ms)
+{
+#if VORN_PAGE_THREADS
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+#else
+    emscripten_sleep(ms);
+#endif
+}
 
-EM_JS(void, page_flipped_at, (int pass, double now), { vornPage.flipped(pass, now); });
+bool page_sha256(const char *path, char *out)
+{
+    int done = 0;
+    page_sha256_start(path, out, &done);
+#if VORN_PAGE_THREADS
+    while (__atomic_load_n(&done, __ATOMIC_SEQ_CST) == 0)
+        emscripten_futex_wait(&done, 0, 100);
+#else
+    while (done == 0)
+        emscripten_sleep(1);
+#endif
+    return done == 1;
+}
 
-EM_JS(void, page_screen, (const char *name), { vornPage.screen(UTF8ToString(name)); });
-
-EM_JS(int, page_leaving, (), { return vornPage.leaving() ? 1 : 0; });
+}

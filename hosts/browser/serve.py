@@ -12,30 +12,26 @@ The tests of the page serve it through the same handler.
 import argparse
 import functools
 import http.server
+import os
 import sys
 
-# The content security policy the page works under: its own scripts,
-# styles and pictures, the game's WebAssembly compiled, requests to its own
-# site alone (the data, a script named by ?input=), its manifest and its
-# service worker, no plug-ins, no forms, and no page of another site around
-# it.
-CONTENT_SECURITY_POLICY = "; ".join([
-    "default-src 'none'",
-    "script-src 'self' 'wasm-unsafe-eval'",
-    "style-src 'self'",
-    "img-src 'self' data:",
-    "connect-src 'self'",
-    "manifest-src 'self'",
-    "worker-src 'self'",
-    "base-uri 'none'",
-    "form-action 'none'",
-    "frame-ancestors 'none'",
-])
 
-# Every answer's headers; a header the page comes to need is added here.
-HEADERS = {
-    "Content-Security-Policy": CONTENT_SECURITY_POLICY,
-}
+def site_headers(path):
+    """The headers of the _headers file at path, for every answer: its
+    lines "  Name: value" under "/*"."""
+    headers = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("  ") and ":" in line:
+                name, _, value = line.strip().partition(":")
+                headers[name.strip()] = value.strip()
+    return headers
+
+
+# Every answer's headers, as the site's _headers file lists them; a header
+# the page comes to need is added there.
+HEADERS = site_headers(os.path.join(os.path.dirname(os.path.abspath(__file__)), "_headers"))
+CONTENT_SECURITY_POLICY = HEADERS["Content-Security-Policy"]
 
 
 class SiteHandler(http.server.SimpleHTTPRequestHandler):
@@ -45,10 +41,15 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
                           **{".wasm": "application/wasm", ".webmanifest": "application/manifest+json"})
 
+    headers = HEADERS
+
     def end_headers(self):
-        for name, value in HEADERS.items():
+        for name, value in self.headers_sent().items():
             self.send_header(name, value)
         super().end_headers()
+
+    def headers_sent(self):
+        return SiteHandler.headers
 
     def list_directory(self, path):
         self.send_error(404, "File not found")

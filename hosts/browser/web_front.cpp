@@ -20,76 +20,6 @@ namespace web {
 
 namespace {
 
-// The text under vorn.NAME, in memory the caller frees; null when there is
-// none, or when the storage cannot be used (*failed set).
-EM_JS(char *, storage_get, (const char *name, int *failed), {
-    try {
-        var v = window.localStorage.getItem("vorn." + UTF8ToString(name));
-        return v == null ? 0 : allocateUTF8(v);
-    } catch (e) {
-        HEAP32[failed >> 2] = 1;
-        return 0;
-    }
-});
-
-EM_JS(int, storage_set, (const char *name, const char *text), {
-    try {
-        window.localStorage.setItem("vorn." + UTF8ToString(name), UTF8ToString(text));
-        return 1;
-    } catch (e) {
-        return 0;
-    }
-});
-
-EM_JS(int, storage_set_aside, (const char *name), {
-    try {
-        var key = "vorn." + UTF8ToString(name);
-        var v = window.localStorage.getItem(key);
-        if (v != null)
-            window.localStorage.setItem(key + ".bad", v);
-        window.localStorage.removeItem(key);
-        return 1;
-    } catch (e) {
-        return 0;
-    }
-});
-
-EM_JS(void, page_quit, (), { vornPage.quit(); });
-
-EM_JS(void, page_ended,
-      (int winner, int player_start, int player_left, int computer_start, int computer_left, int passes,
-       const char *length, int last_pass, int last, const char *replay_path, const char *replay_name),
-      {
-          var result = {
-              winner : winner,
-              player : {start : player_start, left : player_left},
-              computer : {start : computer_start, left : computer_left},
-              passes : passes,
-              length : UTF8ToString(length),
-              lastPass : last_pass,
-              replay : replay_path ? {path : UTF8ToString(replay_path), name : UTF8ToString(replay_name)} : null
-          };
-          if (last)
-              vornPage.ended(result);
-          else
-              vornPage.battleEnded(result);
-      });
-
-// A replay the page was handed to watch: where it put it, and the name it
-// goes by; 0 when there is none.
-EM_JS(int, page_replay_to_watch, (char *path, char *name, int size), {
-    var r = vornPage.replayToWatch();
-    if (!r)
-        return 0;
-    stringToUTF8(r.path, path, size);
-    stringToUTF8(r.name, name, size);
-    return 1;
-});
-
-EM_JS(void, page_watching, (const char *name), { vornPage.watching(UTF8ToString(name)); });
-EM_JS(void, page_watched, (int refused, const char *text, int goes_on),
-      { vornPage.watched(refused != 0, UTF8ToString(text), goes_on != 0); });
-
 // The map a replay is watched on, which the game reads by its name.
 std::string watch_map;
 
@@ -98,7 +28,7 @@ std::string watch_map;
 session::Store::got PageStore::read(const std::string &name, std::string &text, std::string &why)
 {
     int failed = 0;
-    char *v = storage_get(name.c_str(), &failed);
+    char *v = page_storage_get(name.c_str(), &failed);
     if (failed) {
         why = "the page's storage cannot be used";
         return got::unreadable;
@@ -116,7 +46,7 @@ session::Store::got PageStore::read(const std::string &name, std::string &text, 
 
 bool PageStore::write(const std::string &name, const std::string &text, std::string &why)
 {
-    if (storage_set(name.c_str(), text.c_str()))
+    if (page_storage_set(name.c_str(), text.c_str()))
         return true;
     why = where(name) + ": the page's storage does not take it";
     return false;
@@ -124,7 +54,7 @@ bool PageStore::write(const std::string &name, const std::string &text, std::str
 
 bool PageStore::set_aside(const std::string &name, std::string &why)
 {
-    if (storage_set_aside(name.c_str()))
+    if (page_storage_set_aside(name.c_str()))
         return true;
     why = where(name + ".bad") + ": the page's storage does not take it";
     return false;

@@ -22,8 +22,6 @@ constexpr size_t MOST_HANDED = 4096;
 // Keys by their USB usage.
 constexpr int USAGE_SHIFT_RIGHT = 0xE5;
 
-EM_JS(void, viewer_title, (const char *text), { vornPage.viewerTitle(UTF8ToString(text)); });
-
 }
 
 // ---- The page's side ------------------------------------------------------
@@ -61,18 +59,23 @@ void WebHost::wait_tick()
     double now;
     do {
         double left = tick - emscripten_get_now();
-        emscripten_sleep(left > 0 ? static_cast<unsigned>(std::ceil(left)) : 0);
+        page_sleep(left > 0 ? static_cast<unsigned>(std::ceil(left)) : 0);
         now = emscripten_get_now();
     } while (now < tick);
 }
 
 // The picture from 0xAARRGGBB to the canvas's red, green, blue, alpha.
-void WebHost::put(const std::uint32_t *from)
+void WebHost::to_rgba(const std::uint32_t *from)
 {
     for (int i = 0; i < XKIT_SCREEN_W * XKIT_SCREEN_H; i++) {
         std::uint32_t c = from[i];
         rgba[i] = (c & 0xFF00FF00u) | (c >> 16 & 0xFFu) | (c & 0xFFu) << 16;
     }
+}
+
+void WebHost::put(const std::uint32_t *from)
+{
+    to_rgba(from);
     put_rgba();
 }
 
@@ -81,7 +84,26 @@ void WebHost::put(const std::uint32_t *from)
 void WebHost::put_rgba()
 {
     if (on_canvas.changed(rgba))
-        page_show(reinterpret_cast<const unsigned char *>(rgba), XKIT_SCREEN_W, XKIT_SCREEN_H);
+        page.show(rgba);
+}
+
+void WebHost::take_from_page()
+{
+    batch_count = page.take(batch, EVENTS_AT_ONCE, leaving);
+    batch_at = 0;
+}
+
+bool WebHost::next_event(page_event &e)
+{
+    if (batch_at == batch_count) {
+        if (batch_count < EVENTS_AT_ONCE)
+            return false;
+        take_from_page();
+        if (batch_count == 0)
+            return false;
+    }
+    e = batch[batch_at++];
+    return true;
 }
 
 void WebHost::flip(long pass)
@@ -97,15 +119,18 @@ void WebHost::flip(long pass)
     if (overlay) {
         kit::visible_picture(argb, kit::pixel_order::argb);
         overlay->draw_over(argb);
-        put(argb);
+        to_rgba(argb);
     } else {
         kit::visible_picture(rgba, kit::pixel_order::abgr);
-        put_rgba();
     }
+    bool changed = on_canvas.changed(rgba);
     wait_tick();
-    page_flipped_at(static_cast<int>(pass), emscripten_get_now());
+    // The picture, the tick and the player's events, in one go.
+    batch_count = page.pass(static_cast<int>(pass), emscripten_get_now(), changed ? rgba : nullptr, batch,
+                            EVENTS_AT_ONCE, leaving);
+    batch_at = 0;
     take_events();
-    if (page_leaving())
+    if (leaving)
         kit::console_request_quit();
 }
 
@@ -123,22 +148,16 @@ void WebHost::show(const std::uint32_t *picture)
 void WebHost::show_pass(const std::uint32_t *picture, long pass)
 {
     show(picture);
-    page_flipped_at(static_cast<int>(pass), emscripten_get_now());
+    page.flipped(static_cast<int>(pass), emscripten_get_now());
 }
 
 void WebHost::wait_frame() { wait_tick(); }
 
-void WebHost::breathe() { emscripten_sleep(0); }
+void WebHost::breathe() { page_sleep(0); }
 
-void WebHost::title(const std::string &t) { viewer_title(t.c_str()); }
+void WebHost::title(const std::string &t) { page_viewer_title(t.c_str()); }
 
 void WebHost::screen_shown(const char *name) { page_screen(name); }
-
-bool WebHost::next_event(page_event &e)
-{
-    e.kind = page_take_event(e.n, e.code, e.key, sizeof e.code);
-    return e.kind != NO_EVENT;
-}
 
 void WebHost::point(const page_event &e)
 {
@@ -256,8 +275,9 @@ std::vector<session::ui_event> WebHost::take_ui_events()
     // After a pass the page's events are the next pass's.
     if (!front_frame)
         return out;
+    take_from_page();
     // A battle paused when a replay is handed over is left, as with Esc.
-    if (in_battle && page_leaving())
+    if (in_battle && leaving)
         out.push_back(session::ui_event::key_of(session::ui_key::esc));
     page_event e;
     while (next_event(e)) {

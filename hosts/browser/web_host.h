@@ -8,10 +8,13 @@
 // Esc does.
 #pragma once
 
+#include "hosts/browser/page_calls.h"
+#include "hosts/browser/page_link.h"
 #include "hosts/browser/web_input.h"
 #include "hosts/browser/web_sound.h"
 #include "kit/retrace.h"
 #include "hosts/browser/page_calls.h"
+#include "hosts/browser/page_link.h"
 #include "session/front/touch.h"
 #include "session/input/input.h"
 #include "session/run/driver.h"
@@ -50,12 +53,9 @@ public:
 
 private:
     void take_events();
-    // The page's next event, or false; the kinds are the page's.
-    struct page_event {
-        int kind;
-        double n[EVENT_NUMBERS];
-        char code[32], key[32];
-    };
+    // The page's events of this look: those taken in one call (by a pass, or
+    // take_from_page), and more while the page has more.
+    void take_from_page();
     bool next_event(page_event &e);
     void point(const page_event &e);
     // A finger on the canvas, to the touch hand; what it did, into the
@@ -65,6 +65,7 @@ private:
     // A key as the session hears it.
     session::ui_event ui_for(const page_event &e) const;
     void take_key(const page_event &e, std::vector<session::ui_event> &out);
+    void to_rgba(const std::uint32_t *argb);
     void put(const std::uint32_t *argb);
     void put_rgba();
     void start_tick(int rate = kit::RETRACE_HZ);
@@ -85,8 +86,14 @@ private:
     std::vector<session::ui_event> handed;
     std::uint32_t argb[XKIT_SCREEN_W * XKIT_SCREEN_H];
     std::uint32_t rgba[XKIT_SCREEN_W * XKIT_SCREEN_H];
-    // What the canvas shows now.
+    // What the canvas shows now, and the way to it.
     session::ShownPicture on_canvas;
+    PageLink page;
+    static constexpr int EVENTS_AT_ONCE = 64;
+    page_event batch[EVENTS_AT_ONCE];
+    int batch_count = 0, batch_at = 0;
+    // The player handed the page a replay to watch.
+    int leaving = 0;
 };
 
 }

@@ -1,46 +1,10 @@
 #include "hosts/browser/web_sound.h"
 
-#include <emscripten.h>
+#include "hosts/browser/page_calls.h"
 
 #include <string>
 
 namespace web {
-
-namespace {
-
-EM_JS(void, page_sound_load, (const char *name, const char *path),
-      { vornSound.load(UTF8ToString(name), UTF8ToString(path)); });
-
-EM_JS(void, page_sound_start, (int pass, const char *name, int voice, int volume, int pan, int loop),
-      { vornSound.start(pass, UTF8ToString(name), voice, volume, pan, loop != 0); });
-
-EM_JS(void, page_sound_stop_all, (), { vornSound.stopAll(); });
-
-EM_JS(void, page_sound_toggle_muted, (), { vornSound.toggleMuted(); });
-
-EM_JS(void, page_sound_hush, (int on), { vornSound.hush(on != 0); });
-
-EM_JS(void, page_sound_change, (int voice, int volume, int pan, int ms), { vornSound.change(voice, volume, pan, ms); });
-
-EM_JS(void, page_sound_fade_out, (int voice, int ms), { vornSound.fadeOut(voice, ms); });
-
-EM_JS(void, page_sound_volume, (int percent), { vornSound.volume(percent); });
-
-EM_JS(void, page_music_load, (const char *name, const char *path),
-      { vornMusic.load(UTF8ToString(name), UTF8ToString(path)); });
-
-EM_JS(void, page_music_play, (const char *name, int loop, int fade_ms, int delay_ms),
-      { vornMusic.play(UTF8ToString(name), loop != 0, fade_ms, delay_ms); });
-
-EM_JS(void, page_music_stop, (int fade_ms), { vornMusic.stop(fade_ms); });
-
-EM_JS(void, page_music_level, (int percent, int ms), { vornMusic.level(percent, ms); });
-
-EM_JS(void, page_music_volume, (int percent), { vornMusic.volume(percent); });
-
-EM_JS(void, page_music_hush, (int on), { vornMusic.hush(on != 0); });
-
-}
 
 void WebSound::load(const session::SoundBank &bank)
 {

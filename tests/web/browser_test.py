@@ -11,7 +11,8 @@ CASE is one of
               the real pointer and keyboard: select a unit, M, a click on a
               square; checked by the picture (the selection marker on the unit,
               then on its new square), then Esc ends the battle
-  pacing      600 passes take 10 s by the page's own clock
+  pacing      600 passes take 10 s by the page's own clock; and how long the
+              page's main thread is busy a pass
   parameters  wrong page parameters are refused with a message and the title
               screen, and nothing is fetched from another site or opened
               outside the packed battles
@@ -184,6 +185,14 @@ class QuietHandler(site_server.SiteHandler):
     # Paths the site sends on elsewhere, and every path asked for.
     redirects = {}
     asked = []
+    # Whether the site is sent with the headers that isolate the page, which
+    # plays the game with threads then, without them otherwise.
+    isolated = True
+
+    def headers_sent(self):
+        if QuietHandler.isolated:
+            return site_server.HEADERS
+        return {name: value for name, value in site_server.HEADERS.items() if not name.startswith("Cross-Origin")}
 
     def log_message(self, *args):
         pass
@@ -271,9 +280,18 @@ def wait_for(d, script, secs, what):
         what, secs, d.execute_script("return document.getElementById('status').textContent")))
 
 
+def right_build(d):
+    """Served, the page plays the game with threads where the site isolates it."""
+    if d.execute_script("return location.protocol") == "file:":
+        return
+    threads = d.execute_script("return window.vornThreads")
+    check(threads == QuietHandler.isolated, "the page plays the game %s threads" % ("with" if threads else "without"))
+
+
 def stopped(d, secs=60):
     wait_for(d, "return window.vornStopped", secs, "the game's stop")
     nothing_refused(d)
+    right_build(d)
     return d.execute_script("return {pass: window.vornPass, problem: window.vornProblem, result: window.vornResult,"
                             " state: document.getElementById('status').dataset.state,"
                             " statePass: document.getElementById('status').dataset.pass}")
@@ -559,11 +577,31 @@ def case_input(ctx):
         say("Esc: '%s'" % text)
 
 
+def main_thread_ms_per_pass(d, secs):
+    """The page's main thread's busy time a pass over the next secs seconds,
+    by Chromium's sampling profiler (a figure to tell, not to hold to)."""
+    d.execute_cdp_cmd("Profiler.enable", {})
+    d.execute_cdp_cmd("Profiler.setSamplingInterval", {"interval": 100})
+    first = d.execute_script("return window.vornPass")
+    d.execute_cdp_cmd("Profiler.start", {})
+    time.sleep(secs)
+    profile = d.execute_cdp_cmd("Profiler.stop", {})["profile"]
+    passes = d.execute_script("return window.vornPass") - first
+    idle = {n["id"] for n in profile["nodes"] if n["callFrame"]["functionName"] == "(idle)"}
+    samples = profile["samples"]
+    busy = sum(1 for s in samples if s not in idle) / max(1, len(samples))
+    return busy * (profile["endTime"] - profile["startTime"]) / 1000 / max(1, passes)
+
+
 def case_pacing(ctx):
     want, tolerance = 10000.0, 0.02
     with serve(ctx.site.dir) as url, browser(ctx.work) as d:
         for attempt in (1, 2):
             d.get(url + "index.html?seed=1&passes=601&bare=1")
+            wait_for(d, "return window.vornPass >= 60", 20, "60 passes")
+            busy = main_thread_ms_per_pass(d, 5)
+            say("the page's main thread: %.3f ms a pass (%s threads)" % (busy, "with" if QuietHandler.isolated
+                                                                           else "without"))
             s = stopped(d, 60)
             check(s["problem"] is None and s["pass"] == 601, "the page stopped with %s" % s)
             times = d.execute_script("return window.vornFlipTimes")
@@ -583,6 +621,7 @@ def case_pacing(ctx):
 
 def on_screen(d, name, secs=30):
     wait_for(d, "return window.vornScreen === %r" % name, secs, "the %s screen" % name)
+    right_build(d)
 
 
 def case_parameters(ctx):
@@ -1200,6 +1239,11 @@ def case_site(ctx):
         with urllib.request.urlopen(url) as r:
             check(r.headers["Content-Security-Policy"] == site_server.CONTENT_SECURITY_POLICY,
                   "the page comes with the policy %r" % r.headers["Content-Security-Policy"])
+            for name in ("Cross-Origin-Opener-Policy", "Cross-Origin-Embedder-Policy"):
+                check(r.headers[name] == site_server.HEADERS[name], "the page comes with %s: %r" % (name, r.headers[name]))
+        # The site's own _headers, which a web host reads, are those sent.
+        check(site_server.site_headers(os.path.join(ctx.site.dir, "_headers")) == site_server.HEADERS,
+              "the site's _headers are not the headers ./web sends")
         with urllib.request.urlopen(url + "vorn.wasm") as r:
             check(r.headers["Content-Type"] == "application/wasm", "vorn.wasm is sent as %s" % r.headers["Content-Type"])
         try:
@@ -1207,7 +1251,8 @@ def case_site(ctx):
             raise Fault("a folder of the site is listed")
         except urllib.error.HTTPError as e:
             check(e.code == 404, "a folder of the site answers %d, not 404" % e.code)
-    say("served, the page comes with its policy and no folder is listed")
+    say("served, the page comes with its policy and the isolation the game's threads need, as the site's "
+        "_headers tell a web host, and no folder is listed")
 
 # ---- Fingers and the keyboard alone ---------------------------------------
 
@@ -1503,7 +1548,10 @@ def main():
     p.add_argument("--web", required=True, help="the browser version's build folder (build-web)")
     p.add_argument("--sim", required=True, help="the runner, vorn-sim")
     p.add_argument("--cues", help="the tests' lister of a battle's sounds, vorn-cues")
+    p.add_argument("--without-threads", action="store_true",
+                   help="serve the page without the headers that isolate it: the game without threads")
     a = p.parse_args()
+    QuietHandler.isolated = not a.without_threads
     if not os.path.exists(os.path.join(a.web, "site", "index.html")):
         skip("the browser version is not built in %s (./web --build)" % a.web)
     find_browser()
