@@ -10,6 +10,7 @@
 #include "session/base/lines.h"
 #include "session/base/version.h"
 #include "session/campaign/ladder.h"
+#include "session/campaign/random_battle.h"
 #include "session/campaign/staged.h"
 #include "session/draw/screenshot.h"
 #include "session/files/paths.h"
@@ -20,7 +21,6 @@
 #include "session/program/start.h"
 #include "session/replay/replay.h"
 #include "session/replay/replay_map.h"
-#include "session/skirmish/map_file.h"
 #include "session/replay/report_source.h"
 #include "session/run/driver.h"
 #include "session/run/outcome.h"
@@ -124,8 +124,10 @@ int main(int argc, char **argv)
     if (!o.battle.empty() && (menu || !map_file.empty() || !replay_file.empty() || !o.random_code.empty()))
         session::usage_error(SIM, "--battle names the battle: it goes with none of --map, --random, --menu and "
                                   "--replay");
-    if (o.battle.empty() && (o.variant || o.level >= 0))
-        session::usage_error(SIM, "--level and --variant go with --battle NAME");
+    if (o.battle.empty() && o.random_code.empty() && o.level >= 0)
+        session::usage_error(SIM, "--level goes with --battle NAME or --random CODE");
+    if (o.battle.empty() && o.variant)
+        session::usage_error(SIM, "--variant goes with --battle NAME");
     if (menu && (timedemo || !reports.empty()))
         session::usage_error(SIM, "--menu plays many battles: it goes with neither --timedemo nor --report");
     if (passes >= 0 && !menu)
@@ -167,12 +169,6 @@ int main(int argc, char **argv)
     session::place_log(folders);
     if (!session::enter_data_folder(folders, problem))
         session::usage_error(SIM, problem);
-    session::random_map random;
-    if (!o.random_code.empty()) {
-        if (!session::write_random_map(o.random_code, ".", random, problem))
-            session::usage_error(SIM, problem);
-        map_file = random.path;
-    }
     // Nothing is run for a replay of another map or of other data.
     bool map_given = !map_file.empty();
     session::StagedBattle staged;
@@ -195,6 +191,19 @@ int main(int argc, char **argv)
                 std::fprintf(stderr, "vorn-sim: %s\n", w.c_str());
             session::refuse(SIM, problem);
         }
+        std::fprintf(stderr, "vorn-sim: %s, with seed %lld\n", staged.said().c_str(), seed);
+        map_file = staged.map();
+    }
+    // A random battle is staged as a battle of the campaign, its objective
+    // judged.
+    session::battle_entry random;
+    if (!o.random_code.empty()) {
+        if (!session::random_battle(o.random_code, ".", random, problem))
+            session::usage_error(SIM, problem);
+        seed = session::seed_or_clock(seed >= 0, static_cast<unsigned int>(seed));
+        if (!staged.stage(random, o.level >= 0 ? o.level : session::NORMAL_LEVEL, -1, static_cast<unsigned int>(seed),
+                          problem))
+            session::refuse(SIM, problem);
         std::fprintf(stderr, "vorn-sim: %s, with seed %lld\n", staged.said().c_str(), seed);
         map_file = staged.map();
     }

@@ -9,7 +9,8 @@ const session::program_words &sim_words()
 {
     static const session::program_words words = {
         "vorn-sim",
-        "usage: vorn-sim [--data DIR] [--map FILE | --battle NAME [--level LEVEL] [--variant K] | --random CODE | "
+        "usage: vorn-sim [--data DIR] [--map FILE | --battle NAME [--level LEVEL] [--variant K] | --random CODE "
+        "[--level LEVEL] | "
         "--menu] [--seed N | --replay FILE] [--timedemo] "
         "[--passes N] [--input FILE] [--trace FILE] [--shot PASS:FILE.png]... "
         "[--report FILE.html | --report FILE.json]...\n",
@@ -69,11 +70,11 @@ const std::vector<session::option<sim_options>> &sim_table()
         word<O>("--map", "FILE", &O::map_file, "play the map in FILE instead of the data folder's vornmap.map"),
         word<O>("--random", "CODE", &O::random_code,
                 "play the random battle of the code (as vorn-mod generate prints it),\n"
-                "made for the data folder's sets"),
+                "made for the data folder's sets, its objective judged"),
         word<O>("--battle", "NAME", &O::battle,
                 "play the battle NAME as the title screen begins it: battles/NAME.toml\n"
                 "(or battles/NAME.map) of the data folder or of $XDG_DATA_HOME/vorn"),
-        custom<O>("--level", "LEVEL", "with --battle: easy, normal (the default) or hard", take_level),
+        custom<O>("--level", "LEVEL", "with --battle or --random: easy, normal (the default) or hard", take_level),
         number<O>("--variant", "K", &O::variant, 1, 99,
                   "with --battle: its variant K instead of the one the seed picks"),
         flag<O>("--menu", &O::menu,

@@ -11,7 +11,7 @@
 #include "session/base/version.h"
 #include "session/base/lines.h"
 #include "session/campaign/ladder.h"
-#include "session/campaign/ladder.h"
+#include "session/campaign/random_battle.h"
 #include "session/campaign/staged.h"
 #include "session/front/battle_front.h"
 #include "session/program/datadir.h"
@@ -61,9 +61,10 @@ int play(win::SdlHost &window, win::Sound &sound, const session::vorn_options &o
     driver.set_device(&device);
     driver.trace_to(trace);
     // The pause, the help and the assist come before the recorder, which
-    // then records what the game reads. A battle named by --battle has the
-    // hand of the title screen's; the data folder's own battle the game's.
-    session::BattleFront front(window, s, {}, !o.battle.empty());
+    // then records what the game reads. A battle named by --battle or
+    // --random has the hand of the title screen's; the data folder's own
+    // battle the game's.
+    session::BattleFront front(window, s, {}, !o.battle.empty() || !o.random_code.empty());
     front.sound_with(&watchers.scape);
     front.alerts_from(&watchers.alerts);
     driver.watch(&front);
@@ -198,6 +199,17 @@ int main(int argc, char **argv)
                 std::fprintf(stderr, "vorn: %s\n", w.c_str());
             session::refuse(VORN, problem);
         }
+        std::fprintf(stderr, "vorn: %s, with seed %u\n", staged.said().c_str(), o.seed);
+    }
+    // A random battle, made from its code, is played as a battle of the
+    // campaign.
+    session::battle_entry random;
+    if (!o.random_code.empty()) {
+        o.seed = session::seed_or_clock(o.seed_given, o.seed);
+        o.seed_given = true;
+        if (!session::random_battle(o.random_code, ".", random, problem) ||
+            !staged.stage(random, run.level, -1, o.seed, problem))
+            session::refuse(VORN, problem);
         std::fprintf(stderr, "vorn: %s, with seed %u\n", staged.said().c_str(), o.seed);
     }
 

@@ -30,6 +30,7 @@ struct battle_entry {
     bool yours = false;       // among "Your battles", not the campaign's
     std::string label = {};   // its battle file (or map) as messages name it
     battle_def def = {};
+    std::string random = {};   // a random battle's code (random_battle.h); "" for the others
     bool operator==(const battle_entry &o) const { return id == o.id && file == o.file && yours == o.yours; }
 };
 

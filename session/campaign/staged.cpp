@@ -1,6 +1,7 @@
 #include "session/campaign/staged.h"
 
 #include "session/campaign/compose.h"
+#include "session/campaign/random_battle.h"
 #include "session/replay/datahash.h"
 #include "session/replay/replay_map.h"
 
@@ -126,10 +127,12 @@ bool StagedBattle::stage(const battle_entry &b, int level, int variant, unsigned
     return true;
 }
 
-named_battle StagedBattle::named() const { return {entry_.id, variant_ + 1, level_key(level_), hash_}; }
+named_battle StagedBattle::named() const { return {entry_.id, variant_ + 1, level_key(level_), hash_, entry_.random}; }
 
 std::string StagedBattle::said() const
 {
+    if (!entry_.random.empty())
+        return entry_.name + " (the random battle " + entry_.random + "), " + level_key(level_) + " level";
     return entry_.name + " (" + entry_.id + "), variant " + std::to_string(variant_ + 1) + " of " +
            std::to_string(entry_.def.variants.size()) + ", " + level_key(level_) + " level";
 }
@@ -153,9 +156,16 @@ bool map_for_battle_replay(const replay_header &h, const std::string &file, cons
 {
     if (!given.empty() || h.battle.id.empty())
         return map_for_replay(h, file, given, map, problem, map_option);
-    const battle_entry *b = find_battle(battles, h.battle.id);
+    // A random battle is made again from its code.
+    battle_entry random;
+    if (!h.battle.random.empty() && !random_battle(h.battle.random, ".", random, problem)) {
+        problem = file + " was played in a random battle that cannot be made here: " + problem;
+        return false;
+    }
+    const battle_entry *b = h.battle.random.empty() ? find_battle(battles, h.battle.id) : &random;
     int level = level_of(h.battle.level);
-    const std::string played = file + " was played in the battle " + h.battle.id;
+    const std::string played =
+        file + " was played in the " + (h.battle.random.empty() ? "battle " : "random battle ") + h.battle.id;
     if (!b) {
         problem = played + ", which is not among the battles here";
         return false;

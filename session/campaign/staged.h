@@ -34,9 +34,11 @@ public:
     const battle_entry &entry() const { return entry_; }
     int variant() const { return variant_; }
     int level() const { return level_; }
-    // The file the game opens for the map, and whether it was made.
+    // The file the game opens for the map, and whether it was made for
+    // the battle (a random battle's always is: no file of the data folder
+    // holds it, and its replay names none).
     const std::string &map() const { return map_; }
-    bool made() const { return made_; }
+    bool made() const { return made_ || !entry_.random.empty(); }
     // The battle as its replay names it.
     named_battle named() const;
     // "First lesson (lesson), variant 2 of 3, normal level".
@@ -61,7 +63,9 @@ bool stage_named(const std::string &id, int level, int variant, unsigned int see
                  std::string &why, std::vector<std::string> &warnings);
 
 // The map to play the replay `file` on, as map_for_replay finds it, or for
-// a replay of a battle of the campaign that battle among `battles`, staged
+// a replay of a random battle the battle its code makes (for the data
+// folder, the working folder), or for a replay of a battle of the campaign
+// that battle among `battles`, staged
 // at the variant and level it names (its judge set to leave the ending to
 // the replay): `map` is then the staged map. False, with the refusal, when
 // the battle is not there, has no such variant or level, or makes another

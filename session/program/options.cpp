@@ -1,6 +1,7 @@
 #include "session/program/options.h"
 
 #include "session/campaign/ladder.h"
+#include "session/skirmish/code.h"
 
 #include <algorithm>
 
@@ -10,7 +11,8 @@ const program_words &vorn_words()
 {
     static const program_words words = {
         "vorn",
-        "usage: vorn [--data DIR] [--menu | --map FILE | --battle NAME [--level LEVEL] [--variant K]] [--seed N] "
+        "usage: vorn [--data DIR] [--menu | --map FILE | --battle NAME [--level LEVEL] [--variant K] | --random CODE "
+        "[--level LEVEL]] [--seed N] "
         "[--record FILE | --no-record] [--trace FILE] [--replay FILE [--timedemo]] [--volume N] [--music-volume N] "
         "[--mute] [--help] [--version]\n",
         "Plays a battle in a window: you are blue and white, the computer crimson and black.\n",
@@ -36,9 +38,13 @@ const std::vector<option<vorn_options>> &vorn_table()
         word<O>("--battle", "NAME", &O::battle,
                 "play the battle NAME as the title screen begins it: battles/NAME.toml (or\n"
                 "battles/NAME.map) of the data folder or of $XDG_DATA_HOME/vorn"),
+        word<O>("--random", "CODE", &O::random_code,
+                "play the random battle of the code (as the title screen's Random battle\n"
+                "or vorn-mod generate gives it), as the title screen begins it"),
         number<O>("--variant", "K", &O::variant, 1, 99,
                   "with --battle: its variant K instead of the one the seed picks"),
-        setting_option<O>("--level", "LEVEL", "level", "with --battle: the level it is played at", &O::given),
+        setting_option<O>("--level", "LEVEL", "level", "with --battle or --random: the level it is played at",
+                          &O::given),
         number<O>("--seed", "N", &O::seed, 0, 4294967295LL, "seed the game's random generator (default: the clock)",
                   &O::seed_given),
         word<O>("--record", "FILE", &O::record_file,
@@ -80,6 +86,9 @@ bool level_given(const vorn_options &o)
 // The options that do not go together, the first clash of them in `problem`.
 bool options_go_together(const vorn_options &o, std::string &problem)
 {
+    skirmish_choices choices;
+    std::string not_a_code;
+    bool code_ok = o.random_code.empty() || read_skirmish_code(o.random_code, choices, not_a_code);
     const struct {
         bool clash;
         std::string why;
@@ -97,7 +106,12 @@ bool options_go_together(const vorn_options &o, std::string &problem)
         {o.menu && !o.record_file.empty(), "--record names the file of one battle: it does not go with --menu"},
         {!o.replay_file.empty() && !o.battle.empty(),
          "a replay brings its own battle: --battle does not go with --replay"},
-        {(o.variant || level_given(o)) && o.battle.empty(), "--level and --variant go with --battle NAME"},
+        {!code_ok, not_a_code},
+        {!o.random_code.empty() && (o.menu || !o.map_file.empty() || !o.battle.empty() || !o.replay_file.empty()),
+         "--random makes the battle to play: it goes with none of --menu, --map, --battle and --replay"},
+        {level_given(o) && o.battle.empty() && o.random_code.empty(),
+         "--level goes with --battle NAME or --random CODE"},
+        {o.variant && o.battle.empty(), "--variant goes with --battle NAME"},
     };
     for (const auto &r : rules)
         if (r.clash) {

@@ -27,6 +27,7 @@ struct vorn_options {
     bool menu = false;         // --menu: the front end
     std::string battle;        // --battle NAME: the battle NAME of the data folder's or the player's
     int variant = 0;           // --variant K: with --battle, instead of the seed's (from 1)
+    std::string random_code;   // --random CODE: the random battle of the code
     // The settings given for this run (--volume, --music-volume, --level),
     // over the stored ones.
     std::vector<setting_given> given;

@@ -111,6 +111,14 @@ private:
     bool done_ = false;
 };
 
+// A random battle's code as a replay may hold it: its letters, digits and
+// dashes (whether it is a code is the battle maker's to say).
+bool random_code_word(const std::string &s)
+{
+    return !s.empty() && s.size() <= 16 &&
+           s.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-") == std::string::npos;
+}
+
 // "NAME variant K level LEVEL map SHA-256".
 bool battle_line(const std::string &rest, named_battle &b)
 {
@@ -162,6 +170,10 @@ std::string header_text(const replay_header &h)
     if (!h.battle.id.empty())
         t += "# battle " + h.battle.id + " variant " + std::to_string(h.battle.variant) + " level " + h.battle.level +
              " map " + h.battle.map_hash + "\n";
+    // After the battle line: a reader that does not know it takes it for
+    // the first comment of the events.
+    if (!h.battle.id.empty() && !h.battle.random.empty())
+        t += "# random " + h.battle.random + "\n";
     return t;
 }
 
@@ -261,6 +273,13 @@ bool read_replay(const std::string &path, replay &r, std::string &problem, repla
             if (!battle_line(rest, r.header.battle))
                 return why = "not a battle's name, variant, level and map: " + shown_line(rest), false;
             battle_seen = true;
+        } else if (key == "random") {
+            if (!battle_seen || !r.header.battle.random.empty())
+                return why = battle_seen ? "a second random line" : "a random line without a battle line before it",
+                       false;
+            if (!random_code_word(rest))
+                return why = "not a random battle's code: " + shown_line(rest), false;
+            r.header.battle.random = rest;
         } else {
             size_t space = rest.find(' ');
             std::string role = rest.substr(0, space), hash = space == std::string::npos ? "" : rest.substr(space + 1);
@@ -294,7 +313,7 @@ bool read_replay(const std::string &path, replay &r, std::string &problem, repla
                            false;
                 mark = static_cast<long>(v);
                 last_seen = key == "last";
-            } else if (key == "map" || key == "battle") {
+            } else if (key == "map" || key == "battle" || key == "random") {
                 return why = "a " + key + " line after the header", false;
             } else if (key == "ended") {
                 if (!last_seen || ended_seen)
@@ -353,8 +372,8 @@ bool read_replay(const std::string &path, replay &r, std::string &problem, repla
         }
         if (at == in_header) {
             std::string key, rest;
-            if (comment(l.text, key, rest) &&
-                (key == "seed" || key == "data" || key == "program" || key == "map" || key == "battle"))
+            if (comment(l.text, key, rest) && (key == "seed" || key == "data" || key == "program" || key == "map" ||
+                                               key == "battle" || key == "random"))
                 return header_line(l, key, rest, why);
             if (!header_done(why))
                 return false;

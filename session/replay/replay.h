@@ -48,9 +48,12 @@ struct named_battle {
     int variant = 1;     // from 1
     std::string level;   // "easy", "normal", "hard"
     std::string map_hash;
+    // A random battle's code, which makes its map again; "" for a battle
+    // of the campaign's files.
+    std::string random = {};
     bool operator==(const named_battle &o) const
     {
-        return id == o.id && variant == o.variant && level == o.level && map_hash == o.map_hash;
+        return id == o.id && variant == o.variant && level == o.level && map_hash == o.map_hash && random == o.random;
     }
 };
 

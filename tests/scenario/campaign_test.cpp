@@ -361,7 +361,7 @@ TEST(SimBattle, PlaysABattleByItsNameAsTheTitleScreenBeginsIt)
         {"--battle ford --variant 4 --seed 1", "vorn-sim: ford has 3 variants, not 4"},
         {"--battle ford --level brutal", "vorn-sim: --level needs easy, normal or hard, not brutal"},
         {"--battle ../x", "vorn-sim: no battle named ../x (a battle's name has letters, digits, - and _ alone)"},
-        {"--level hard", "vorn-sim: --level and --variant go with --battle NAME"},
+        {"--level hard", "vorn-sim: --level goes with --battle NAME or --random CODE"},
         {"--battle ford --map vornmap.map", "vorn-sim: --battle names the battle"},
         {"--battle ford --random x", "vorn-sim: --battle names the battle"},
     };

@@ -1,5 +1,6 @@
 #include "tools/mod/commands.h"
 
+#include "session/campaign/random_battle.h"
 #include "session/figures/music.h"
 #include "session/figures/sound_files.h"
 #include "tools/datafiles/safe_files.h"
@@ -319,7 +320,9 @@ int generate_battle(const std::string &data_dir, const session::skirmish_choices
         return 1;
     session::set_counts counts{static_cast<int>(s.tiles.size()), static_cast<int>(s.objects.size())};
     battle = session::make_skirmish(choices, counts);
-    std::vector<output> files = {{join(out_dir, GENERATED_MAP), battle.map}};
+    std::string text = session::random_battle_text(battle);
+    std::vector<output> files = {{join(out_dir, GENERATED_MAP), battle.map},
+                                 {join(out_dir, GENERATED_FILE), datafiles::bytes(text.begin(), text.end())}};
     datafiles::map_layers map;
     if (!check_map(files[0].path, files[0].contents, s, map, problem) || !export_files(s, map, out_dir, files, problem))
         return 1;

@@ -40,8 +40,9 @@ const session::program_words MOD = {
     "  picture      draws the whole world, 2000 x 2000 pixels\n"
     "  generate     makes a random battle, the one its CODE names or a new one\n"
     "               of the choices (from the clock without --seed), and writes\n"
-    "               its map as OUTDIR/battle.map with an export of it beside,\n"
-    "               as export does; it prints the battle's code, name and brief\n",
+    "               its map as OUTDIR/battle.map, its file as battle.toml and\n"
+    "               an export of the map beside, as export does; it prints\n"
+    "               the battle's code, name and brief\n",
     "Exit status: 0 done (a line tells what was written), 1 refused (the reason on\n"
     "one line), 2 bad usage.\n",
 };
@@ -114,7 +115,7 @@ std::string written(const std::string &name, const arguments &a, const std::vect
         return "the map " + names[1];
     if (name == "generate")
         return "the battle " + session::skirmish_code(a.choices) + " in " + names.back() + " (" + mod::GENERATED_MAP +
-               ", and battle.tmx with its tilesets and sheets/)";
+               ", its file " + mod::GENERATED_FILE + ", and battle.tmx with its tilesets and sheets/)";
     if (name == "import-sets")
         return (a.data.empty() ? "the sets in " : "a data folder in ") + names[1];
     return "the world's picture " + names[0];
