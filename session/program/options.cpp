@@ -39,8 +39,8 @@ const std::vector<option<vorn_options>> &vorn_table()
                 "play the battle NAME as the title screen begins it: battles/NAME.toml (or\n"
                 "battles/NAME.map) of the data folder or of $XDG_DATA_HOME/vorn"),
         word<O>("--random", "CODE", &O::random_code,
-                "play the random battle of the code (as the title screen's Random battle\n"
-                "or vorn-mod generate gives it), as the title screen begins it"),
+                "play the random battle of the code (as vorn-mod generate prints it),\n"
+                "made for the data folder's sets, as the title screen begins a battle"),
         number<O>("--variant", "K", &O::variant, 1, 99,
                   "with --battle: its variant K instead of the one the seed picks"),
         setting_option<O>("--level", "LEVEL", "level", "with --battle or --random: the level it is played at",
