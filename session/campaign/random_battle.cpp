@@ -49,8 +49,8 @@ std::string objective(const skirmish_objective &o)
     case objective_kind::wipe_out: return "";
     case objective_kind::hold:
         return "\n[[objective]]\nkind = \"hold\"\narea = [" + clamp(o.x - o.radius) + ", " + clamp(o.y - o.radius) +
-               ", " + clamp(o.x + o.radius) + ", " + clamp(o.y + o.radius) + "]\n" + seconds + "name = " +
-               quoted("the ground around " + std::to_string(o.x) + "," + std::to_string(o.y)) + "\n";
+               ", " + clamp(o.x + o.radius) + ", " + clamp(o.y + o.radius) + "]\n" + seconds +
+               "name = " + quoted("the ground around " + std::to_string(o.x) + "," + std::to_string(o.y)) + "\n";
     case objective_kind::survive: return "\n[[objective]]\nkind = \"survive\"\n" + seconds;
     }
     return "";
