@@ -137,9 +137,12 @@ struct frame_list {
     {
         if (unbounded)
             return false;
-        for (const box &b : cover)
-            if (!later.covered(b))
+        // Frames on a page mostly paint the same boxes in the same order.
+        for (std::size_t i = 0; i < cover.size(); i++) {
+            const box &b = cover[i];
+            if (!(i < later.cover.size() && within(b, later.cover[i])) && !later.covered(b))
                 return false;
+        }
         for (const box &b : loose)
             if (!later.covered(b))
                 return false;
@@ -233,7 +236,7 @@ held_page *page_at(unsigned offs)
 
 // The page an operation is about to change, with what must be drawn before
 // it drawn; null when the operation is to be drawn at once.
-held_page *page_to_change(unsigned offs)
+held_page *page_to_change_slowly(unsigned offs)
 {
     held_page *p = page_at(offs);
     if (!p || p->read_by_held) {
@@ -243,6 +246,18 @@ held_page *page_to_change(unsigned offs)
     if (p->newer.ops.size() >= MOST_HELD)
         settle(*p);
     return p;
+}
+
+// The page drawn on last, while nothing stands in the way of holding more
+// on it, at once; any other through page_to_change_slowly.
+inline held_page *page_to_change(unsigned offs)
+{
+    if (last_page < page_count) {
+        held_page &p = pages[last_page];
+        if (p.offs == offs && !p.read_by_held && p.newer.ops.size() < MOST_HELD)
+            return &p;
+    }
+    return page_to_change_slowly(offs);
 }
 
 void bitmap(int x, int y, unsigned page_offs, const unsigned char *bm, bool masked, const box &clip)

@@ -412,11 +412,14 @@ TEST(HeldDrawing, ReadsWhatDrawingEverythingAtOnceGives)
     int px = 160, py = 120, bx = 0, by = 0;
     for (int frame = 0; frame < 1500; frame++) {
         const unsigned hidden = frame % 2 ? 0 : 19200;
+        // Now and then frames of the squares below alone, which then lie on
+        // ground that nothing else paints again.
+        const bool bare = frame / 20 % 3 == 2;
         if (frame % 37 < 30) {
             // The pointer where this page last showed it, put back.
             kit_op *e = add(kit_op::copy, px, py, hidden);
             e->x1 = px + 8, e->y1 = py + 8, e->dx = px, e->dy = py, e->other = 38400;
-            for (int c = 0; c < (frame % 5 == 0 ? 3 : 15); c++) {
+            for (int c = 0; c < (bare ? 0 : frame % 5 == 0 ? 3 : 15); c++) {
                 int cx = 11 + c % 3 * 22, cy = 87 + c / 3 * 22;
                 kit_op *r = add(kit_op::copy, cx, cy, hidden);
                 r->x1 = cx + 20, r->y1 = cy + 20, r->dx = cx, r->dy = cy, r->other = 38400;
@@ -428,7 +431,7 @@ TEST(HeldDrawing, ReadsWhatDrawingEverythingAtOnceGives)
             }
             kit_op *mm = add(kit_op::copy, 11, 8, hidden);
             mm->x1 = 81, mm->y1 = 78, mm->dx = 11, mm->dy = 8, mm->other = 38400;
-            for (int j = 0; j < 11; j++)
+            for (int j = 0; j < (bare ? 0 : 11); j++)
                 for (int i = 0; i < 11; i++) {
                     add(kit_op::pbm, 88 + i * 20, 10 + j * 20, hidden)->bitmap = (i + j + frame) % 2;
                     if ((i * j + frame) % 7 == 0)
@@ -443,7 +446,7 @@ TEST(HeldDrawing, ReadsWhatDrawingEverythingAtOnceGives)
             // shorter square, a shorter second row; and a bitmap over their
             // edges.
             if (frame % 10 == 0)
-                bx = pick(0, 1) ? pick(0, 36) : pick(0, 270), by = pick(0, 224);
+                bx = pick(0, 1) ? pick(0, 36) : pick(0, 270), by = pick(bare ? 80 : 0, 224);
             const int flaw = pick(0, 4), at = pick(0, 7);
             for (int k = 0; k < (flaw == 4 ? 7 : 8); k++) {
                 int sx = bx + k % 4 * 12 + (flaw == 1 && k == at), sy = by + k / 4 * (flaw == 2 ? 8 : 7);
@@ -489,6 +492,38 @@ TEST(HeldDrawing, ReadsWhatDrawingEverythingAtOnceGives)
     for (size_t i = 0; i < drawn.picture.size(); i++)
         ASSERT_EQ(held.picture[i], drawn.picture[i]) << "picture " << i / (320 * 240) << " pixel " << i % (320 * 240);
     EXPECT_TRUE(held.end == drawn.end);
+}
+
+// A held copy reads its source as it was when the copy was made, whatever
+// is drawn on the source before the copy's page is read: with and without
+// a look at the source in between, and whichever way it is drawn on.
+TEST(HeldDrawing, ACopyTakesItsSourceAsItWasWhenCopied)
+{
+    struct {
+        const char *what;
+        bool look_between;
+        bool by_pixel;
+    } cases[] = {
+        {"filled over", false, false},
+        {"looked at, then filled over", true, false},
+        {"looked at, then a pixel over", true, true},
+    };
+    for (const auto &c : cases) {
+        x_set_mode(1, 320);
+        kit::hold_drawing(true);
+        x_rect_fill(0, 0, 319, 239, 38400, 7);
+        x_cp_vid_rect(10, 10, 30, 30, 10, 10, 38400, 0, 320, 320);
+        if (c.look_between) {
+            EXPECT_EQ(x_get_pix(5, 5, 38400), 7) << c.what;
+        }
+        if (c.by_pixel)
+            x_put_pix(15, 15, 38400, 9);
+        else
+            x_rect_fill(0, 0, 319, 239, 38400, 9);
+        EXPECT_EQ(x_get_pix(15, 15, 0), 7) << c.what;
+        EXPECT_EQ(x_get_pix(15, 15, 38400), 9) << c.what;
+        kit::hold_drawing(false);
+    }
 }
 
 TEST(Palette, GoesToTheDacUnchangedAndScalesToEightBits)
