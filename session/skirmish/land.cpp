@@ -394,6 +394,8 @@ void road(plan &p, pt a, pt b, uint64_t part)
     bool mirrored = p.choices.mirrored && part;
     auto pave = [&p, mirrored](pt c) {
         for (pt q : {c, mirrored ? reflect(p, c) : c}) {
+            if (!p.in(q.x, q.y))   // a village's street may run off the world
+                continue;
             int s = p.at(q.x, q.y);
             p.lay(q.x, q.y, p.thing[s] == WATER || p.floor[s] == FORD ? FORD : ROAD);
             p.clear(q.x, q.y);
