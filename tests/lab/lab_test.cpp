@@ -11,6 +11,8 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -96,7 +98,7 @@ TEST(Lab, SameFiguresOnOneCoreAndOnMany)
     }
     EXPECT_GT(won, 0);
     EXPECT_GT(lost, 0);
-    EXPECT_EQ(one.report["plans"].size(), 24u);
+    EXPECT_EQ(one.report["plans"].size(), 28u);
     EXPECT_TRUE(one.report["complete"].get<bool>());
 }
 
@@ -115,7 +117,7 @@ TEST(Lab, WinsAllWhereThePlayerCannotLoseAndNoneWhereTheyCannotWin)
         std::string data = small_battle(c.player, c.computer);
         lab_run r = lab(data, data + "/vornmap.map", "--plans 3 --jobs 3");
         ASSERT_EQ(r.status, 0) << r.out;
-        ASSERT_EQ(r.report["families"].size(), 6u);
+        ASSERT_EQ(r.report["families"].size(), 7u);
         for (const auto &f : r.report["families"]) {
             SCOPED_TRACE(f["family"].get<std::string>());
             EXPECT_EQ(f["plans"].get<int>(), 3);
@@ -125,51 +127,132 @@ TEST(Lab, WinsAllWhereThePlayerCannotLoseAndNoneWhereTheyCannotWin)
     }
 }
 
+// As drawn, and with every input late and every square off: the script
+// kept is what the game was given.
 TEST(Lab, ItsPlansPlayAgainInTheRunner)
 {
-    std::string data = small_battle(row(2, 3, 5), row(30, 30, 5));
-    std::string out = fixture::temp_dir() + "/out";
-    lab_run r = lab(data, data + "/vornmap.map", "--plans 3 --every-script", out);
-    ASSERT_EQ(r.status, 0) << r.out;
-    int replayed = 0;
-    for (const auto &p : r.report["plans"]) {
-        std::string name = p["family"].get<std::string>() + "-" + std::to_string(p["index"].get<int>());
-        SCOPED_TRACE(name);
-        std::string trace = fixture::temp_dir() + "/trace.txt";
-        auto sim = fixture::run("timeout 60 " + fixture::sim_path() + " --data " + data + " --seed " +
-                                std::to_string(p["seed"].get<unsigned>()) + " --input " + out + "/plans/" + name +
-                                ".txt --passes 40000 --trace " + trace);
-        ASSERT_EQ(sim.status, 0) << sim.out;
-        // The battle ends on the same pass, with the same units left.
-        std::istringstream lines(read_text(trace));
-        std::string line;
-        long last = -1;
-        int player = 0, computer = 0;
-        while (std::getline(lines, line)) {
-            std::istringstream w(line);
-            std::string kind;
-            w >> kind;
-            if (kind == "pass") {
-                w >> last;
-                player = computer = 0;
-            } else if (kind == "guy") {
-                int id, type, control, x, y, action;
-                w >> id >> type >> control >> x >> y >> action;
-                if (action != 4)
-                    (control == 1 ? player : computer)++;
+    for (std::string how : {"", "--late 10 --off 1"}) {
+        SCOPED_TRACE(how);
+        std::string data = small_battle(row(2, 3, 5), row(30, 30, 5));
+        std::string out = fixture::temp_dir() + "/out";
+        lab_run r = lab(data, data + "/vornmap.map", "--plans 3 --every-script " + how, out);
+        ASSERT_EQ(r.status, 0) << r.out;
+        int replayed = 0;
+        for (const auto &p : r.report["plans"]) {
+            std::string name = p["family"].get<std::string>() + "-" + std::to_string(p["index"].get<int>());
+            SCOPED_TRACE(name);
+            std::string trace = fixture::temp_dir() + "/trace.txt";
+            auto sim = fixture::run("timeout 60 " + fixture::sim_path() + " --data " + data + " --seed " +
+                                    std::to_string(p["seed"].get<unsigned>()) + " --input " + out + "/plans/" + name +
+                                    ".txt --passes 40000 --trace " + trace);
+            ASSERT_EQ(sim.status, 0) << sim.out;
+            // The battle ends on the same pass, with the same units left.
+            std::istringstream lines(read_text(trace));
+            std::string line;
+            long last = -1;
+            int player = 0, computer = 0;
+            while (std::getline(lines, line)) {
+                std::istringstream w(line);
+                std::string kind;
+                w >> kind;
+                if (kind == "pass") {
+                    w >> last;
+                    player = computer = 0;
+                } else if (kind == "guy") {
+                    int id, type, control, x, y, action;
+                    w >> id >> type >> control >> x >> y >> action;
+                    if (action != 4)
+                        (control == 1 ? player : computer)++;
+                }
             }
+            EXPECT_EQ(last, p["passes"].get<long>());
+            EXPECT_EQ(player, p["player_left"].get<int>());
+            EXPECT_EQ(computer, p["computer_left"].get<int>());
+            replayed++;
         }
-        EXPECT_EQ(last, p["passes"].get<long>());
-        EXPECT_EQ(player, p["player_left"].get<int>());
-        EXPECT_EQ(computer, p["computer_left"].get<int>());
-        replayed++;
+        EXPECT_EQ(replayed, 21);
     }
-    EXPECT_EQ(replayed, 18);
+}
+
+// A late hand gives the same gestures, each so many passes later.
+TEST(Lab, ALateHandGivesItsInputsLate)
+{
+    std::string data = small_battle(row(2, 3, 5), row(30, 30, 5));
+    std::string early = fixture::temp_dir() + "/early", late = fixture::temp_dir() + "/late";
+    ASSERT_EQ(lab(data, data + "/vornmap.map", "--plans 1 --families hold --every-script", early).status, 0);
+    ASSERT_EQ(lab(data, data + "/vornmap.map", "--plans 1 --families hold --every-script --late 25", late).status, 0);
+    auto first_events = [](const std::string &script) {
+        std::vector<std::string> out;
+        std::istringstream lines(script);
+        for (std::string line; std::getline(lines, line) && out.size() < 6;)
+            if (!line.empty() && line[0] != '#')
+                out.push_back(line);
+        return out;
+    };
+    std::vector<std::string> a = first_events(read_text(early + "/plans/hold-0.txt")),
+                             b = first_events(read_text(late + "/plans/hold-0.txt"));
+    ASSERT_EQ(a.size(), 6u);
+    ASSERT_EQ(b.size(), 6u);
+    for (size_t k = 0; k < a.size(); k++) {
+        size_t sa = a[k].find(' '), sb = b[k].find(' ');
+        EXPECT_EQ(std::stol(b[k].substr(0, sb)), std::stol(a[k].substr(0, sa)) + 25);
+        EXPECT_EQ(b[k].substr(sb), a[k].substr(sa));
+    }
+}
+
+// The wins played again late and off, the plans over the seeds, the wins'
+// median length and the battles left not over, each where it is certain.
+TEST(Lab, TellsHowRobustItsWinsAreAndWhatWasLeftNotOver)
+{
+    struct battle {
+        const char *what;
+        std::vector<std::pair<int, int>> player, computer;
+        std::string options;
+        bool wins;       // every plan wins, late and off too
+        bool not_over;   // every plan is left not over
+    } cases[] = {
+        {"ten against one", row(2, 3, 10), {{40, 40}}, "--robust --spread 2", true, false},
+        {"one against twelve", {{3, 3}}, row(30, 30, 12), "--robust --spread 2", false, false},
+        {"stopped at once", row(2, 3, 5), row(60, 60, 5), "--robust --limit 30", false, true},
+    };
+    for (const battle &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string data = small_battle(c.player, c.computer);
+        lab_run r = lab(data, data + "/vornmap.map", "--plans 3 --jobs 3 " + c.options);
+        ASSERT_EQ(r.status, 0) << r.out;
+        for (const auto &f : r.report["families"]) {
+            std::string fam = f["family"].get<std::string>();
+            SCOPED_TRACE(fam);
+            int won = f["won"].get<int>();
+            EXPECT_EQ(won, c.wins ? 3 : 0);
+            EXPECT_EQ(f["late"]["played"].get<int>(), won);
+            EXPECT_EQ(f["late"]["won"].get<int>(), won);
+            EXPECT_EQ(f["off"]["played"].get<int>(), won);
+            EXPECT_EQ(f["off"]["won"].get<int>(), won);
+            EXPECT_EQ(f["seeds"]["plans"].get<int>(), c.options.find("--spread") != std::string::npos ? 2 : 0);
+            EXPECT_EQ(f["seeds"]["results_differ"].get<int>(), 0);
+            // The median of the wins' own lengths.
+            std::vector<long> passes;
+            for (const auto &p : r.report["plans"])
+                if (p["family"] == fam && p["result"] == "won")
+                    passes.push_back(p["passes"].get<long>());
+            std::sort(passes.begin(), passes.end());
+            EXPECT_DOUBLE_EQ(f["median_won_s"].get<double>(), passes.empty() ? 0.0 : passes[1] / 60.0);
+        }
+        EXPECT_EQ(r.report["plans"].size(), 21u);
+        EXPECT_EQ(r.report["unfinished"].size(), c.not_over ? 21u : 0u);
+        if (c.not_over) {
+            EXPECT_EQ(r.report["unfinished"][0], "idle-0");
+            EXPECT_NE(r.out.find("not over at the limit: 21 (idle-0, hold-0, attack-0"), std::string::npos) << r.out;
+        }
+    }
 }
 
 // Every shipped battle, two plans of each family on seed 1: what each
 // family won and lost, and how many passes its battles took in all. A
-// change to a battle, the game or the plans changes these.
+// change to a battle, the game or the plans changes these; with
+// VORN_RECORD_FIGURES set (cmake --build build --target lab-figures) the
+// figures of now are written into shipped_figures.inc instead.
 TEST(Lab, ShippedBattlesKeepTheirFigures)
 {
     struct recorded {
@@ -179,10 +262,16 @@ TEST(Lab, ShippedBattlesKeepTheirFigures)
 #include "tests/lab/shipped_figures.inc"
     };
     std::vector<std::string> ladder = fixture::ladder_maps();
-    ASSERT_EQ(ladder.size(), std::size(battles));
+    const bool record = std::getenv("VORN_RECORD_FIGURES") != nullptr;
+    std::string recording;
+    if (!record) {
+        ASSERT_EQ(ladder.size(), std::size(battles));
+    }
     for (size_t i = 0; i < ladder.size(); i++) {
         SCOPED_TRACE(ladder[i]);
-        EXPECT_EQ(ladder[i], battles[i].file);
+        if (!record) {
+            EXPECT_EQ(ladder[i], battles[i].file);
+        }
         lab_run r =
             lab(fixture::build_data_dir(), fixture::build_data_dir() + "/" + ladder[i], "--plans 2 --seeds 1 --jobs 4");
         ASSERT_EQ(r.status, 0) << r.out;
@@ -195,7 +284,17 @@ TEST(Lab, ShippedBattlesKeepTheirFigures)
             got << (got.tellp() ? " " : "") << f["won"].get<int>() << "/" << f["lost"].get<int>() << "/"
                 << f["not_over"].get<int>() << "/" << passes;
         }
-        EXPECT_EQ(got.str(), battles[i].figures);
+        if (record) {
+            recording += "    {\"" + ladder[i] + "\", \"" + got.str() + "\"},\n";
+        } else {
+            EXPECT_EQ(got.str(), battles[i].figures);
+        }
+    }
+    if (record) {
+        std::ofstream out(VORN_SHIPPED_FIGURES, std::ios::binary);
+        out << recording;
+        ASSERT_TRUE(out.flush()) << "cannot write " << VORN_SHIPPED_FIGURES;
+        std::printf("the figures of %zu battles written into %s\n", ladder.size(), VORN_SHIPPED_FIGURES);
     }
 }
 
@@ -365,7 +464,9 @@ TEST(Lab, RefusesWhatItCannotUse)
         {"--jobs x " + data + "/vornmap.map", 2, "--jobs needs a number from 1 to 1024, not x"},
         {"--seeds 3-1 " + data + "/vornmap.map", 2, "--seeds needs seeds and ranges such as 1,2,7-9, not 3-1"},
         {"--families idle,bogus " + data + "/vornmap.map", 2,
-         "--families needs families among idle, hold, attack, forward, formation, pullback, not idle,bogus"},
+         "--families needs families among idle, hold, attack, forward, formation, pullback, rush, not idle,bogus"},
+        {"--late -1 " + data + "/vornmap.map", 2, "--late needs a number from 0 to 3600, not -1"},
+        {"--off 100 " + data + "/vornmap.map", 2, "--off needs a number from 0 to 99, not 100"},
         {"--hold 100,3 " + data + "/vornmap.map", 2, "--hold needs a square X,Y, each 0 to 99, not 100,3"},
         {"--bogus " + data + "/vornmap.map", 2, "unknown option --bogus"},
         {data + "/none.map", 1, data + "/none.map: cannot be read"},

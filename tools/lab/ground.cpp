@@ -164,7 +164,7 @@ bool read_ground(const std::vector<unsigned char> &map_file, ground &g, std::str
 // ---- Families and their parameters ------------------------------------------
 
 namespace {
-const char *const FAMILY_NAMES[] = {"idle", "hold", "attack", "forward", "formation", "pullback"};
+const char *const FAMILY_NAMES[] = {"idle", "hold", "attack", "forward", "formation", "pullback", "rush"};
 }
 
 const char *family_name(family f) { return FAMILY_NAMES[static_cast<int>(f)]; }
@@ -192,7 +192,8 @@ const char *grouping_name(grouping g)
 square plan_drawn::gathered() const
 {
     switch (fam) {
-    case family::idle: return {};
+    case family::idle:
+    case family::rush: return {};
     case family::hold:
     case family::attack:
     case family::pullback: return rally;
@@ -242,8 +243,21 @@ plan_drawn draw_plan(family f, int index, unsigned int seed, const ground &g, co
         p.near = r.between(3, 8);
         p.cooldown = r.between(60, 240);
         break;
+    case family::rush:
+        p.rally = {};
+        p.reissue = r.between(240, 720);
+        break;
     }
     return p;
+}
+
+void move_squares(plan_drawn &p, int by)
+{
+    const square ways[8] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
+    square way = ways[p.index % 8];
+    for (square *s : {&p.rally, &p.forward, &p.back})
+        if (s->valid())
+            *s = {std::clamp(s->x + way.x * by, 0, SIDE - 1), std::clamp(s->y + way.y * by, 0, SIDE - 1)};
 }
 
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -75,9 +76,10 @@ bool read_ground(const std::vector<unsigned char> &map_file, ground &g, std::str
 
 // ---- Plans -----------------------------------------------------------------
 
-enum class family { idle, hold, attack, forward, formation, pullback };
-constexpr family FAMILIES[] = {family::idle,    family::hold,      family::attack,
-                               family::forward, family::formation, family::pullback};
+enum class family { idle, hold, attack, forward, formation, pullback, rush };
+constexpr family FAMILIES[] = {family::idle,      family::hold,     family::attack, family::forward,
+                               family::formation, family::pullback, family::rush};
+constexpr int FAMILY_COUNT = static_cast<int>(std::size(FAMILIES));
 const char *family_name(family f);
 bool family_from_name(const std::string &name, family &f);
 
@@ -102,12 +104,18 @@ struct plan_drawn {
     int near = 0;               // how close the chasers may come (pullback), squares
     int cooldown = 0;           // passes between two pull-backs or two focus orders
     bool melee_focus = false;   // formation: the swordsmen too are sent at one enemy
+    int late = 0;               // passes every input of the hand comes late
     // The square whose gathering this plan tells about, for the heat map.
     square gathered() const;
 };
 
 // Draws the parameters of plan `index` of family `f` on the ground.
 plan_drawn draw_plan(family f, int index, unsigned int seed, const ground &g, const std::vector<square> &held);
+
+// The squares the plan gathers on (its rally, the square it holds, its
+// front and back) moved `by` squares towards one of the eight neighbours,
+// each plan's in turn by its number, and kept on the world.
+void move_squares(plan_drawn &p, int by);
 
 // What a played plan came to.
 struct outcome {
@@ -116,6 +124,7 @@ struct outcome {
     long passes = 0;                          // the battle's last pass
     int player_left = 0, computer_left = 0;   // units alive at the end
     int actions = 0;                          // mouse presses and keys typed
+    bool held = false;                        // the computer held with I at the end
     double apm() const { return passes > 0 ? actions * 3600.0 / passes : 0.0; }
 };
 

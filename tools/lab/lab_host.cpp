@@ -11,6 +11,7 @@
 
 #include "game/vorn.h"
 
+#include <deque>
 #include <memory>
 #include <sstream>
 
@@ -65,8 +66,15 @@ public:
         hand_.act(eye_, ground_, pass, events);
         for (const input &in : events) {
             session::event e = to_event(in);
-            session::apply(e);
-            script << session::event_line(e) << "\n";
+            e.pass += drawn_.late;
+            late_.push_back(e);
+        }
+        // The events due in the next pass reach the game, those of a late
+        // hand so many passes after it gave them.
+        while (!late_.empty() && late_.front().pass <= pass + 1) {
+            session::apply(late_.front());
+            script << session::event_line(late_.front()) << "\n";
+            late_.pop_front();
         }
         result.actions = hand_.actions();
     }
@@ -81,7 +89,8 @@ private:
     std::unique_ptr<plan> plan_;
     hand hand_;
     snapshot eye_;
-    std::vector<int> held_;   // the squares eye_.occupant names a unit on
+    std::vector<int> held_;             // the squares eye_.occupant names a unit on
+    std::deque<session::event> late_;   // given, and not yet due
 
     // Units by the square the map put them on, as the trace names them.
     static int id_of(const vorn::guy_type *u) { return session::unit_id(u); }

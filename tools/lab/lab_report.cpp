@@ -9,8 +9,45 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <set>
+#include <tuple>
 
 namespace lab {
+
+namespace {
+
+// A won plan played again late or off.
+void again(family_figures &f, const job &j)
+{
+    if (j.kind == trial::late) {
+        f.late_played++;
+        f.late_won += j.result.winner > 0;
+    } else if (j.kind == trial::off) {
+        f.off_played++;
+        f.off_won += j.result.winner > 0;
+    }
+}
+
+// The family's plans played over the seeds: each plan's results and ends.
+void spread(family_figures &f, const std::vector<job> &jobs, const std::function<bool(const job &)> &of)
+{
+    std::map<long, std::set<int>> results;
+    std::map<long, std::set<std::tuple<int, int, int>>> ends;
+    for (const job &j : jobs) {
+        if (!j.done || j.kind != trial::seed || j.drawn.fam != f.fam || (of && !of(j)))
+            continue;
+        results[j.of].insert(j.result.winner);
+        ends[j.of].insert({j.result.winner, j.result.player_left, j.result.computer_left});
+    }
+    f.spread_plans = static_cast<int>(results.size());
+    for (const auto &[plan, r] : results)
+        f.spread_results += r.size() > 1;
+    for (const auto &[plan, e] : ends)
+        f.spread_ends += e.size() > 1;
+}
+
+}
 
 std::vector<family_figures> figures(const std::vector<job> &jobs, const std::vector<family> &families,
                                     const std::function<bool(const job &)> &of)
@@ -23,6 +60,10 @@ std::vector<family_figures> figures(const std::vector<job> &jobs, const std::vec
         for (const job &j : jobs) {
             if (!j.done || j.drawn.fam != fam || (of && !of(j)))
                 continue;
+            if (j.kind != trial::plain) {
+                again(f, j);
+                continue;
+            }
             f.plans++;
             const outcome &o = j.result;
             if (o.winner > 0) {
@@ -47,8 +88,33 @@ std::vector<family_figures> figures(const std::vector<job> &jobs, const std::vec
         }
         if (f.won + f.lost)
             f.length_s = length / (f.won + f.lost);
+        f.median_won_s = median_won_s(jobs, [&](const job &j) { return j.drawn.fam == fam && (!of || of(j)); });
+        spread(f, jobs, of);
         out.push_back(f);
     }
+    return out;
+}
+
+double median_won_s(const std::vector<job> &jobs, const std::function<bool(const job &)> &of)
+{
+    std::vector<long> passes;
+    for (const job &j : jobs)
+        if (j.done && j.kind == trial::plain && j.result.winner > 0 && (!of || of(j)))
+            passes.push_back(j.result.passes);
+    if (passes.empty())
+        return 0;
+    std::sort(passes.begin(), passes.end());
+    size_t n = passes.size();
+    return (n % 2 ? passes[n / 2] : (passes[n / 2 - 1] + passes[n / 2]) / 2.0) / 60.0;
+}
+
+std::vector<std::string> unfinished(const std::vector<job> &jobs, const std::function<bool(const job &)> &of)
+{
+    std::vector<std::string> out;
+    for (const job &j : jobs)
+        if (j.done && j.kind == trial::plain && j.result.winner == 0 && (!of || of(j)))
+            out.push_back(std::string(family_name(j.drawn.fam)) + "-" + std::to_string(j.drawn.index) +
+                          (j.result.held ? " (I held)" : ""));
     return out;
 }
 
@@ -95,24 +161,72 @@ band_verdict judge_band(const std::vector<family_figures> &fs, band b)
     return v;
 }
 
+namespace {
+
+// "12.5" of a share, "-" of none.
+std::string share(int part, int whole)
+{
+    char text[16] = "-";
+    if (whole)
+        std::snprintf(text, sizeof text, "%.1f", 100.0 * part / whole);
+    return text;
+}
+
+}
+
 std::string table(const std::vector<family_figures> &fs)
 {
-    std::string out = "family      plans   won  win %  not over  units left  length s  wins' length s  wins' apm\n";
-    char line[256];
+    std::string out = "family      plans   won  win %  not over  units left  length s  wins' length s  wins' apm"
+                      "  wins' median s  late won %  off won %  seeds differ\n";
+    char line[320];
     for (const family_figures &f : fs) {
-        char left[16] = "-", won_len[16] = "-", apm[16] = "-", len[16] = "-";
+        char left[16] = "-", won_len[16] = "-", apm[16] = "-", len[16] = "-", median[16] = "-", seeds[32] = "-";
         if (f.won) {
             std::snprintf(left, sizeof left, "%.1f", f.units_left);
             std::snprintf(won_len, sizeof won_len, "%.1f", f.length_won_s);
             std::snprintf(apm, sizeof apm, "%.0f", f.apm_won);
+            std::snprintf(median, sizeof median, "%.1f", f.median_won_s);
         }
         if (f.won + f.lost)
             std::snprintf(len, sizeof len, "%.1f", f.length_s);
-        std::snprintf(line, sizeof line, "%-10s %6d %5d %6.1f %9d %11s %9s %15s %10s\n", family_name(f.fam), f.plans,
-                      f.won, 100.0 * f.win_rate, f.unfinished, left, len, won_len, apm);
+        if (f.spread_plans)
+            std::snprintf(seeds, sizeof seeds, "%d of %d", f.spread_ends, f.spread_plans);
+        std::snprintf(line, sizeof line, "%-10s %6d %5d %6.1f %9d %11s %9s %15s %10s %15s %11s %10s %13s\n",
+                      family_name(f.fam), f.plans, f.won, 100.0 * f.win_rate, f.unfinished, left, len, won_len, apm,
+                      median, share(f.late_won, f.late_played).c_str(), share(f.off_won, f.off_played).c_str(), seeds);
         out += line;
     }
     return out;
+}
+
+std::string summary(const std::vector<family_figures> &fs, double median_s, const std::vector<std::string> &left)
+{
+    int late = 0, late_won = 0, off = 0, off_won = 0, spread = 0, results = 0, ends = 0;
+    for (const family_figures &f : fs) {
+        late += f.late_played, late_won += f.late_won, off += f.off_played, off_won += f.off_won;
+        spread += f.spread_plans, results += f.spread_results, ends += f.spread_ends;
+    }
+    char line[256];
+    std::string out;
+    std::snprintf(line, sizeof line, "wins' median length: %.1f s\n", median_s);
+    out += line;
+    if (late || off) {
+        std::snprintf(line, sizeof line,
+                      "wins again with every input late: %d of %d (%s %%), squares off: %d of %d (%s %%)\n", late_won,
+                      late, share(late_won, late).c_str(), off_won, off, share(off_won, off).c_str());
+        out += line;
+    }
+    if (spread) {
+        std::snprintf(line, sizeof line,
+                      "plans over the seeds: %d of %d came to more than one end, %d to more than one result\n", ends,
+                      spread, results);
+        out += line;
+    }
+    out += "not over at the limit: " + std::to_string(left.size());
+    for (size_t k = 0; k < left.size() && k < 20; k++)
+        out += (k ? ", " : " (") + left[k];
+    out += left.size() > 20 ? ", ...)" : left.empty() ? "" : ")";
+    return out + "\n";
 }
 
 heat heat_of(const std::vector<job> &jobs)
@@ -120,7 +234,7 @@ heat heat_of(const std::vector<job> &jobs)
     heat h;
     for (const job &j : jobs) {
         square s = j.drawn.gathered();
-        if (!j.done || !s.valid())
+        if (!j.done || j.kind != trial::plain || !s.valid())
             continue;
         h.plans[s.y * SIDE + s.x]++;
         h.won[s.y * SIDE + s.x] += j.result.winner > 0;
@@ -165,6 +279,7 @@ nlohmann::json params(const plan_drawn &p)
         j["near"] = p.near;
         j["cooldown"] = p.cooldown;
         break;
+    case family::rush: j["reissue"] = p.reissue; break;
     }
     return j;
 }
@@ -186,6 +301,10 @@ nlohmann::ordered_json families_json(const std::vector<family_figures> &fs)
         j["length_s"] = f.length_s;
         j["length_won_s"] = f.length_won_s;
         j["apm_won"] = f.apm_won;
+        j["median_won_s"] = f.median_won_s;
+        j["late"] = {{"played", f.late_played}, {"won", f.late_won}};
+        j["off"] = {{"played", f.off_played}, {"won", f.off_won}};
+        j["seeds"] = {{"plans", f.spread_plans}, {"results_differ", f.spread_results}, {"ends_differ", f.spread_ends}};
         all.push_back(j);
     }
     return all;
@@ -213,6 +332,8 @@ std::string report_json(const run_info &run, const std::vector<family_figures> &
             j["verdict"] = l.verdict.word;
             j["said"] = l.verdict.said;
             j["families"] = families_json(l.all);
+            j["median_won_s"] = l.median_won_s;
+            j["unfinished"] = l.unfinished;
             j["variants"] = nlohmann::ordered_json::array();
             for (size_t k = 0; k < l.variants.size(); k++) {
                 int v = run.variants[k];
@@ -225,9 +346,11 @@ std::string report_json(const run_info &run, const std::vector<family_figures> &
         r["levels"] = levels;
     }
     r["families"] = families_json(fs);
+    r["median_won_s"] = median_won_s(jobs);
+    r["unfinished"] = unfinished(jobs);
     r["plans"] = nlohmann::ordered_json::array();
     for (const job &jb : jobs) {
-        if (!jb.done)
+        if (!jb.done || jb.kind != trial::plain)
             continue;
         nlohmann::ordered_json j;
         j["family"] = family_name(jb.drawn.fam);
@@ -246,6 +369,7 @@ std::string report_json(const run_info &run, const std::vector<family_figures> &
         j["player_left"] = jb.result.player_left;
         j["computer_left"] = jb.result.computer_left;
         j["actions"] = jb.result.actions;
+        j["held"] = jb.result.held;
         j["gathered"] = xy(jb.drawn.gathered());
         r["plans"].push_back(j);
     }

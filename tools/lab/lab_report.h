@@ -22,6 +22,14 @@ struct family_figures {
     double length_s = 0;       // seconds, on average, of the battles that ended
     double length_won_s = 0;   // the same, of the wins
     double apm_won = 0;        // actions a minute of the wins
+    double median_won_s = 0;   // the median length of the wins, seconds
+    // The wins played again with every input late, and with the squares
+    // off: how many, and how many of them won again.
+    int late_played = 0, late_won = 0, off_played = 0, off_won = 0;
+    // Plans played again over the seeds: how many, how many came to more
+    // than one result (won, lost, not over), and to more than one end (the
+    // result and the units left on each side).
+    int spread_plans = 0, spread_results = 0, spread_ends = 0;
 };
 
 // The figures of every family in `families` from the jobs that are done
@@ -50,6 +58,18 @@ band_verdict judge_band(const std::vector<family_figures> &f, band b);
 // The table printed on standard output.
 std::string table(const std::vector<family_figures> &f);
 
+// Under the table: the wins' median length, the wins played again late and
+// off, the plans over the seeds, and the plans not over at the limit.
+std::string summary(const std::vector<family_figures> &f, double median_s, const std::vector<std::string> &left);
+
+// The median length of the plain wins of `jobs` (that `of` takes), seconds;
+// 0 without any.
+double median_won_s(const std::vector<job> &jobs, const std::function<bool(const job &)> &of = {});
+
+// The plain plans still under way at the limit, "FAMILY-N", each with
+// " (I held)" where the computer was held with I.
+std::vector<std::string> unfinished(const std::vector<job> &jobs, const std::function<bool(const job &)> &of = {});
+
 // How often gathering on each square won: the plans whose gathering square
 // it is, and their wins.
 struct heat {
@@ -65,6 +85,8 @@ struct level_figures {
     band_verdict verdict;
     std::vector<family_figures> all;   // over its variants
     std::vector<std::vector<family_figures>> variants;
+    double median_won_s = 0;               // over its families and variants
+    std::vector<std::string> unfinished;   // its plans not over at the limit
 };
 
 struct run_info {

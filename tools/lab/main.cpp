@@ -8,6 +8,7 @@
 
 #include "game/path/path.h"
 #include "session/base/lines.h"
+#include "session/campaign/compose.h"
 #include "session/campaign/ladder.h"
 #include "session/campaign/staged.h"
 #include "session/files/whole_file.h"
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -170,6 +172,41 @@ std::string runner_options(const lab::stage &st)
            std::to_string(st.variant + 1);
 }
 
+// The plans played again: every win with every input late and with its
+// squares off (--robust), and the first plans of each family on every seed
+// from 1 to 10 (--spread), each seed on the stage `seed_stage` gives it.
+std::vector<lab::job> played_again(const std::vector<lab::job> &jobs, const lab::lab_options &o,
+                                   const std::function<size_t(size_t, unsigned int)> &seed_stage)
+{
+    const int late = 10, off = 1, seeds = 10;
+    std::vector<lab::job> out;
+    for (size_t k = 0; k < jobs.size(); k++) {
+        const lab::job &plain = jobs[k];
+        lab::job j;
+        j.stage = plain.stage;
+        j.of = static_cast<long>(k);
+        if (o.robust && plain.result.winner > 0) {
+            j.drawn = plain.drawn;
+            j.drawn.late += late;
+            j.kind = lab::trial::late;
+            out.push_back(j);
+            j.drawn = plain.drawn;
+            lab::move_squares(j.drawn, off);
+            j.kind = lab::trial::off;
+            out.push_back(j);
+        }
+        if (plain.drawn.index < o.spread)
+            for (int s = 1; s <= seeds; s++) {
+                j.drawn = plain.drawn;
+                j.drawn.seed = static_cast<unsigned int>(s);
+                j.stage = seed_stage(plain.stage, j.drawn.seed);
+                j.kind = lab::trial::seed;
+                out.push_back(j);
+            }
+    }
+    return out;
+}
+
 }
 
 int main(int argc, char **argv)
@@ -234,6 +271,8 @@ int main(int argc, char **argv)
                 j.stage = l * per_level + static_cast<size_t>(i) % per_level;
                 j.drawn = lab::draw_plan(f, static_cast<int>(i), seeds[static_cast<size_t>(i) % seeds.size()],
                                          settings.stages[j.stage].g, held);
+                j.drawn.late = static_cast<int>(o.late);
+                lab::move_squares(j.drawn, static_cast<int>(o.off));
                 jobs.push_back(j);
             }
 
@@ -260,7 +299,7 @@ int main(int argc, char **argv)
     // Of each family, the script of its first win is kept, and of its first
     // plan, whatever order the workers finish in; every script is written
     // as it comes with --every-script, and the rest are dropped.
-    std::vector<long> first(6, -1), first_won(6, -1);
+    std::vector<long> first(lab::FAMILY_COUNT, -1), first_won(lab::FAMILY_COUNT, -1);
     auto keep = [&](size_t k) {
         lab::job &j = jobs[k];
         int f = static_cast<int>(j.drawn.fam);
@@ -283,20 +322,46 @@ int main(int argc, char **argv)
     };
     bool tty = isatty(STDERR_FILENO);
     int shown = 0;
-    auto done = [&](size_t k, int played, int total) {
-        keep(k);
+    auto progress = [&](int played, int total, const char *again) {
+        if (played == 1)
+            shown = 0;
         if (tty) {
-            std::fprintf(stderr, "\rvorn-lab: %d of %d plans played", played, total);
+            std::fprintf(stderr, "\rvorn-lab: %d of %d plans played%s%s", played, total, *again ? " " : "", again);
         } else if (played * 10 / total > shown || played == total) {
             shown = played * 10 / total;
-            std::fprintf(stderr, "vorn-lab: %d of %d plans played\n", played, total);
+            std::fprintf(stderr, "vorn-lab: %d of %d plans played%s%s\n", played, total, *again ? " " : "", again);
         }
+    };
+    auto done = [&](size_t k, int played, int total) {
+        keep(k);
+        progress(played, total, "");
     };
     lab::pool_end end = lab::play_all(jobs, settings, done, problem);
     if (tty)
         std::fputc('\n', stderr);
     if (end == lab::pool_end::failed)
         fail(problem);
+    if (end == lab::pool_end::complete && (o.robust || o.spread)) {
+        // A seed picks the variant as the game picks it, where that variant
+        // is played.
+        auto seed_stage = [&](size_t plain, unsigned int seed) {
+            if (!battle)
+                return plain;
+            int v = session::variant_for_seed(seed, static_cast<int>(battle->def.variants.size()));
+            for (size_t k = 0; k < per_level; k++)
+                if (variants[k] == v)
+                    return plain / per_level * per_level + k;
+            return plain;
+        };
+        std::vector<lab::job> again = played_again(jobs, o, seed_stage);
+        end = lab::play_all(
+            again, settings, [&](size_t, int played, int total) { progress(played, total, "again"); }, problem);
+        if (tty)
+            std::fputc('\n', stderr);
+        if (end == lab::pool_end::failed)
+            fail(problem);
+        jobs.insert(jobs.end(), again.begin(), again.end());
+    }
     if (end == lab::pool_end::interrupted)
         std::fprintf(stderr, "vorn-lab: stopped; the figures are those of the plans played\n");
 
@@ -316,6 +381,9 @@ int main(int argc, char **argv)
                 lf.variants.push_back(
                     lab::figures(jobs, families, [&](const lab::job &j) { return j.stage == l * per_level + v; }));
             lf.verdict = lab::judge_band(lf.all, lf.b);
+            auto of_level = [&](const lab::job &j) { return j.stage / per_level == l; };
+            lf.median_won_s = lab::median_won_s(jobs, of_level);
+            lf.unfinished = lab::unfinished(jobs, of_level);
             std::printf("%s, %s level, %s:\n", battle->id.c_str(), session::level_key(lf.level),
                         per_level == 1 ? ("variant " + std::to_string(variants[0] + 1)).c_str() : "every variant");
             std::fputs(lab::table(lf.all).c_str(), stdout);
@@ -324,11 +392,13 @@ int main(int argc, char **argv)
                 std::printf("variant %d%s:\n", variants[v] + 1, name.empty() ? "" : (" (" + name + ")").c_str());
                 std::fputs(lab::table(lf.variants[v]).c_str(), stdout);
             }
+            std::fputs(lab::summary(lf.all, lf.median_won_s, lf.unfinished).c_str(), stdout);
             std::printf("%s level: %s\n\n", session::level_key(lf.level), lf.verdict.said.c_str());
             run.levels.push_back(std::move(lf));
         }
     } else {
         std::fputs(lab::table(figures).c_str(), stdout);
+        std::fputs(lab::summary(figures, lab::median_won_s(jobs), lab::unfinished(jobs)).c_str(), stdout);
     }
     std::fflush(stdout);
 

@@ -13,7 +13,8 @@ const session::program_words &lab_words()
     static const session::program_words words = {
         "vorn-lab",
         "usage: vorn-lab [--data DIR] [--seeds LIST] [--plans N] [--jobs N] [--out DIR] "
-        "[--families LIST] [--hold X,Y]... [--limit PASSES] [--every-script] "
+        "[--families LIST] [--hold X,Y]... [--limit PASSES] [--every-script] [--late N] [--off N] "
+        "[--robust] [--spread N] "
         "(MAP | --battle NAME [--level LIST] [--variant LIST])\n",
         "Plays families of plans through the battle of the map file MAP (or the battle NAME of\n"
         "the campaign, at its levels and variants, its objectives judged) headless, each plan\n"
@@ -31,6 +32,8 @@ const session::program_words &lab_words()
         "             sent at the enemy nearest the front (A on the enemy)\n"
         "  pullback   gathers; when the enemy's chasers come close to the unit they are\n"
         "             after, it walks back behind the others, who fall on the nearest one\n"
+        "  rush       gathers nowhere: heads for the enemy nearest the army at once (A on\n"
+        "             the ground), again now and then\n"
         "Each plan draws its rally square, timing, grouping and pace from its family, its\n"
         "number and its seed: the same options give the same figures, on one core or many.\n",
         "The table goes to standard output, the progress to standard error. Ctrl+C stops:\n"
@@ -80,7 +83,7 @@ bool take_seeds(lab_options &o, const std::string &text, std::string &needs)
 
 bool take_families(lab_options &o, const std::string &text, std::string &needs)
 {
-    needs = "families among idle, hold, attack, forward, formation, pullback";
+    needs = "families among idle, hold, attack, forward, formation, pullback, rush";
     std::vector<family> chosen;
     for (const std::string &name : split(text, ',')) {
         family f;
@@ -180,6 +183,16 @@ const std::vector<session::option<lab_options>> &lab_table()
                   "give a battle up as not over after this pass (default: 36000,\n"
                   "ten minutes)"),
         flag<O>("--every-script", &O::every_script, "with --out: write every plan played as DIR/plans/FAMILY-N.txt"),
+        number<O>("--late", "N", &O::late, 0, 3600, "every input of every plan N passes later (default: 0)"),
+        number<O>("--off", "N", &O::off, 0, 99,
+                  "every square a plan gathers on moved N squares, towards the eight\n"
+                  "neighbours in turn by the plan's number (default: 0)"),
+        flag<O>("--robust", &O::robust,
+                "play every plan that won again with every input 10 passes late,\n"
+                "and again with its squares one square off, and tell how many still win"),
+        number<O>("--spread", "N", &O::spread, 0, 100000,
+                  "play the first N plans of each family again on each of seeds 1 to 10,\n"
+                  "and tell how many come to more than one end (default: 0)"),
         help_option<O>(&O::help),
     };
     return table;

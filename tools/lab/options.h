@@ -20,7 +20,10 @@ struct lab_options {
     std::vector<family> families{std::begin(FAMILIES), std::end(FAMILIES)};
     std::vector<square> held;
     long plans = 200, limit = 36000;
-    long jobs = 0;   // 0: one for each processor it may run on
+    long jobs = 0;            // 0: one for each processor it may run on
+    long late = 0, off = 0;   // every input so many passes late; the squares so many off
+    bool robust = false;      // the wins played again late and off
+    long spread = 0;          // the first so many plans of each family played again over seeds 1-10
 };
 
 const session::program_words &lab_words();

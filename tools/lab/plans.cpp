@@ -369,6 +369,36 @@ private:
     long next_ = 0;
 };
 
+// Gathers nowhere: heads for the enemy nearest the army (A on the ground)
+// from the first pass, and sends the army again now and then.
+class rush_plan : public base {
+public:
+    using base::base;
+    void step(const snapshot &eye, hand &h) override
+    {
+        if (given_) {
+            // The hand has given the orders: the time to the next ones
+            // counts from here.
+            given_ = false;
+            since_ = eye.pass;
+            return;
+        }
+        if (since_ >= 0 && eye.pass < since_ + p_.reissue)
+            return;
+        square army = middle_of(eye, true);
+        const unit_state *e = army.valid() ? enemy_near(eye, army) : nullptr;
+        if (!e)
+            return;
+        for (const auto &group : cut(army_ids(), p_.groups))
+            order(eye, h, group, 'a', e->at);
+        given_ = true;
+    }
+
+private:
+    bool given_ = false;
+    long since_ = -1;
+};
+
 }
 
 std::unique_ptr<plan> make_plan(const plan_drawn &drawn, const ground &g)
@@ -380,6 +410,7 @@ std::unique_ptr<plan> make_plan(const plan_drawn &drawn, const ground &g)
     case family::forward: return std::make_unique<forward_plan>(drawn, g);
     case family::formation: return std::make_unique<formation_plan>(drawn, g);
     case family::pullback: return std::make_unique<pullback_plan>(drawn, g);
+    case family::rush: return std::make_unique<rush_plan>(drawn, g);
     }
     return nullptr;
 }

@@ -65,6 +65,23 @@ bool write_all(int fd, const std::string &text)
     _exit(write_all(fd, out.str()) ? 0 : 1);
 }
 
+}
+
+bool held_with_i(const std::string &script)
+{
+    std::istringstream lines(script);
+    bool held = false;
+    for (std::string line; std::getline(lines, line);) {
+        size_t at = line.find(" type ");
+        std::string typed = at == std::string::npos ? "" : line.substr(at);
+        if (typed == " type I" || typed == " type i")
+            held = !held;
+    }
+    return held;
+}
+
+namespace {
+
 bool read_outcome(const std::string &text, job &j)
 {
     std::istringstream in(text);
@@ -75,6 +92,7 @@ bool read_outcome(const std::string &text, job &j)
         return false;
     size_t line_end = text.find('\n');
     j.script = line_end == std::string::npos ? "" : text.substr(line_end + 1);
+    o.held = held_with_i(j.script);
     return true;
 }
 

@@ -22,9 +22,15 @@ struct stage {
     int level = 1, variant = 0;                      // of the battle: 0 easy .. 2 hard, from 0
 };
 
+// What a job plays: a plan as drawn, or one that won played again with
+// every input late, with its squares moved off, or on another seed.
+enum class trial { plain, late, off, seed };
+
 struct job {
     plan_drawn drawn;
     size_t stage = 0;   // of the pool's stages
+    trial kind = trial::plain;
+    long of = -1;   // a plan played again: the plain job's number
     bool done = false;
     outcome result;
     std::string script;
@@ -43,6 +49,10 @@ enum class pool_end { complete, interrupted, failed };
 // tells whether it has been asked.
 void catch_interrupts();
 bool interrupted();
+
+// Whether a plan's script leaves the computer held: I typed an odd number
+// of times.
+bool held_with_i(const std::string &script);
 
 // Plays the jobs, at most `jobs` at a time, in their order. Ctrl+C, once
 // catch_interrupts() has been called, lets the battles under way finish and
