@@ -147,14 +147,15 @@ TEST(ShippedBattles, WonByThePlayerWhoGathersTheArmy)
 {
     struct plan {
         const char *battle;
-        int rally_x, rally_y;   // where the army in the opening view is sent at the start
+        int rally_x, rally_y;   // where the army about (x, y) is sent at the start
+        int x, y;               // the corner of the 12 x 12 squares the army to send stands in
     } plans[] = {
-        {"lesson", 9, 5},     // the middle of the camp's east side
-        {"islet", 21, 21},    // the islet, over its ford
-        {"field", 0, 2},      // the corner behind the army
-        {"relief", 52, 42},   // beyond the farmstead, between it and the host
-        {"ambush", 4, 7},     // the road, by the south-west band's trail
-        {"siege", 8, 6},      // the yard's east side, just inside the gate
+        {"lesson", 9, 5, 0, 0},     // the middle of the camp's east side
+        {"islet", 21, 21, 0, 0},    // the islet, over its ford
+        {"field", 0, 2, 0, 0},      // the corner behind the army
+        {"relief", 52, 42, 0, 0},   // beyond the farmstead, between it and the host
+        {"ambush", 4, 7, 0, 0},     // the road, by the south-west band's trail
+        {"siege", 47, 9, 44, 8},    // the back of the fort's yard, under the north wall
     };
     // Every battle of the ladder has its plan here.
     for (const std::string &name : shipped_battles())
@@ -168,22 +169,28 @@ TEST(ShippedBattles, WonByThePlayerWhoGathersTheArmy)
         EXPECT_EQ(idle.player, 0);
         EXPECT_GT(idle.computer, 0);
 
-        // The player selects every unit in the opening view (Left Shift
-        // held), then orders them all to one square.
+        // The player selects the army fifteen at a time (the first unit of
+        // a selection alone, the rest with Left Shift held) and orders each
+        // selection to one square.
         std::vector<square> army = units_of(fixture::read_file(battle_path(p.battle)), true);
-        army.erase(std::remove_if(army.begin(), army.end(), [](square s) { return s.x > 10 || s.y > 10; }), army.end());
-        ASSERT_LE(army.size(), 15u);
+        army.erase(std::remove_if(army.begin(), army.end(),
+                                  [&](square s) { return s.x < p.x || s.y < p.y || s.x > p.x + 11 || s.y > p.y + 11; }),
+                   army.end());
         std::stable_sort(army.begin(), army.end(), [](square a, square b) {
             return std::make_pair(a.y / 11, a.x / 11) < std::make_pair(b.y / 11, b.x / 11);
         });
         Player player;
-        player.line("press lshift");
-        for (square s : army)
-            player.click(s.x, s.y);
-        player.line("release lshift");
-        player.look_at(p.rally_x, p.rally_y);
-        player.line("type m");
-        player.click(p.rally_x, p.rally_y);
+        for (size_t first = 0; first < army.size(); first += 15) {
+            size_t end = std::min(army.size(), first + 15);
+            player.click(army[first].x, army[first].y);
+            player.line("press lshift");
+            for (size_t k = first + 1; k < end; k++)
+                player.click(army[k].x, army[k].y);
+            player.line("release lshift");
+            player.look_at(p.rally_x, p.rally_y);
+            player.line("type m");
+            player.click(p.rally_x, p.rally_y);
+        }
         ending won = run_battle(p.battle, player.script.str());
         EXPECT_LT(won.last_pass, 20000);
         EXPECT_GT(won.player, 0);

@@ -23,6 +23,7 @@ std::vector<rung> read_ladder(const std::string &dir, std::string &problem)
             r.file = battle["map"].value_or("battles/" + r.id + ".map");
             r.name = battle["name"].value_or(std::string());
             r.brief = battle["brief"].value_or(std::string());
+            r.view_on_army = battle["view_on_army"].value_or(false);
             out.push_back(r);
         }
     } catch (const toml::parse_error &e) {

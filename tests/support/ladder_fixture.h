@@ -11,6 +11,7 @@ namespace fixture {
 struct rung {
     std::string id;                  // NAME
     std::string file, name, brief;   // file: the map, from the data folder
+    bool view_on_army = false;       // the view opens on the army, not on the first squares
 };
 
 // The ladder of the data folder `dir`, in the file's order; empty, with

@@ -216,16 +216,32 @@ TEST(DefaultData, TheLadderListsItsBattlesInOrder)
 TEST_P(EveryBattle, OpensOnThePlayersArmy)
 {
     using namespace vorn;
-    // The view opens on the first 11 x 11 squares: most of the player's
-    // army stands there (in the relief, all but the farmstead's garrison),
-    // and none of the computer's.
-    int in_view = 0;
+    // The view opens on the first 11 x 11 squares, or, where the battle's
+    // file asks, on the middle of the player's army: most of the army
+    // stands there (in the relief, all but the farmstead's garrison), and
+    // none of the computer's.
+    std::string problem;
+    bool on_army = false;
+    for (const fixture::rung &r : fixture::read_ladder(fixture::build_data_dir(), problem))
+        on_army = on_army || (r.file == GetParam() && r.view_on_army);
+    int vx = 0, vy = 0;
+    if (on_army) {
+        long sx = 0, sy = 0;
+        for (guy_type *g : side(PLAYER)) {
+            sx += g->x;
+            sy += g->y;
+        }
+        vx = std::clamp(static_cast<int>(sx / pguys) - 5, 0, 89);
+        vy = std::clamp(static_cast<int>(sy / pguys) - 5, 0, 89);
+    }
+    auto in_view = [&](guy_type *g) { return g->x >= vx && g->x <= vx + 10 && g->y >= vy && g->y <= vy + 10; };
+    int seen = 0;
     for (guy_type *g : side(PLAYER))
-        in_view += g->x <= 10 && g->y <= 10;
-    EXPECT_GE(in_view, 9);
-    EXPECT_GE(in_view * 2, pguys);
+        seen += in_view(g);
+    EXPECT_GE(seen, 9);
+    EXPECT_GE(seen * 2, pguys);
     for (guy_type *g : side(COMPUTER))
-        EXPECT_FALSE(g->x <= 10 && g->y <= 10) << g->x << "," << g->y;
+        EXPECT_FALSE(in_view(g)) << g->x << "," << g->y;
 }
 
 TEST_P(EveryBattle, NoUnitIsWalledIn)

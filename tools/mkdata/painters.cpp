@@ -81,6 +81,30 @@ void rank(std::vector<Unit> &out, int x, int y, int dx, int dy, int count, uint8
         out.push_back({x + i * dx, y + i * dy, code});
 }
 
+void band(std::vector<Unit> &out, int x, int y, int cols, int step, int dy, int swords, int bows, bool player)
+{
+    for (int k = 0; k < swords + bows; k++) {
+        uint8_t code = k < swords ? (player ? P_SWORD : C_SWORD) : (player ? P_BOW : C_BOW);
+        out.push_back({x + k % cols * step, y + dy * (k / cols) * step, code});
+    }
+}
+
+void clear_under(World &w, const std::vector<Unit> &units)
+{
+    for (const Unit &u : units)
+        w.clear(u.x, u.y);
+}
+
+toml::array side_list(const std::vector<Unit> &units)
+{
+    toml::array out;
+    for (const Unit &u : units) {
+        const char *kind = u.code <= C_SWORD ? "swordsman" : u.code <= C_BOW ? "archer" : "caster";
+        out.push_back(toml::array{u.x, u.y, kind});
+    }
+    return out;
+}
+
 std::vector<uint8_t> finish(World &w, const char *name)
 {
     shores(w);

@@ -4,6 +4,8 @@
 
 #include "tools/mkdata/terrain.h"
 
+#include <toml++/toml.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -39,6 +41,18 @@ void place(World &w, const std::vector<Unit> &units);
 
 // Ranks of one kind: `count` units from (x, y), a step of (dx, dy) apart.
 void rank(std::vector<Unit> &out, int x, int y, int dx, int dy, int count, uint8_t code);
+
+// A block of a band: `swords` swordsmen in the rows nearest (x, y), then
+// `bows` archers behind them, `cols` to a row and `step` squares apart,
+// the rows going the way of `dy` (1 down, -1 up). `player` picks the side.
+void band(std::vector<Unit> &out, int x, int y, int cols, int step, int dy, int swords, int bows, bool player);
+
+// The squares of `units` cleared of objects: a variant's army stands on
+// open ground.
+void clear_under(World &w, const std::vector<Unit> &units);
+
+// A side of a battle's variant: [[x, y, "kind"], ...].
+toml::array side_list(const std::vector<Unit> &units);
 
 // Beaches along the water, and the map's bytes; the generator stops,
 // naming the battle, when a unit cannot walk to every other.

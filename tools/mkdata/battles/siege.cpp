@@ -5,49 +5,95 @@ namespace mk {
 
 namespace {
 
-// Thirteen posted round the walls of a small fort in the north-west, with
-// one gate in its east wall near the south-east tower, against forty
-// camped to the south-east. The enemy comes in by the gate, and its
-// archers shoot over the walls: the garrison holds best gathered in the
-// north-west corner of the yard, where no archer outside is within
-// bowshot, or just inside the gate; left at its posts, or along the west
-// wall, it falls.
+// A small fort on the edge of the northern forest, its one gate in the
+// south wall, and thirteen posted round its walls. The besiegers lie in
+// three bands on the open ground to the south, one close before the gate
+// and two farther off, and they come on one band after another. Their
+// archers shoot over the walls, so a garrison strung along them falls a
+// post at a time; gathered in the yard just inside the gate, it meets
+// each band as it squeezes through two squares at a time.
+constexpr int L = 44, T = 8, R = 55, B = 19;   // the walls
+constexpr int GATE = 49;                       // the gate's west square, in the south wall
+
+std::vector<Unit> garrison()
+{
+    std::vector<Unit> u;
+    const int post[][3] = {{46, 9, P_BOW},  {49, 9, P_SWORD},  {52, 9, P_BOW},    {54, 10, P_SWORD},
+                           {54, 13, P_BOW}, {54, 16, P_SWORD}, {52, 18, P_SWORD}, {46, 18, P_SWORD},
+                           {45, 16, P_BOW}, {45, 13, P_STAFF}, {45, 10, P_SWORD}, {49, 13, P_STAFF},
+                           {51, 17, P_BOW}, {48, 17, P_SWORD}, {50, 11, P_SWORD}, {53, 16, P_STAFF}};
+    for (const auto &k : post)
+        u.push_back({k[0], k[1], static_cast<uint8_t>(k[2])});
+    return u;
+}
+
+// The besiegers of each variant: a band close by and two farther off,
+// twenty swordsmen and twenty archers in all.
+std::vector<Unit> host(int variant)
+{
+    std::vector<Unit> u;
+    if (variant == 0) {   // before the gate, and up the roads from the south-west and the south-east
+        band(u, 45, 66, 6, 2, 1, 4, 3, false);
+        band(u, 2, 92, 6, 2, 1, 4, 4, false);
+        band(u, 86, 92, 6, 2, 1, 4, 3, false);
+    } else if (variant == 1) {   // from the west
+        band(u, 4, 50, 4, 2, 1, 4, 3, false);
+        band(u, 4, 80, 6, 2, 1, 4, 4, false);
+        band(u, 36, 92, 6, 2, 1, 4, 3, false);
+    } else {   // from the east
+        band(u, 88, 50, 4, 2, 1, 4, 3, false);
+        band(u, 86, 80, 6, 2, 1, 4, 4, false);
+        band(u, 54, 92, 6, 2, 1, 4, 3, false);
+    }
+    return u;
+}
+
 std::vector<uint8_t> map()
 {
     World w;
     grass(w, 2001);
-    const int side = 11;   // the walls on 0 and 11: the yard fills the view
-    const int l = 0, t = 0, r = side, b = side;
-    walls(w, l, t, r, b, {{r, r - 4}});
-    w.protect(side / 2, side / 2, side / 2 + 3);
-    road(w, {{r, r - 4}, {24, 14}, {40, 30}, {62, 60}}, 14);
-    road(w, {{24, 14}, {50, 10}, {80, 8}, {99, 6}}, 12);
-    w.put(3, 3, obj::HUT);
-    w.put(7, 3, obj::HUT);
-    w.put(3, 7, obj::HUT);
-    w.put(7, 6, obj::WELL);
-    w.protect(63, 63, 14);
-    woods(w, 2101, 200, 70);
+    walls(w, L, T, R, B, {{GATE, B}});
+    w.protect((L + R) / 2, B + 4, 4);
+    road(w, {{GATE, B}, {GATE, 36}, {26, 58}, {16, 72}, {0, 90}}, 14);
+    road(w, {{GATE, 36}, {72, 56}, {84, 74}, {99, 92}}, 14);
+    road(w, {{GATE, 36}, {52, 70}, {54, 99}}, 12);
+    w.put(47, 11, obj::HUT);
+    w.put(52, 11, obj::HUT);
+    w.put(47, 16, obj::CRATES);
+    w.put(52, 15, obj::WELL);
+    // The forest behind the fort, and copses over the open ground.
+    for (int y = 0; y < W; y++)
+        for (int x = 0; x < W; x++) {
+            int s = w.at(x, y);
+            int edge = 6 + smooth(x, y, 8, 100, 2105) / 20;
+            if (!w.keep[s] && y < edge && !(x >= L - 2 && x <= R + 2 && y >= T - 1))
+                w.put(x, y, pick(5, x, y, 2106) == 0 ? obj::BIRCH : obj::PINE);
+        }
+    woods(w, 2101, 215, 60);
     scatter(w, 2201, 70);
-    const Pt tents[] = {{52, 52}, {68, 53}, {50, 69}, {70, 72}, {60, 74}, {72, 62}};
+    const Pt tents[] = {{42, 44}, {58, 44}, {10, 80}, {30, 76}, {70, 84}, {88, 80}};
     for (const Pt &p : tents)
         w.put(p.x, p.y, obj::TENT);
-
-    std::vector<Unit> u;
-    // The garrison at its posts, a square inside the walls, and two casters
-    // in the yard.
-    const int q = side - 1;   // the last square inside
-    const int post[][3] = {{2, 1, P_BOW},   {5, 1, P_SWORD}, {8, 1, P_BOW},  {q, 2, P_SWORD}, {q, 5, P_BOW},
-                           {q, 8, P_SWORD}, {8, q, P_SWORD}, {6, q, P_BOW},  {3, q, P_SWORD}, {1, 9, P_BOW},
-                           {1, 7, P_STAFF}, {1, 4, P_SWORD}, {5, 5, P_STAFF}};
-    for (const auto &k : post)
-        u.push_back({k[0], k[1], static_cast<uint8_t>(k[2])});
-    // The besiegers round their camp: twenty swordsmen, then twenty
-    // archers.
-    for (int k = 0; k < 40; k++)
-        u.push_back({55 + k % 6 * 3, 57 + k / 6 * 3, k < 20 ? C_SWORD : C_BOW});
+    for (int v = 1; v < 3; v++)
+        clear_under(w, host(v));
+    std::vector<Unit> u = garrison();
+    for (const Unit &h : host(0))
+        u.push_back(h);
     place(w, u);
     return finish(w, "siege");
+}
+
+toml::array variants()
+{
+    const char *names[] = {"Before the gate", "From the west", "From the east"};
+    toml::array out;
+    for (int v = 0; v < 3; v++) {
+        toml::table t{{"name", names[v]}};
+        if (v)
+            t.insert("computer", side_list(host(v)));
+        out.push_back(t);
+    }
+    return out;
 }
 
 }
@@ -55,10 +101,15 @@ std::vector<uint8_t> map()
 battle_def siege()
 {
     return {"siege", map,
-            toml::table{{"name", "The siege"},
-                        {"brief", "Thirteen hold a small fort with one gate against forty, whose archers shoot over "
-                                  "the walls. Gather in the corner farthest from the gate, or just inside it."},
-                        {"medals", medals(27, 6)}}};
+            toml::table{
+                {"name", "The siege"},
+                {"brief", "Thirteen hold a small fort with one gate against forty in three bands, whose "
+                          "archers shoot over the walls. Left at their posts they fall one by one: gather in "
+                          "the yard just inside the gate, and meet each band as it comes through."},
+                {"view_on_army", true},
+                {"variant", variants()},
+                {"level", toml::table{{"easy", toml::table{{"computer", -5}}}, {"hard", toml::table{{"computer", 5}}}}},
+                {"medals", medals(60, 6)}}};
 }
 
 }
