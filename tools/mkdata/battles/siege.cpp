@@ -6,12 +6,12 @@ namespace mk {
 namespace {
 
 // A small fort on the edge of the northern forest, its one gate in the
-// south wall, and thirteen posted round its walls. The besiegers lie in
+// south wall, and sixteen posted round its walls. The besiegers lie in
 // three bands on the open ground to the south, one close before the gate
 // and two farther off, and they come on one band after another. Their
 // archers shoot over the walls, so a garrison strung along them falls a
-// post at a time; gathered in the yard just inside the gate, it meets
-// each band as it squeezes through two squares at a time.
+// post at a time; gathered at the back of the yard, it meets each band
+// as it squeezes through the gate two squares at a time.
 constexpr int L = 44, T = 8, R = 55, B = 19;   // the walls
 constexpr int GATE = 49;                       // the gate's west square, in the south wall
 
@@ -28,7 +28,7 @@ std::vector<Unit> garrison()
 }
 
 // The besiegers of each variant: a band close by and two farther off,
-// twenty swordsmen and twenty archers in all.
+// twelve swordsmen and ten archers in all.
 std::vector<Unit> host(int variant)
 {
     std::vector<Unit> u;
@@ -96,20 +96,34 @@ toml::array variants()
     return out;
 }
 
+// Five fewer on the easy level and five more on the hard one, each with
+// the win rates the lab looks for.
+toml::table levels()
+{
+    auto level = [](int computer, int lo, int hi) {
+        toml::table t{{"band", toml::array{lo, hi}}};
+        if (computer)
+            t.insert("computer", computer);
+        return t;
+    };
+    return toml::table{{"easy", level(-5, 60, 100)}, {"normal", level(0, 29, 39)}, {"hard", level(5, 5, 24)}};
+}
+
 }
 
 battle_def siege()
 {
     return {"siege", map,
-            toml::table{
-                {"name", "The siege"},
-                {"brief", "Thirteen hold a small fort with one gate against forty in three bands, whose "
-                          "archers shoot over the walls. Left at their posts they fall one by one: gather in "
-                          "the yard just inside the gate, and meet each band as it comes through."},
-                {"view_on_army", true},
-                {"variant", variants()},
-                {"level", toml::table{{"easy", toml::table{{"computer", -5}}}, {"hard", toml::table{{"computer", 5}}}}},
-                {"medals", medals(60, 6)}}};
+            toml::table{{"name", "The siege"},
+                        {"brief", "Sixteen hold a small fort on the edge of the northern forest, its one gate in the "
+                                  "south wall, against three bands that come on one after another, and their archers "
+                                  "shoot over the walls. Left at their posts your men fall one by one: gather at the "
+                                  "back of the yard, under the north wall, and meet each band as it comes through the "
+                                  "gate."},
+                        {"view_on_army", true},
+                        {"variant", variants()},
+                        {"level", levels()},
+                        {"medals", medals(20, 7)}}};
 }
 
 }
