@@ -44,5 +44,7 @@ void dac_to_rgb(int index, unsigned char rgb[3]);
 // a little-endian machine, as a canvas takes them).
 enum class pixel_order { argb, abgr };
 void visible_picture(std::uint32_t *pixels, pixel_order order);
+// The same of the page at page_offs (the hidden page, say).
+void page_picture(unsigned page_offs, std::uint32_t *pixels, pixel_order order);
 
 }

@@ -23,14 +23,14 @@ void set_host(Host *host) { the_host = host; }
 
 namespace {
 
-// Every pixel of the visible page, row by row: the four planes hold every
+// Every pixel of the page at page_offs, row by row: the four planes hold every
 // fourth pixel of a row. Past the end of the planes a page reads as 0, as
 // x_get_pix reads it.
 template <typename Put>
-void each_visible_pixel(Put put)
+void each_pixel(unsigned page_offs, Put put)
 {
     for (int y = 0; y < XKIT_SCREEN_H; y++) {
-        const unsigned long row = static_cast<unsigned long>(VisiblePageOffs) + y * XKIT_ROW_BYTES;
+        const unsigned long row = static_cast<unsigned long>(page_offs) + y * XKIT_ROW_BYTES;
         const int at = y * XKIT_SCREEN_W;
         for (int p = 0; p < 4; p++) {
             const unsigned char *plane = VideoPlanes[p];
@@ -47,12 +47,14 @@ void each_visible_pixel(Put put)
 void read_visible_page(unsigned char *pixels)
 {
     held::settle_page(VisiblePageOffs);
-    each_visible_pixel([&](int i, unsigned char v) { pixels[i] = v; });
+    each_pixel(VisiblePageOffs, [&](int i, unsigned char v) { pixels[i] = v; });
 }
 
-void visible_picture(std::uint32_t *pixels, pixel_order order)
+void visible_picture(std::uint32_t *pixels, pixel_order order) { page_picture(VisiblePageOffs, pixels, order); }
+
+void page_picture(unsigned page_offs, std::uint32_t *pixels, pixel_order order)
 {
-    held::settle_page(VisiblePageOffs);
+    held::settle_page(page_offs);
     std::uint32_t colour[256];
     for (int i = 0; i < 256; i++) {
         unsigned char rgb[3];
@@ -61,7 +63,7 @@ void visible_picture(std::uint32_t *pixels, pixel_order order)
         std::uint32_t lo = order == pixel_order::argb ? rgb[2] : rgb[0];
         colour[i] = 0xFF000000u | hi << 16 | std::uint32_t(rgb[1]) << 8 | lo;
     }
-    each_visible_pixel([&](int i, unsigned char v) { pixels[i] = colour[v]; });
+    each_pixel(page_offs, [&](int i, unsigned char v) { pixels[i] = colour[v]; });
 }
 
 void dac_to_rgb(int index, unsigned char rgb[3])

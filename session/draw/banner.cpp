@@ -5,6 +5,7 @@
 #include "kit/xkit.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace session {
 
@@ -95,13 +96,98 @@ void text_with_shadow(std::uint32_t *picture, int x, int y, const std::string &t
     draw_text(picture, W, H, x, y, text, colour, scale);
 }
 
+box middle_box(const banner &b)
+{
+    int w = std::min(W, content_width(b) + 2 * PAD), h = std::min(H, content_height(b) + 2 * PAD);
+    return {std::clamp(MIDDLE_X - w / 2, 0, W - w), std::clamp(MIDDLE_Y - h / 2, 0, H - h), w, h};
+}
+
+std::vector<box> choice_boxes_in(const banner &b, const box &bx)
+{
+    std::vector<box> out;
+    int y = choices_top(b, bx);
+    for (const choice_row &r : choice_rows(b)) {
+        int x = bx.x + (bx.w - r.width) / 2;
+        for (size_t i = r.from; i < r.to; i++) {
+            out.push_back({x, y, choice_width(b.choices[i]), CHOICE_H});
+            x += choice_width(b.choices[i]) + CHOICE_GAP;
+        }
+        y += CHOICE_H + CHOICE_GAP;
+    }
+    return out;
+}
+
+// One of the banner's words: its title, a line, a choice's label or its
+// hint, where it is drawn.
+struct worded {
+    int x, y;
+    const std::string &text;
+    std::uint32_t colour;
+    int scale;
+
+    // Where it lies, with its shadow.
+    box area() const { return {x, y, text_width(text, scale) + 1, GLYPH_H * scale + 1}; }
+};
+
+std::vector<worded> words_of(const banner &b, const box &bx)
+{
+    std::vector<worded> words;
+    const std::uint32_t frame = 0xFF000000u | b.title_colour;
+    auto centred = [&](const std::string &text, int scale) { return bx.x + (bx.w - text_width(text, scale)) / 2; };
+    int y = bx.y + PAD;
+    words.push_back({centred(b.title, TITLE_SCALE), y, b.title, frame, TITLE_SCALE});
+    y += GLYPH_H * TITLE_SCALE + TITLE_GAP;
+    for (const auto &l : b.lines) {
+        words.push_back({centred(l, 1), y, l, 0xFFF0F0F0u, 1});
+        y += LINE_H;
+    }
+    std::vector<box> boxes = choice_boxes_in(b, bx);
+    for (size_t i = 0; i < boxes.size(); i++)
+        words.push_back({boxes[i].x + CHOICE_PAD, boxes[i].y + CHOICE_PAD, b.choices[i].label,
+                         static_cast<int>(i) == b.chosen ? 0xFFFFFFFFu : 0xFFC8C8C8u, 1});
+    y += choices_height(b);
+    if (!b.hint.empty())
+        words.push_back({centred(b.hint, 1), y + TITLE_GAP / 2, b.hint, 0xFFA0A0A0u, 1});
+    return words;
+}
+
+bool overlap(const box &a, const box &b)
+{
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
 }
 
 box banner_box(const banner &b)
 {
-    int w = std::min(W, content_width(b) + 2 * PAD), h = std::min(H, content_height(b) + 2 * PAD);
-    int x = std::clamp(MIDDLE_X - w / 2, 0, W - w), y = std::clamp(MIDDLE_Y - h / 2, 0, H - h);
-    return {x, y, w, h};
+    box bx = middle_box(b);
+    bx.x = std::clamp(bx.x + b.shift_x, 0, W - bx.w);
+    bx.y = std::clamp(bx.y + b.shift_y, 0, H - bx.h);
+    return bx;
+}
+
+void place_clear_of(banner &b, const box &keep_clear)
+{
+    const box middle = middle_box(b);
+    auto clear_at = [&](int x, int y) {
+        if (x < 0 || y < 0 || x + middle.w > W || y + middle.h > H)
+            return false;
+        for (const worded &w : words_of(b, {x, y, middle.w, middle.h}))
+            if (overlap(w.area(), keep_clear))
+                return false;
+        return true;
+    };
+    // The places a step further from the middle each round, the nearest
+    // first.
+    for (int d = 0; d <= W + H; d++)
+        for (int dx = -d; dx <= d; dx++)
+            for (int dy : {d - std::abs(dx), std::abs(dx) - d})
+                if (clear_at(middle.x + dx, middle.y + dy)) {
+                    b.shift_x = dx;
+                    b.shift_y = dy;
+                    return;
+                }
+    b.shift_x = b.shift_y = 0;
 }
 
 int banner_line_at(const banner &b, int x, int y)
@@ -119,21 +205,15 @@ int banner_line_at(const banner &b, int x, int y)
     return -1;
 }
 
-std::vector<box> choice_boxes(const banner &b)
+std::vector<box> banner_words(const banner &b)
 {
     std::vector<box> out;
-    box bx = banner_box(b);
-    int y = choices_top(b, bx);
-    for (const choice_row &r : choice_rows(b)) {
-        int x = bx.x + (bx.w - r.width) / 2;
-        for (size_t i = r.from; i < r.to; i++) {
-            out.push_back({x, y, choice_width(b.choices[i]), CHOICE_H});
-            x += choice_width(b.choices[i]) + CHOICE_GAP;
-        }
-        y += CHOICE_H + CHOICE_GAP;
-    }
+    for (const worded &w : words_of(b, banner_box(b)))
+        out.push_back(w.area());
     return out;
 }
+
+std::vector<box> choice_boxes(const banner &b) { return choice_boxes_in(b, banner_box(b)); }
 
 void draw_banner(std::uint32_t *picture, const banner &b)
 {
@@ -145,36 +225,22 @@ void draw_banner(std::uint32_t *picture, const banner &b)
             std::uint32_t &p = picture[y * W + x];
             p = edge ? frame : darken(p, 2);
         }
-
-    int y = bx.y + PAD;
-    auto centred = [&](const std::string &text, int scale) { return bx.x + (bx.w - text_width(text, scale)) / 2; };
-    text_with_shadow(picture, centred(b.title, TITLE_SCALE), y, b.title, frame, TITLE_SCALE);
-    y += GLYPH_H * TITLE_SCALE + TITLE_GAP;
-    for (const auto &l : b.lines) {
-        text_with_shadow(picture, centred(l, 1), y, l, 0xFFF0F0F0u, 1);
-        y += LINE_H;
+    std::vector<box> boxes = choice_boxes_in(b, bx);
+    for (size_t i = 0; i < boxes.size(); i++) {
+        const box &c = boxes[i];
+        bool on = static_cast<int>(i) == b.chosen;
+        for (int py = c.y; py < c.y + c.h; py++)
+            for (int px = c.x; px < c.x + c.w; px++) {
+                bool edge = px == c.x || py == c.y || px == c.x + c.w - 1 || py == c.y + c.h - 1;
+                std::uint32_t &p = picture[py * W + px];
+                if (edge)
+                    p = on ? frame : 0xFF808080u;
+                else if (on)
+                    p = darken(frame, 3);
+            }
     }
-    if (!b.choices.empty()) {
-        std::vector<box> boxes = choice_boxes(b);
-        for (size_t i = 0; i < boxes.size(); i++) {
-            const box &c = boxes[i];
-            bool on = static_cast<int>(i) == b.chosen;
-            for (int py = c.y; py < c.y + c.h; py++)
-                for (int px = c.x; px < c.x + c.w; px++) {
-                    bool edge = px == c.x || py == c.y || px == c.x + c.w - 1 || py == c.y + c.h - 1;
-                    std::uint32_t &p = picture[py * W + px];
-                    if (edge)
-                        p = on ? frame : 0xFF808080u;
-                    else if (on)
-                        p = darken(frame, 3);
-                }
-            text_with_shadow(picture, c.x + CHOICE_PAD, c.y + CHOICE_PAD, b.choices[i].label,
-                             on ? 0xFFFFFFFFu : 0xFFC8C8C8u, 1);
-        }
-    }
-    y += choices_height(b);
-    if (!b.hint.empty())
-        text_with_shadow(picture, centred(b.hint, 1), y + TITLE_GAP / 2, b.hint, 0xFFA0A0A0u, 1);
+    for (const worded &w : words_of(b, bx))
+        text_with_shadow(picture, w.x, w.y, w.text, w.colour, w.scale);
 }
 
 }

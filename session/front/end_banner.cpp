@@ -64,6 +64,9 @@ after_banner EndBanner::run(int index, const battle_outcome &o, ending how, cons
                : winner > 0 && has_next                  ? index_of("next")
                                                          : index_of("again");
     b.hint = "arrows, Enter or a click";
+    // The pointer is where the battle left it, often in the view's middle:
+    // the banner's words go where it is not.
+    place_clear_of(b, pointer_area(world.pointer_x, world.pointer_y));
     // What a choice leads to; none while the banner stays (after the
     // statistics).
     bool back = false;

@@ -8,6 +8,7 @@
 
 #include "game/vorn.h"
 #include "kit/host.h"
+#include "kit/xkit.h"
 
 #include <cstdio>
 
@@ -23,6 +24,23 @@ std::vector<const setting_row *> offered_settings(const FrontHost &h)
         if (h.offers(r))
             rows.push_back(&r);
     return rows;
+}
+
+// The battle's last view drawn again on the hidden page by the game's own
+// drawing, all but the pointer: the world as the last pass left it, with
+// the view's frame on the mini-map and no pointer frozen over it.
+void last_view_without_pointer(picture &p)
+{
+    using namespace vorn;
+    erasemouse();
+    drawstatpanel();
+    drawdithmap();
+    drawscreen(view_mapx, view_mapy, HiddenPageOffs);
+    drawguys(view_mapx, view_mapy, HiddenPageOffs);
+    drawprojectiles(view_mapx, view_mapy, HiddenPageOffs);
+    x_put_masked_pbm(minimap_x(view_mapx), minimap_y(view_mapy), HiddenPageOffs, bitmap(miscdata, MISC_VIEW_FRAME));
+    p.resize(PICTURE_PIXELS);
+    kit::page_picture(HiddenPageOffs, p.data(), kit::pixel_order::argb);
 }
 
 }
@@ -65,8 +83,18 @@ void FrontEnd::replays_from(FrontReplays *r)
     title.list_replays(r && r->listed());
 }
 
+void FrontEnd::after_flip(long, const std::string &)
+{
+    // The last pass of a battle of ours, while the game still holds what it
+    // draws from.
+    if (playing && last_picture.empty() && driver.how_it_ended() != ending::none)
+        last_view_without_pointer(last_picture);
+}
+
 void FrontEnd::ended(const battle_outcome &, ending)
 {
+    if (!last_picture.empty())
+        return;
     last_picture.resize(PICTURE_PIXELS);
     kit::visible_picture(last_picture.data(), kit::pixel_order::argb);
 }
@@ -218,7 +246,9 @@ bool FrontEnd::play_battle(int index)
     host.before_battle(staged, s);
     screen_shown(device, world, "battle");
     last_picture.clear();
+    playing = true;
     run_battle(driver, s);
+    playing = false;
     // The pointer is where the battle left it.
     world.pointer_x = MouseX;
     world.pointer_y = MouseY;

@@ -31,7 +31,8 @@ namespace session {
 
 class FrontEnd : public Watcher {
 public:
-    // Watches the driver (to keep each battle's last picture); the host
+    // Watches the driver (to keep each battle's last picture, drawn again
+    // without the pointer); the host
     // has given it its device, the battle front and its other watchers.
     FrontEnd(Driver &driver, Device &device, FrontHost &host, BattleFront &battle, settings &s, Store &settings_store,
              Store &progress_store);
@@ -56,7 +57,7 @@ public:
     // as the game stops for a missing data file.
     int run();
 
-    void after_flip(long, const std::string &) override {}
+    void after_flip(long pass, const std::string &typed) override;
     void ended(const battle_outcome &o, ending how) override;
 
     const std::vector<battle_entry> &battles() const { return world.ladder; }
@@ -96,6 +97,9 @@ private:
     std::string map_file;
     // The battle being played, its map made for the level, and its judge.
     StagedBattle staged;
+    // A battle of ours is being played, and the banner's picture of its
+    // end.
+    bool playing = false;
     picture last_picture;
     const BattleStats *stats = nullptr;
     bool handed = false;

@@ -22,13 +22,18 @@ void draw_background(canvas &c, const artwork &art)
     }
 }
 
+box pointer_area(int x, int y)
+{
+    return {std::min(x, vorn::SCROLL_RIGHT), std::min(y, vorn::SCROLL_BOTTOM), vorn::POINTER_SIZE, vorn::POINTER_SIZE};
+}
+
 void draw_pointer(canvas &c, const artwork &art, int x, int y)
 {
     if (art.misc.empty())
         return;
     // The top-left 8 x 8 of the pointer's picture.
-    c.bitmap(std::min(x, vorn::SCROLL_RIGHT), std::min(y, vorn::SCROLL_BOTTOM), art.misc[0], art.colours, true,
-             vorn::POINTER_SIZE, vorn::POINTER_SIZE);
+    box at = pointer_area(x, y);
+    c.bitmap(at.x, at.y, art.misc[0], art.colours, true, at.w, at.h);
 }
 
 int hot_x(int x) { return x + vorn::HOT_SPOT; }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "session/draw/artwork.h"
+#include "session/draw/banner.h"
 #include "session/draw/canvas.h"
 
 #include <cstdint>
@@ -24,8 +25,9 @@ std::uint32_t nearest_colour(const artwork &art, std::uint32_t rgb);
 // The game's background picture, or a plain one without it.
 void draw_background(canvas &c, const artwork &art);
 
-// The game's own pointer at (x, y), kept on the screen.
+// The game's own pointer at (x, y), kept on the screen, and where it lies.
 void draw_pointer(canvas &c, const artwork &art, int x, int y);
+box pointer_area(int x, int y);
 
 // The game pixel a pointer at (x, y) points at: its hot spot.
 int hot_x(int x);

@@ -223,6 +223,25 @@ TEST(Menu, APauseAndTheHelpTakeNoPass)
     EXPECT_TRUE(m.trace == p.trace) << "the paused battle differs";
 }
 
+// The banner's picture is the battle's last view without the pointer the
+// game drew into it: two battles alike but for where the pointer lay give
+// the same banner once the pointer has left for the same place.
+TEST(Menu, NoPointerIsLeftInThePictureUnderTheBanner)
+{
+    const std::string data = fixture::build_data_dir();
+    std::vector<std::string> shots;
+    for (const char *spot : {"100 22", "280 212"}) {
+        std::string shot = fixture::temp_dir() + "/banner.png";
+        std::string script =
+            std::string("1 type #13\n6 mouse ") + spot + "\n40 type esc\n90 mouse 20 200\n99 mouse 20 200\n";
+        run_out m = sim(data, script, "--menu --seed 9 --passes 100 --shot 95:" + shot);
+        ASSERT_EQ(m.status, 0) << m.out;
+        shots.push_back(text_of(shot));
+        ASSERT_GT(shots.back().size(), 1000u) << m.out;
+    }
+    EXPECT_TRUE(shots[0] == shots[1]) << "the pointer of the battle's last pass shows under the banner";
+}
+
 // ---- The assist, on a small battle ----------------------------------------------
 
 // Swordsmen of the player on (1, 1), (2, 1), (1, 2) and (3, 8), archers on

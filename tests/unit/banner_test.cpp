@@ -106,4 +106,54 @@ TEST(Banner, ChoicesGoIntoRowsThatTheViewHolds)
     }
 }
 
+// Wherever the pointer was left, the banner goes where none of its words
+// lie under it, on the picture, and stays over the view's middle where the
+// pointer is clear of them there.
+TEST(Banner, ItsWordsGoWhereThePointerIsNot)
+{
+    struct banner_case {
+        const char *name;
+        std::vector<std::string> lines;
+        bool has_next;
+    };
+    const banner_case cases[] = {
+        {"after a battle with a next", {"Your units: 3 of 14 left", "The computer's: 0 of 14 left", "0:21"}, true},
+        {"a long one",
+         {"Objective met: hold the ford", "Your units: 3 of 14 left", "The computer's: 0 of 14 left",
+          "The battle lasted 0:21", "Your best in this battle so far"},
+         false},
+    };
+    for (const banner_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        session::banner b;
+        b.title = "Victory";
+        b.lines = c.lines;
+        b.choices = session::end_choices(c.has_next, true);
+        b.hint = "arrows, Enter or a click";
+        const session::box middle = session::banner_box(b);
+        auto under = [&](const session::box &p) {
+            for (const session::box &w : session::banner_words(b))
+                if (p.x < w.x + w.w && w.x < p.x + p.w && p.y < w.y + w.h && w.y < p.y + p.h)
+                    return true;
+            return false;
+        };
+        int moved = 0;
+        for (int y = 0; y <= 232; y += 3)
+            for (int x = 0; x <= 312; x += 3) {
+                const session::box pointer{x, y, 8, 8};
+                b.shift_x = b.shift_y = 0;
+                bool clear_in_middle = !under(pointer);
+                session::place_clear_of(b, pointer);
+                session::box bx = session::banner_box(b);
+                ASSERT_FALSE(under(pointer)) << "the pointer at " << x << "," << y;
+                ASSERT_TRUE(bx.x >= 0 && bx.y >= 0 && bx.x + bx.w <= 320 && bx.y + bx.h <= 240) << x << "," << y;
+                if (clear_in_middle) {
+                    ASSERT_TRUE(bx.x == middle.x && bx.y == middle.y) << "moved for " << x << "," << y;
+                }
+                moved += bx.x != middle.x || bx.y != middle.y;
+            }
+        EXPECT_GT(moved, 0);
+    }
+}
+
 }
