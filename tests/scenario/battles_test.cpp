@@ -150,12 +150,12 @@ TEST(ShippedBattles, WonByThePlayerWhoGathersTheArmy)
         int rally_x, rally_y;   // where the army about (x, y) is sent at the start
         int x, y;               // the corner of the 12 x 12 squares the army to send stands in
     } plans[] = {
-        {"lesson", 9, 5, 0, 0},     // the middle of the camp's east side
-        {"islet", 21, 21, 0, 0},    // the islet, over its ford
-        {"field", 0, 2, 0, 0},      // the corner behind the army
-        {"relief", 52, 42, 0, 0},   // beyond the farmstead, between it and the host
-        {"ambush", 4, 7, 0, 0},     // the road, by the south-west band's trail
-        {"siege", 47, 9, 44, 8},    // the back of the fort's yard, under the north wall
+        {"lesson", 9, 5, 0, 0},      // the middle of the camp's east side
+        {"islet", 21, 21, 0, 0},     // the islet, over its ford
+        {"field", 0, 2, 0, 0},       // the corner behind the army
+        {"relief", 26, 67, 68, 7},   // the column, into the farmstead by its gate
+        {"ambush", 4, 7, 0, 0},      // the road, by the south-west band's trail
+        {"siege", 47, 9, 44, 8},     // the back of the fort's yard, under the north wall
     };
     // Every battle of the ladder has its plan here.
     for (const std::string &name : shipped_battles())

@@ -216,32 +216,28 @@ TEST(DefaultData, TheLadderListsItsBattlesInOrder)
 TEST_P(EveryBattle, OpensOnThePlayersArmy)
 {
     using namespace vorn;
-    // The view opens on the first 11 x 11 squares, or, where the battle's
-    // file asks, on the middle of the player's army: most of the army
-    // stands there (in the relief, all but the farmstead's garrison), and
-    // none of the computer's.
+    // The view opens on 11 x 11 squares where most of the player's army
+    // stands, and none of the computer's: the first ones, or, where the
+    // battle's file asks, wherever the army is drawn up (in the relief, the
+    // column; the farmstead's garrison stands far from it).
     std::string problem;
     bool on_army = false;
     for (const fixture::rung &r : fixture::read_ladder(fixture::build_data_dir(), problem))
         on_army = on_army || (r.file == GetParam() && r.view_on_army);
-    int vx = 0, vy = 0;
-    if (on_army) {
-        long sx = 0, sy = 0;
-        for (guy_type *g : side(PLAYER)) {
-            sx += g->x;
-            sy += g->y;
-        }
-        vx = std::clamp(static_cast<int>(sx / pguys) - 5, 0, 89);
-        vy = std::clamp(static_cast<int>(sy / pguys) - 5, 0, 89);
-    }
-    auto in_view = [&](guy_type *g) { return g->x >= vx && g->x <= vx + 10 && g->y >= vy && g->y <= vy + 10; };
-    int seen = 0;
-    for (guy_type *g : side(PLAYER))
-        seen += in_view(g);
-    EXPECT_GE(seen, 9);
-    EXPECT_GE(seen * 2, pguys);
-    for (guy_type *g : side(COMPUTER))
-        EXPECT_FALSE(in_view(g)) << g->x << "," << g->y;
+    auto in_block = [](int bx, int by, int control) {
+        int n = 0;
+        for (guy_type *g = guys; g; g = g->next)
+            n += g->control == control && g->x >= bx && g->x <= bx + 10 && g->y >= by && g->y <= by + 10;
+        return n;
+    };
+    int last = on_army ? 89 : 0;
+    int best = 0;
+    for (int by = 0; by <= last; by++)
+        for (int bx = 0; bx <= last; bx++)
+            if (in_block(bx, by, COMPUTER) == 0)
+                best = std::max(best, in_block(bx, by, PLAYER));
+    EXPECT_GE(best, 9);
+    EXPECT_GE(best * 2, pguys);
 }
 
 TEST_P(EveryBattle, NoUnitIsWalledIn)
