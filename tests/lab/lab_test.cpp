@@ -398,6 +398,14 @@ TEST(Lab, VariantsLevelsAndObjectivesOfABattle)
     EXPECT_EQ(level["level"], "normal");
     EXPECT_EQ(level["verdict"], "too easy");
     ASSERT_EQ(level["variants"].size(), 2u);
+    // Each variant's wins, what was left not over, and where its armies stand.
+    const auto &far = level["variants"][0], &beset = level["variants"][1];
+    EXPECT_DOUBLE_EQ(far["median_won_s"].get<double>(), 181 / 60.0);
+    EXPECT_DOUBLE_EQ(beset["median_won_s"].get<double>(), 0.0);
+    EXPECT_TRUE(far["unfinished"].empty() && beset["unfinished"].empty());
+    EXPECT_EQ(far["armies"], nlohmann::json::parse("[2, 3, 34, 30]"));
+    EXPECT_EQ(beset["armies"], nlohmann::json::parse("[2, 3, 4, 5]"));
+    EXPECT_EQ(far["home"], nlohmann::json::parse("[2, 3]"));
     for (int v = 0; v < 2; v++)
         for (const auto &f : level["variants"][v]["families"]) {
             SCOPED_TRACE(f["family"].get<std::string>() + " in variant " + std::to_string(v + 1));

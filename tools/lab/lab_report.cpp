@@ -118,6 +118,12 @@ std::vector<std::string> unfinished(const std::vector<job> &jobs, const std::fun
     return out;
 }
 
+plans_figures plans_figures_of(const std::vector<job> &jobs, const std::vector<family> &families,
+                               const std::function<bool(const job &)> &of)
+{
+    return {figures(jobs, families, of), median_won_s(jobs, of), unfinished(jobs, of)};
+}
+
 band band_of(const session::battle_def &b, int level)
 {
     const session::level_def &l = b.levels[level];
@@ -284,6 +290,17 @@ nlohmann::json params(const plan_drawn &p)
     return j;
 }
 
+// The squares both armies start on lie in [x0, y0, x1, y1].
+nlohmann::json armies_box(const ground &g)
+{
+    int x0 = SIDE, y0 = SIDE, x1 = -1, y1 = -1;
+    for (const map_unit &u : g.units) {
+        x0 = std::min(x0, u.at.x), y0 = std::min(y0, u.at.y);
+        x1 = std::max(x1, u.at.x), y1 = std::max(y1, u.at.y);
+    }
+    return nlohmann::json::array({x0, y0, x1, y1});
+}
+
 const char *result_name(const outcome &o) { return o.winner > 0 ? "won" : o.winner < 0 ? "lost" : "not over"; }
 
 nlohmann::ordered_json families_json(const std::vector<family_figures> &fs)
@@ -325,21 +342,28 @@ std::string report_json(const run_info &run, const std::vector<family_figures> &
     if (run.battle) {
         r["battle"] = {{"name", run.battle->id}, {"title", run.battle->name}};
         nlohmann::ordered_json levels = nlohmann::ordered_json::array();
-        for (const level_figures &l : run.levels) {
+        for (size_t li = 0; li < run.levels.size(); li++) {
+            const level_figures &l = run.levels[li];
             nlohmann::ordered_json j;
             j["level"] = session::level_key(l.level);
             j["band"] = {l.b.low, l.b.high};
             j["verdict"] = l.verdict.word;
             j["said"] = l.verdict.said;
-            j["families"] = families_json(l.all);
-            j["median_won_s"] = l.median_won_s;
-            j["unfinished"] = l.unfinished;
+            j["families"] = families_json(l.all.families);
+            j["median_won_s"] = l.all.median_won_s;
+            j["unfinished"] = l.all.unfinished;
             j["variants"] = nlohmann::ordered_json::array();
             for (size_t k = 0; k < l.variants.size(); k++) {
                 int v = run.variants[k];
+                const ground &g = stages[li * l.variants.size() + k].g;
                 j["variants"].push_back({{"variant", v + 1},
                                          {"name", run.battle->variants[static_cast<size_t>(v)].name},
-                                         {"families", families_json(l.variants[k])}});
+                                         {"families", families_json(l.variants[k].families)},
+                                         {"median_won_s", l.variants[k].median_won_s},
+                                         {"unfinished", l.variants[k].unfinished},
+                                         {"home", xy(g.home)},
+                                         {"enemy", xy(g.enemy)},
+                                         {"armies", armies_box(g)}});
             }
             levels.push_back(j);
         }

@@ -79,14 +79,21 @@ heat heat_of(const std::vector<job> &jobs);
 
 // What the JSON says of each level and variant of a battle of the
 // campaign, in the order they were played.
+struct plans_figures {
+    std::vector<family_figures> families;
+    double median_won_s = 0;               // over its families
+    std::vector<std::string> unfinished;   // its plans not over at the limit
+};
+// The figures of the jobs that `of` takes.
+plans_figures plans_figures_of(const std::vector<job> &jobs, const std::vector<family> &families,
+                               const std::function<bool(const job &)> &of);
+
 struct level_figures {
     int level;
     band b;
     band_verdict verdict;
-    std::vector<family_figures> all;   // over its variants
-    std::vector<std::vector<family_figures>> variants;
-    double median_won_s = 0;               // over its families and variants
-    std::vector<std::string> unfinished;   // its plans not over at the limit
+    plans_figures all;   // over its variants
+    std::vector<plans_figures> variants;
 };
 
 struct run_info {

@@ -376,23 +376,24 @@ int main(int argc, char **argv)
             lab::level_figures lf;
             lf.level = o.levels[l];
             lf.b = lab::band_of(battle->def, lf.level);
-            lf.all = lab::figures(jobs, families, [&](const lab::job &j) { return j.stage / per_level == l; });
-            for (size_t v = 0; v < per_level; v++)
-                lf.variants.push_back(
-                    lab::figures(jobs, families, [&](const lab::job &j) { return j.stage == l * per_level + v; }));
-            lf.verdict = lab::judge_band(lf.all, lf.b);
             auto of_level = [&](const lab::job &j) { return j.stage / per_level == l; };
-            lf.median_won_s = lab::median_won_s(jobs, of_level);
-            lf.unfinished = lab::unfinished(jobs, of_level);
+            lf.all = lab::plans_figures_of(jobs, families, of_level);
+            for (size_t v = 0; v < per_level; v++)
+                lf.variants.push_back(lab::plans_figures_of(
+                    jobs, families, [&](const lab::job &j) { return j.stage == l * per_level + v; }));
+            lf.verdict = lab::judge_band(lf.all.families, lf.b);
             std::printf("%s, %s level, %s:\n", battle->id.c_str(), session::level_key(lf.level),
                         per_level == 1 ? ("variant " + std::to_string(variants[0] + 1)).c_str() : "every variant");
-            std::fputs(lab::table(lf.all).c_str(), stdout);
+            auto tell = [](const lab::plans_figures &pf) {
+                std::fputs(lab::table(pf.families).c_str(), stdout);
+                std::fputs(lab::summary(pf.families, pf.median_won_s, pf.unfinished).c_str(), stdout);
+            };
+            tell(lf.all);
             for (size_t v = 0; per_level > 1 && v < per_level; v++) {
                 const std::string &name = battle->def.variants[static_cast<size_t>(variants[v])].name;
                 std::printf("variant %d%s:\n", variants[v] + 1, name.empty() ? "" : (" (" + name + ")").c_str());
-                std::fputs(lab::table(lf.variants[v]).c_str(), stdout);
+                tell(lf.variants[v]);
             }
-            std::fputs(lab::summary(lf.all, lf.median_won_s, lf.unfinished).c_str(), stdout);
             std::printf("%s level: %s\n\n", session::level_key(lf.level), lf.verdict.said.c_str());
             run.levels.push_back(std::move(lf));
         }
