@@ -248,46 +248,50 @@ TEST(Lab, TellsHowRobustItsWinsAreAndWhatWasLeftNotOver)
     }
 }
 
-// Every shipped battle, two plans of each family on seed 1: what each
-// family won and lost, and how many passes its battles took in all. A
-// change to a battle, the game or the plans changes these; with
-// VORN_RECORD_FIGURES set (cmake --build build --target lab-figures) the
-// figures of now are written into shipped_figures.inc instead.
+// Every battle of the ladder at its three levels, three plans of each
+// family (one in each of its first three variants) on seed 1: what each
+// family won and lost, and how many passes its battles took in all, as
+// shipped_figures.txt records them, a line a battle. A change to a battle,
+// its file, the game or the plans changes these; with VORN_RECORD_FIGURES
+// set (cmake --build build --target lab-figures) the figures of now are
+// written there instead.
 TEST(Lab, ShippedBattlesKeepTheirFigures)
 {
-    struct recorded {
-        const char *file;
-        const char *figures;   // per family: won/lost/not over/passes, in family order
-    } battles[] = {
-#include "tests/lab/shipped_figures.inc"
-    };
-    std::vector<std::string> ladder = fixture::ladder_maps();
+    std::string problem;
+    std::vector<fixture::rung> ladder = fixture::read_ladder(fixture::build_data_dir(), problem);
+    ASSERT_FALSE(ladder.empty()) << problem;
     const bool record = std::getenv("VORN_RECORD_FIGURES") != nullptr;
-    std::string recording;
+    std::vector<std::string> recorded;
+    std::istringstream lines(read_text(VORN_SHIPPED_FIGURES));
+    for (std::string line; std::getline(lines, line);)
+        recorded.push_back(line);
     if (!record) {
-        ASSERT_EQ(ladder.size(), std::size(battles));
+        ASSERT_EQ(ladder.size(), recorded.size()) << "the ladder changed: cmake --build build --target lab-figures";
     }
+    std::string recording;
     for (size_t i = 0; i < ladder.size(); i++) {
-        SCOPED_TRACE(ladder[i]);
-        if (!record) {
-            EXPECT_EQ(ladder[i], battles[i].file);
-        }
-        lab_run r =
-            lab(fixture::build_data_dir(), fixture::build_data_dir() + "/" + ladder[i], "--plans 2 --seeds 1 --jobs 4");
+        SCOPED_TRACE(ladder[i].id);
+        lab_run r = lab(fixture::build_data_dir(), "",
+                        "--battle " + ladder[i].id + " --level all --plans 3 --seeds 1 --jobs 4");
         ASSERT_EQ(r.status, 0) << r.out;
         std::ostringstream got;
-        for (const auto &f : r.report["families"]) {
-            long passes = 0;
-            for (const auto &p : r.report["plans"])
-                if (p["family"] == f["family"])
-                    passes += p["passes"].get<long>();
-            got << (got.tellp() ? " " : "") << f["won"].get<int>() << "/" << f["lost"].get<int>() << "/"
-                << f["not_over"].get<int>() << "/" << passes;
+        got << ladder[i].id;
+        for (const auto &level : r.report["levels"]) {
+            got << (level["level"] == "easy" ? ": " : " | ") << level["level"].get<std::string>() << ":";
+            for (const auto &f : level["families"]) {
+                long passes = 0;
+                for (const auto &p : r.report["plans"])
+                    if (p["family"] == f["family"] && p["level"] == level["level"])
+                        passes += p["passes"].get<long>();
+                got << " " << f["won"].get<int>() << "/" << f["lost"].get<int>() << "/" << f["not_over"].get<int>()
+                    << "/" << passes;
+            }
         }
         if (record) {
-            recording += "    {\"" + ladder[i] + "\", \"" + got.str() + "\"},\n";
+            recording += got.str() + "\n";
         } else {
-            EXPECT_EQ(got.str(), battles[i].figures);
+            EXPECT_EQ(got.str(), recorded[i]) << "a change to the battle shows here; when it is meant, "
+                                                 "cmake --build build --target lab-figures";
         }
     }
     if (record) {
