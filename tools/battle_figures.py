@@ -147,7 +147,7 @@ def put_tables(text, picture, tables):
         next_battle = text.find("\n### ", at)
         if start < 0 or (0 <= next_battle < start):
             # Not there yet: after the table before it.
-            end = text.find("\n\n", text.index("\n|", at) + 1)
+            end = text.find("\n\n", at)
             end = len(text) if end < 0 else end + 1
             text = text[:end] + "\n" + tables[header] + text[end:]
             at = end + 1
