@@ -19,6 +19,7 @@ import math
 import os
 import sys
 import tempfile
+import time
 import tomllib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -238,6 +239,7 @@ def main():
         t = tomllib.load(f)
     battles = bf.chosen(bf.ladder(data), a.battles)
     places = {b["id"]: k + 1 for k, b in enumerate(bf.ladder(data))}
+    began = time.monotonic()
     with tempfile.TemporaryDirectory() as temp:
         work = os.path.abspath(a.out) if a.out else temp
         rows, kept, weighed, before = [], [], [], None
@@ -257,7 +259,10 @@ def main():
             weighed.append((battle, report, out))
             before = k
             print(f"{battle['name']}: weighed", file=sys.stderr, flush=True)
-        totals = across(rows, kept, t)
+        took = int(time.monotonic() - began)
+        print(f"played in {took // 60} min {took % 60} s", file=sys.stderr)
+        # The targets across the ladder, where the whole ladder was played.
+        totals = [] if a.battles else across(rows, kept, t)
         print(text_table(rows))
         for what, shown, met in totals:
             print(f"{'✓' if met else '✗'} {what}: {shown}")
