@@ -49,24 +49,36 @@ def family_rate(families, name):
     return None
 
 
-def answer_rate(build, data, battle, report, answer, a, out):
-    """How often the plan or place the brief names wins at the normal level."""
+def answer_rates(build, data, battle, report, answer, a, out):
+    """How often the plan or place the brief names wins at each level."""
     fam = answer.get("family", "hold")
-    normal = bf.level(report, "normal")
     if "hold" in answer:
         holds = []
         for x, y in answer["hold"]:
             holds += ["--hold", f"{x},{y}"]
-        held = bf.lab(build, data, ["--battle", battle["id"], "--families", fam, "--plans", str(a.plans),
-                                    "--seeds", "1-10"] + holds + (["--jobs", str(a.jobs)] if a.jobs else []),
-                      out + "-answer")
-        return family_rate(held["families"], fam)
+        held = bf.lab(build, data, ["--battle", battle["id"], "--level", "all", "--families", fam, "--plans",
+                                    str(a.plans), "--seeds", "1-10"] + holds +
+                      (["--jobs", str(a.jobs)] if a.jobs else []), out + "-answer")
+        return {key: family_rate(bf.level(held, key)["families"], fam) for key in bf.LEVELS}
     if "area" in answer:
         x0, y0, x1, y1 = answer["area"]
-        there = [p for p in report["plans"] if p["level"] == "normal" and p["family"] == fam and p["gathered"]
-                 and x0 <= p["gathered"][0] <= x1 and y0 <= p["gathered"][1] <= y1]
-        return bf.share(sum(p["result"] == "won" for p in there), len(there))
-    return family_rate(normal["families"], fam)
+        rates = {}
+        for key in bf.LEVELS:
+            there = [p for p in report["plans"] if p["level"] == key and p["family"] == fam and p["gathered"]
+                     and x0 <= p["gathered"][0] <= x1 and y0 <= p["gathered"][1] <= y1]
+            rates[key] = bf.share(sum(p["result"] == "won" for p in there), len(there))
+        return rates
+    return {key: family_rate(bf.level(report, key)["families"], fam) for key in bf.LEVELS}
+
+
+def best_at(report, key, answer):
+    """The best family of a level, or the brief's plan where it wins more:
+    its name and win rate."""
+    fam, rate = bf.best(bf.level(report, key)["families"])
+    theirs = answer["rates"].get(key)
+    if theirs is not None and theirs > rate:
+        return answer["what"], theirs
+    return fam, rate
 
 
 def lesson_cell(families, t):
@@ -114,7 +126,7 @@ def row(place, battle, report, answer, before, t):
     """The cells of one battle; `before` what the battle before it on the
     ladder left (its best rate and home), or None where it was not played."""
     normal = bf.level(report, "normal")
-    fam, rate = bf.best(normal["families"])
+    fam, rate = best_at(report, "normal", answer)
     c = {"place": cell(str(place)), "battle": cell(battle["id"])}
     if place == 1:
         c["best"] = lesson_cell(normal["families"], t)
@@ -128,7 +140,7 @@ def row(place, battle, report, answer, before, t):
                          f"{t['step'][0]} to {t['step'][1]} points under the battle before")
     else:
         c["step"] = cell("–")
-    easy, hard = (bf.best(bf.level(report, k)["families"])[1] for k in ("easy", "hard"))
+    easy, hard = (best_at(report, k, answer)[1] for k in ("easy", "hard"))
     apart = t["levels_apart"] if rate < t["levels_apart_below"] else 0
     ok = easy >= rate + apart and hard <= rate - apart and (easy > rate or rate >= 100) and hard < rate
     c["easy/hard"] = cell(f"{easy:.0f}/{hard:.0f}", ok,
@@ -137,13 +149,14 @@ def row(place, battle, report, answer, before, t):
     n = len(normal["variants"])
     c["variants"] = cell(str(n), n >= t["variants"], f"{t['variants']} variants or more")
     hold = family_rate(normal["families"], "hold") or 0.0
-    if answer["rate"] is None:
+    theirs = answer["rates"].get("normal")
+    if theirs is None:
         c["brief"] = cell("–", False, "no plan of the brief's was played (its area gathered on by none)")
         c["vs hold"] = cell("–")
     else:
-        c["brief"] = cell(f"{answer['what']} {answer['rate']:.1f}", answer["rate"] >= rate - 5,
+        c["brief"] = cell(f"{answer['what']} {theirs:.1f}", theirs >= rate - 5,
                           f"the brief's plan within 5 points of the best family's {rate:.1f} %")
-        c["vs hold"] = cell(f"{answer['rate'] - hold:+.1f}")
+        c["vs hold"] = cell(f"{theirs - hold:+.1f}")
     late, off = bf.robust(normal["families"])
     a = t["across"]
     c["late/off"] = cell(f"{bf.one(late, 0)}/{bf.one(off, 0)}",
@@ -164,8 +177,8 @@ def row(place, battle, report, answer, before, t):
                           f"the army starts {a['start_moves']} squares or more from the battle before's")
     else:
         c["start"] = cell("–")
-    return c, {"place": place, "rate": rate, "home": home, "enemy": enemy, "best": fam, "hold": hold,
-               "answer": answer["rate"], "median": normal["median_won_s"]}
+    return c, {"place": place, "rate": rate, "home": home, "enemy": enemy, "best": fam.split()[0], "hold": hold,
+               "answer": theirs, "median": normal["median_won_s"]}
 
 
 def across(rows, kept, t):
@@ -249,11 +262,11 @@ def main():
             answer = t.get("answer", {}).get(battle["id"], {"family": "hold"})
             what = answer.get("family", "hold") + (" held" if "hold" in answer else "") + \
                 (" there" if "area" in answer else "")
-            rate = answer_rate(build, data, battle, report, answer, a, out)
+            rates = answer_rates(build, data, battle, report, answer, a, out)
             place = places[battle["id"]]
             if before and before["place"] != place - 1:
                 before = None
-            r, k = row(place, battle, report, {"what": what, "rate": rate}, before, t)
+            r, k = row(place, battle, report, {"what": what, "rates": rates}, before, t)
             rows.append(r)
             kept.append(k)
             weighed.append((battle, report, out))

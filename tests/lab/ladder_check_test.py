@@ -47,7 +47,8 @@ def rates(best, idle=0.0, **more):
 
 class Rows(unittest.TestCase):
     def cells(self, place, rep, before=None, answer=None):
-        answer = answer or {"what": "hold", "rate": bf.best(bf.level(rep, "normal")["families"])[1]}
+        answer = answer or {"what": "hold", "rates": {k: lc.family_rate(bf.level(rep, k)["families"], "hold")
+                                                      for k in bf.LEVELS}}
         c, _ = lc.row(place, {"id": "b"}, rep, answer, before, TARGETS)
         return c
 
@@ -89,18 +90,29 @@ class Rows(unittest.TestCase):
 
     def test_the_brief(self):
         rep = report(rates(90), rates(60, forward=76), rates(50))
-        self.assertTrue(self.cells(3, rep, answer={"what": "forward", "rate": 76.0})["brief"].passed)
-        missed = self.cells(3, rep, answer={"what": "hold", "rate": 60.0})
+        self.assertTrue(self.cells(3, rep, answer={"what": "forward", "rates": {"normal": 76.0}})["brief"].passed)
+        missed = self.cells(3, rep, answer={"what": "hold", "rates": {"normal": 60.0}})
         self.assertFalse(missed["brief"].passed)
         self.assertEqual(missed["vs hold"].shown, "+0.0")
+
+    def test_a_brief_that_wins_more_than_every_family_is_the_best(self):
+        # Held on the brief's squares the forward plans win 76 %, more than
+        # any family drawing its own; the levels are held to it too.
+        rep = report(rates(70), rates(60), rates(50))
+        held = {"what": "forward held", "rates": {"easy": 88.0, "normal": 76.0, "hard": 64.0}}
+        c = self.cells(3, rep, answer=held)
+        self.assertEqual(c["best"].shown, "forward held 76.0")
+        self.assertTrue(c["best"].passed)
+        self.assertTrue(c["easy/hard"].passed, str(c["easy/hard"]))
+        self.assertEqual(c["vs hold"].shown, "+16.0")
 
     def test_the_briefs_area_counts_the_plans_gathered_there(self):
         rep = report(rates(90), rates(50), rates(30))
         rep["plans"] = [{"level": "normal", "family": "hold", "gathered": g, "result": r}
                         for g, r in [([45, 9], "won"), ([54, 12], "lost"), ([50, 13], "won"), (None, "won")]]
         rep["plans"].append({"level": "easy", "family": "hold", "gathered": [46, 10], "result": "won"})
-        got = lc.answer_rate("", "", {"id": "b"}, rep, {"family": "hold", "area": [45, 9, 54, 12]}, None, "")
-        self.assertEqual(got, 50.0)
+        got = lc.answer_rates("", "", {"id": "b"}, rep, {"family": "hold", "area": [45, 9, 54, 12]}, None, "")
+        self.assertEqual(got, {"easy": 100.0, "normal": 50.0, "hard": None})
 
 
 class Across(unittest.TestCase):
