@@ -455,6 +455,7 @@ bool check_script(const char *name, const std::vector<session::event> &events, b
         case session::event_kind::mouse: fits = fits && e.a >= 0 && e.a <= 320 && e.b >= 0 && e.b <= 240; break;
         case session::event_kind::buttons: fits = fits && e.a >= 0 && e.a <= 65535; break;
         case session::event_kind::type: fits = fits && e.a >= 0 && e.a <= 255; break;
+        case session::event_kind::paste: fits = fits && !e.text.empty() && e.text.size() <= session::PASTE_MOST; break;
         // A host key may send no code at all (the Pause key).
         case session::event_kind::press: fits = fits && ((e.a > 0 && e.a < 0x80) || (e.b > 0 && e.a == 0)); break;
         case session::event_kind::release: fits = fits && ((e.a > 0x80 && e.a <= 0xFF) || (e.b > 0 && e.a == 0)); break;

@@ -7,9 +7,12 @@
 //   --input FILE   a runner script (or a replay) played into the game
 //   --battle NAME  opens the packed battle battles/NAME.map instead of the
 //                  default one
+//   --random CODE  plays the random battle of the code, at the settings'
+//                  level
 //
 // and learns from it how the battle ended, or what was wrong. Without
-// --battle, --passes and --input the front end opens (the title screen);
+// --battle, --random, --passes and --input the front end opens (the title
+// screen);
 // a wrong parameter is told to the page and the front end opens too.
 //
 // Every battle is recorded, for the page to offer as a download when it is
@@ -19,6 +22,7 @@
 // the battle first, as Esc does.
 #include "session/base/numbers.h"
 #include "session/campaign/ladder.h"
+#include "session/campaign/random_battle.h"
 #include "session/campaign/staged.h"
 #include "session/figures/sound_files.h"
 #include "session/front/battle_front.h"
@@ -27,6 +31,7 @@
 #include "session/run/outcome.h"
 #include "session/run/run_battle.h"
 #include "session/run/script.h"
+#include "session/skirmish/code.h"
 #include "session/store/settings.h"
 
 #include "game/vorn.h"
@@ -44,8 +49,9 @@ namespace {
 
 web::WebHost device;
 session::Driver driver(&device);
-// The battle the parameters name, made ready for its run.
-std::string battle_name;
+// The battle the parameters name, made ready for its run: one of the
+// battles by name, or a random battle's code.
+std::string battle_name, random_code;
 session::StagedBattle staged;
 // Whether the parameters name a battle to play at once, and whether it is
 // one of the battles by name (which has the title screen's hand).
@@ -85,6 +91,12 @@ bool arguments(int argc, char **argv, long long &seed)
                 problem = "no battle called " + battle_name;
             direct = true;
             named_battle = true;
+        } else if (opt == "--random") {
+            random_code = v;
+            session::skirmish_choices c;
+            session::read_skirmish_code(random_code, c, problem);
+            direct = true;
+            named_battle = true;
         } else {
             problem = "unknown argument " + opt;
         }
@@ -92,6 +104,10 @@ bool arguments(int argc, char **argv, long long &seed)
             page_notice(problem.c_str());
             return false;
         }
+    }
+    if (!battle_name.empty() && !random_code.empty()) {
+        page_notice("battle and random both name the battle to play: give one");
+        return false;
     }
     return true;
 }
@@ -118,6 +134,18 @@ int main(int argc, char **argv)
         seed = s;
         if (!session::stage_named(battle_name, chosen.level, -1, s, staged, why, warnings)) {
             page_notice(("no battle called " + battle_name).c_str());
+            direct = false;
+            driver.stop_after(-1);
+            driver.play(std::vector<session::event>{});
+        }
+    }
+    if (direct && !random_code.empty()) {
+        unsigned int s = session::seed_or_clock(seed >= 0, static_cast<unsigned int>(seed));
+        seed = s;
+        session::battle_entry random;
+        std::string why;
+        if (!session::random_battle(random_code, ".", random, why) || !staged.stage(random, chosen.level, -1, s, why)) {
+            page_notice(why.c_str());
             direct = false;
             driver.stop_after(-1);
             driver.play(std::vector<session::event>{});

@@ -6,11 +6,12 @@
 // nothing else. The data files' SHA-256, which replays name, is the
 // browser's own (Web Crypto).
 //
-// Parameters: ?seed=N, ?battle=NAME, ?passes=N (stop after pass N and keep
-// it on the canvas), ?input=URL (a runner script or replay from this site),
-// ?bare=1 (the canvas alone at the top left, one screen pixel a game pixel).
-// Without ?battle, ?passes and ?input the game opens its title screen; a
-// wrong parameter is shown above it.
+// Parameters: ?seed=N, ?battle=NAME, ?random=CODE (a random battle's code),
+// ?passes=N (stop after pass N and keep it on the canvas), ?input=URL (a
+// runner script or replay from this site), ?bare=1 (the canvas alone at the
+// top left, one screen pixel a game pixel). Without ?battle, ?random,
+// ?passes and ?input the game opens its title screen; a wrong parameter is
+// shown above it.
 //
 // For tests and tools the page tells how far it got: window.vornStopped
 // (true once the game has stopped, for whatever reason), window.vornPass
@@ -48,7 +49,7 @@
   // those of hosts/browser/web_host.cpp.
   const POINTER_AT = 1, POINTER_BY = 2, BUTTON_DOWN = 3, BUTTON_UP = 4;
   const KEY_DOWN = 5, KEY_UP = 6, FOCUS_LOST = 7, POINTER_OUT = 8;
-  const TOUCH_DOWN = 9, TOUCH_MOVE = 10, TOUCH_UP = 11;
+  const TOUCH_DOWN = 9, TOUCH_MOVE = 10, TOUCH_UP = 11, PASTE = 12;
   const events = [];
   const MAX_EVENTS = 4096;
   let running = false;
@@ -450,7 +451,12 @@
     return params.get(name).split("\0").join("\\0");
   }
   const args = [];
-  for (const [name, option] of [["seed", "--seed"], ["passes", "--passes"], ["battle", "--battle"]])
+  for (const [name, option] of [
+    ["seed", "--seed"],
+    ["passes", "--passes"],
+    ["battle", "--battle"],
+    ["random", "--random"],
+  ])
     if (params.has(name))
       args.push(option, argument(name));
 
@@ -755,6 +761,15 @@
     if (!browsersKey(e))
       e.preventDefault();
     queue(KEY_DOWN, [e.repeat ? 1 : 0], e.code, e.key);
+  });
+  // A paste while the picture has the keys goes to the game, for the field
+  // of a battle's code: a code and the blanks around it fit in its 31 bytes.
+  window.addEventListener("paste", function (e) {
+    if (!running || !gameHasKeys())
+      return;
+    e.preventDefault();
+    const text = (e.clipboardData && e.clipboardData.getData("text")) || "";
+    queue(PASTE, [], "", text.trim().slice(0, 31));
   });
   // A key comes up wherever the focus is now, so that none stays held.
   window.addEventListener("keyup", function (e) {

@@ -22,6 +22,7 @@ enum page_event_kind {
     TOUCH_DOWN = 9,    // x, y, the canvas box, the finger's number, when (ms)
     TOUCH_MOVE = 10,
     TOUCH_UP = 11,
+    PASTE = 12,   // the text pasted, as the key's meaning
 };
 // How many numbers an event carries at most.
 constexpr int EVENT_NUMBERS = 8;

@@ -10,6 +10,8 @@
 #include <emscripten.h>
 
 #include <cmath>
+#include <cstring>
+#include <string>
 
 namespace web {
 
@@ -298,6 +300,7 @@ std::vector<session::ui_event> WebHost::take_ui_events()
                                                     pointer.x(), pointer.y(), bit));
             break;
         case KEY_DOWN: take_key(e, out); break;
+        case PASTE: out.push_back(session::ui_event::pasted(std::string(e.key, strnlen(e.key, sizeof e.key)))); break;
         case TOUCH_DOWN:
         case TOUCH_MOVE:
         case TOUCH_UP:

@@ -133,9 +133,9 @@ session::ui_event page_key_of(const char *code, const char *key)
         return ui_event::key_of(ui_key::character, '1' + (usage - USAGE_1));
     if (usage == USAGE_0)
         return ui_event::key_of(ui_key::character, '0');
-    // H shows the controls: F1 is the browser's.
+    // H shows the controls (F1 is the browser's), and types an h in a field.
     if (int letter = layout_letter(key))
-        return letter == 'h' ? ui_event::key_of(ui_key::help) : ui_event::key_of(ui_key::character, letter);
+        return letter == 'h' ? ui_event::key_of(ui_key::help, 'h') : ui_event::key_of(ui_key::character, letter);
     if (is(key, "+") || is(key, "=") || is(code, "NumpadAdd") || is(code, "Equal"))
         return ui_event::key_of(ui_key::character, '+');
     if (is(key, "-") || is(code, "NumpadSubtract") || is(code, "Minus"))

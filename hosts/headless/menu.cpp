@@ -154,6 +154,11 @@ void MenuDevice::route(const session::event &e, bool in_battle)
         queue.push_back(ui_event::at(ui_event::pointer, x, y));
         return;
     case event_kind::buttons: buttons_to(e.a, in_battle); return;
+    case event_kind::paste:
+        // A battle hears no paste.
+        if (!in_battle)
+            key(ui_event::pasted(e.text));
+        return;
     case event_kind::type: {
         ui_event k = typed_key(e.a);
         if (in_battle && !kept.keeps(k)) {

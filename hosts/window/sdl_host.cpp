@@ -543,6 +543,20 @@ session::ui_event ui_for(int usage, int keycode, int mods)
     return e;
 }
 
+// Ctrl+V, or Shift+Insert: a paste between battles.
+bool is_paste(const SDL_Keysym &k)
+{
+    return (k.sym == SDLK_v && (k.mod & KMOD_CTRL)) || (k.sym == SDLK_INSERT && (k.mod & KMOD_SHIFT));
+}
+
+std::string clipboard_text()
+{
+    char *text = SDL_GetClipboardText();
+    std::string t = text ? text : "";
+    SDL_free(text);
+    return t;
+}
+
 }
 
 void SdlHost::hand_over(const session::ui_event &e)
@@ -632,6 +646,10 @@ std::vector<session::ui_event> SdlHost::take_ui_events()
             break;
         }
         case SDL_KEYDOWN: {
+            if (is_paste(e.key.keysym)) {
+                out.push_back(session::ui_event::pasted(clipboard_text()));
+                break;
+            }
             session::ui_event u = ui_for(e.key.keysym.scancode, e.key.keysym.sym, e.key.keysym.mod);
             u.repeat = e.key.repeat != 0;
             if (u.what != session::ui_key::none)

@@ -148,7 +148,8 @@ void BattleFront::after_flip(long pass, const std::string &)
             }
             break;
         case ui_event::pointer_gone:
-        case ui_event::close: break;
+        case ui_event::close:
+        case ui_event::paste: break;
         }
     }
     if (new_hand)

@@ -47,7 +47,7 @@ after_banner EndBanner::run(int index, const battle_outcome &o, ending how, cons
                             const std::string &best, const picture &last)
 {
     screen_shown(device, world, "banner");
-    bool has_next = index + 1 < static_cast<int>(world.ladder.size());
+    bool has_next = index >= 0 && index + 1 < static_cast<int>(world.ladder.size());
     const verdict &v = judged.result();
     banner b = end_banner(o, how, v, judged.battle());
     if (!best.empty())

@@ -1,6 +1,7 @@
 #include "session/front/frontend.h"
 
 #include "session/base/lines.h"
+#include "session/campaign/random_battle.h"
 #include "session/figures/stats_screen.h"
 #include "session/front/look.h"
 #include "session/run/outcome.h"
@@ -48,10 +49,12 @@ void last_view_without_pointer(picture &p)
 FrontEnd::FrontEnd(Driver &d, Device &dev, FrontHost &h, BattleFront &battle, settings &s, Store &settings_store,
                    Store &ps)
     : driver(d), device(dev), host(h), progress_store(ps), chosen(s), title(world),
-      settings_screen(world, s, settings_store, offered_settings(h), [&battle, &h](const settings &now) {
-          battle.settings_changed(now);
-          h.settings_changed(now);
-      })
+      settings_screen(world, s, settings_store, offered_settings(h),
+                      [&battle, &h](const settings &now) {
+                          battle.settings_changed(now);
+                          h.settings_changed(now);
+                      }),
+      random_screen(world, seed_from_clock)
 {
     driver.watch(this);
     world.art.load();
@@ -103,6 +106,7 @@ Screen &FrontEnd::on_screen()
 {
     switch (on) {
     case screen_id::settings: return settings_screen;
+    case screen_id::random: return random_screen;
     case screen_id::replays:
         if (replays_screen)
             return *replays_screen;
@@ -185,6 +189,9 @@ void FrontEnd::heard(const go &next, int row, const settings &was)
 // end (a side wiped out, or an objective decided).
 std::string FrontEnd::best_line(int index, const battle_outcome &o, ending)
 {
+    // A random battle keeps no record: each code would add one.
+    if (index == RANDOM_BATTLE)
+        return "";
     battle_result r = result_of(staged.judge.battle(), staged.judge.result(), o);
     if (!r.winner)
         return "";
@@ -205,9 +212,9 @@ int FrontEnd::play_from(int index)
     if (stats)
         statistics = [this] { return show_statistics(); };
     EndBanner banner(device, world, statistics, [this] { return replay_waiting(); });
-    while (index >= 0) {
+    while (index >= 0 || index == RANDOM_BATTLE) {
         if (!play_battle(index)) {
-            on = screen_id::title;
+            on = index == RANDOM_BATTLE ? screen_id::random : screen_id::title;
             return 0;
         }
         const battle_outcome o = driver.outcome();
@@ -218,6 +225,11 @@ int FrontEnd::play_from(int index)
         if (next.kind == after_banner::quit)
             return 1;
         if (next.kind == after_banner::menu) {
+            // A random battle goes back to its screen, its code in the field.
+            if (index == RANDOM_BATTLE) {
+                on = screen_id::random;
+                return 0;
+            }
             title.choose_battle(index);
             on = screen_id::title;
             return 0;
@@ -227,9 +239,27 @@ int FrontEnd::play_from(int index)
     return 0;
 }
 
+bool FrontEnd::entry_of(int index, battle_entry &b, int &level)
+{
+    level = chosen.level;
+    if (index != RANDOM_BATTLE) {
+        b = world.ladder[static_cast<size_t>(index)];
+        return true;
+    }
+    level = random_screen.level();
+    std::string why;
+    if (random_battle(random_screen.code(), ".", b, why))
+        return true;
+    world.message = why;
+    return false;
+}
+
 bool FrontEnd::play_battle(int index)
 {
-    const battle_entry &b = world.ladder[index];
+    battle_entry b;
+    int level;
+    if (!entry_of(index, b, level))
+        return false;
     unsigned int s = seed_or_clock(seed_given && battles_played == 0, seed);
     // Each battle its own seed, also two begun within a second.
     if (battles_played > 0 && s == last_seed)
@@ -237,7 +267,7 @@ bool FrontEnd::play_battle(int index)
     last_seed = s;
     battles_played++;
     std::string why;
-    if (!staged.stage(b, chosen.level, -1, s, why)) {
+    if (!staged.stage(b, level, -1, s, why)) {
         // The battle was read whole when the list was made; its map went
         // since.
         world.message = why;

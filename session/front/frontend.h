@@ -15,6 +15,7 @@
 #include "session/front/battle_front.h"
 #include "session/front/end_banner.h"
 #include "session/front/front_host.h"
+#include "session/front/random_screen.h"
 #include "session/front/replays_screen.h"
 #include "session/front/screen.h"
 #include "session/front/settings_screen.h"
@@ -71,6 +72,9 @@ private:
     int play_from(int index);
     // False, with the message, when the battle cannot be staged.
     bool play_battle(int index);
+    // Battle `index` of the list, or the random battle screen's made
+    // anew; false, with the message, when it cannot be.
+    bool entry_of(int index, battle_entry &b, int &level);
     std::string best_line(int index, const battle_outcome &o, ending how);
     // The statistics screen of the battle just played; false when the
     // player closed the game meanwhile.
@@ -88,6 +92,7 @@ private:
     FrontReplays *replays = nullptr;
     TitleScreen title;
     SettingsScreen settings_screen;
+    RandomScreen random_screen;
     std::unique_ptr<ReplaysScreen> replays_screen;
     screen_id on = screen_id::title;
 

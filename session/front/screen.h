@@ -43,13 +43,17 @@ void screen_shown(Device &device, const front_world &world, const char *name);
 void menu_heard(const front_world &world, menu_sound s);
 
 // The screens between battles.
-enum class screen_id { title, settings, replays };
+enum class screen_id { title, settings, replays, random };
+
+// The battle a go plays that is no battle of the list: the random battle
+// screen's.
+constexpr int RANDOM_BATTLE = -2;
 
 // Where the front end goes after what the player did.
 struct go {
     enum kind_t { stay, show, play, quit } kind = stay;
     screen_id to = screen_id::title;   // show: the screen
-    int battle = -1;                   // play: the battle of the list
+    int battle = -1;                   // play: the battle of the list, or RANDOM_BATTLE
 
     static go screen(screen_id s) { return {show, s, -1}; }
     static go battle_at(int index) { return {play, screen_id::title, index}; }

@@ -11,7 +11,15 @@ namespace session {
 
 using namespace look;
 
-int TitleScreen::items() const { return static_cast<int>(world.ladder.size()) + (replays_listed ? 1 : 0) + 2; }
+int TitleScreen::items() const { return static_cast<int>(world.ladder.size()) + (replays_listed ? 1 : 0) + 3; }
+
+// Which of the rows after the battles item i is: 0 Random battle, 1 Watch
+// a replay, 2 Settings, 3 Quit.
+int TitleScreen::after_battles(int i) const
+{
+    int k = i - static_cast<int>(world.ladder.size());
+    return !replays_listed && k >= 1 ? k + 1 : k;
+}
 
 // The rows the battles have: the list's, less those of the rows after them.
 int TitleScreen::battle_rows() const
@@ -118,10 +126,8 @@ void TitleScreen::draw_list(canvas &c) const
                 c.text(LIST_X + LIST_W - 4 - text_width("lost", 1), y, "lost", DARK);
             }
         } else {
-            int k = i - n;
-            if (!replays_listed)
-                k++;
-            label = k == 0 ? "Watch a replay" : k == 1 ? "Settings" : "Quit";
+            static const char *const labels[] = {"Random battle", "Watch a replay", "Settings", "Quit"};
+            label = labels[after_battles(i)];
             if (i == n)
                 c.fill(LIST_X - 4, y - 3, LIST_W + 4, 1, nearest_colour(art, 0x505050));
         }
@@ -173,10 +179,11 @@ void TitleScreen::draw_chosen(canvas &c) const
                                          : "Not played yet";
         c.text(LIST_X - 2, y + 11, cut_text(line, 36), best.wins ? nearest_colour(art, 0xFFD040) : GREY);
     } else {
-        int k = selected - n + (replays_listed ? 0 : 1);
-        const char *what = k == 0   ? "The battles you played, as they went, the newest first."
-                           : k == 1 ? "The window, the pointer, the sound, the assist and the replays."
-                                    : "Leaves the game.";
+        static const char *const what_is[] = {
+            "A battle made for you from a code: a new one, or the code of one that someone played.",
+            "The battles you played, as they went, the newest first.",
+            "The window, the pointer, the sound, the assist and the replays.", "Leaves the game."};
+        const char *what = what_is[after_battles(selected)];
         for (const std::string &l : wrap_text(what, 36)) {
             c.text(LIST_X - 2, y, l, GREY);
             y += 10;
@@ -211,15 +218,14 @@ void TitleScreen::launch()
 // The item chosen is taken: a battle played, or another screen.
 go TitleScreen::take() const
 {
-    int n = static_cast<int>(world.ladder.size());
-    int k = selected - n + (replays_listed ? 0 : 1);
-    if (selected < n)
+    if (selected < static_cast<int>(world.ladder.size()))
         return go::battle_at(selected);
-    if (k == 0)
-        return go::screen(screen_id::replays);
-    if (k == 1)
-        return go::screen(screen_id::settings);
-    return {go::quit};
+    switch (after_battles(selected)) {
+    case 0: return go::screen(screen_id::random);
+    case 1: return go::screen(screen_id::replays);
+    case 2: return go::screen(screen_id::settings);
+    default: return {go::quit};
+    }
 }
 
 go TitleScreen::event(const ui_event &e)

@@ -1,6 +1,7 @@
 // The title screen: the battles in their order, each with a small picture
 // of its map, the armies' sizes and the player's best result, then
-// "Watch a replay" where the host lists replays, "Settings" and "Quit";
+// "Random battle", "Watch a replay" where the host lists replays,
+// "Settings" and "Quit";
 // the chosen battle's map, army and brief beside and under the list. Those
 // last rows always show; the battles above them scroll, with a mark beside
 // the list where more lie above or below.
@@ -33,6 +34,7 @@ public:
 
 private:
     int items() const;
+    int after_battles(int i) const;
     int battle_rows() const;
     int row_of(int i) const;
     int item_at(int x, int y) const;

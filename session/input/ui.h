@@ -6,6 +6,9 @@
 // for the assist.
 #pragma once
 
+#include <string>
+#include <utility>
+
 namespace session {
 
 enum class ui_key {
@@ -30,8 +33,9 @@ enum class ui_key {
 };
 
 struct ui_event {
-    // pointer_gone: the pointer left the picture.
-    enum kind_t { key, pointer, pointer_gone, button_down, button_up, close } kind = key;
+    // pointer_gone: the pointer left the picture; paste: text pasted (Ctrl+V
+    // in the window, the browser's paste in the page).
+    enum kind_t { key, pointer, pointer_gone, button_down, button_up, close, paste } kind = key;
     ui_key what = ui_key::none;   // key: which
     int ch = 0;                   // key: the character, lower case
     bool repeat = false;          // key: its automatic repeat
@@ -40,6 +44,7 @@ struct ui_event {
     bool keep_group = false;
     int x = 0, y = 0;   // pointer, buttons: the game pixel under the pointer
     int button = 0;     // buttons: 1 the main, 2 the secondary
+    std::string text;   // paste: what was pasted
 
     static ui_event key_of(ui_key k, int c = 0)
     {
@@ -58,7 +63,17 @@ struct ui_event {
         e.button = button;
         return e;
     }
+    static ui_event pasted(std::string t)
+    {
+        ui_event e;
+        e.kind = paste;
+        e.text = std::move(t);
+        return e;
+    }
     bool is_char(int c) const { return kind == key && what == ui_key::character && ch == c; }
+    // The character a key types into a field of text, or 0: the page's H
+    // is its help key but types an h.
+    int typed() const { return kind == key && (what == ui_key::character || what == ui_key::help) ? ch : 0; }
 };
 
 // A digit 1..9 as a group's number; 0 for anything else.

@@ -128,6 +128,16 @@ bool parse_event(const std::string &text, event &e, std::string &why)
             return false;
         }
         e.kind = event_kind::type;
+    } else if (kind == "paste") {
+        bool printable = true;
+        for (char c : w[2])
+            printable = printable && static_cast<unsigned char>(c) >= ' ' && c != 127;
+        if (w[2].size() > PASTE_MOST || !printable) {
+            why = "paste wants a text of at most " + std::to_string(PASTE_MOST) + " characters, without blanks";
+            return false;
+        }
+        e.kind = event_kind::paste;
+        e.text = w[2];
     } else if (kind == "press" || kind == "release") {
         const key_codes *k = nullptr;
         for (const auto &named : named_keys)
@@ -163,6 +173,7 @@ std::string event_line(const event &e)
     case event_kind::mouse: return line + "mouse " + std::to_string(e.a) + " " + std::to_string(e.b);
     case event_kind::buttons: return line + "buttons " + std::to_string(e.a);
     case event_kind::type: return line + "type " + char_word(e.a);
+    case event_kind::paste: return line + "paste " + e.text;
     case event_kind::press:
     case event_kind::release:
         if (e.b >= 1 && e.b <= HOST_KEYS)
@@ -204,6 +215,7 @@ void apply(const event &e)
         break;
     case event_kind::buttons: MouseButtonStatus = e.a; break;
     case event_kind::type: kit::console_put(static_cast<unsigned char>(e.a)); break;
+    case event_kind::paste: break;
     case event_kind::press:
     case event_kind::release:
         if (e.a)

@@ -6,7 +6,7 @@
 
 namespace session {
 
-enum class event_kind { mouse, buttons, type, press, release };
+enum class event_kind { mouse, buttons, type, press, release, paste };
 
 struct event {
     long pass;
@@ -16,6 +16,7 @@ struct event {
                 // without one), and for a host key its number in
                 // host_keys from 1 (0 for the trap's keys)
     int line;
+    std::string text = {};   // paste: the text pasted, which only a front end hears
 };
 
 // Reads the script; on a bad line returns false with a message that names
@@ -29,7 +30,11 @@ bool parse_event(const std::string &text, event &e, std::string &why);
 // The line that parse_event reads back as `e`, without a line end.
 std::string event_line(const event &e);
 
-// Puts the event's effect in place, as the interrupt handlers would have.
+// The longest text a paste event holds.
+constexpr size_t PASTE_MOST = 64;
+
+// Puts the event's effect in place, as the interrupt handlers would have
+// (a paste has none: the game hears no paste).
 void apply(const event &e);
 
 // The names of the keys that press and release take, by state byte of the

@@ -2,14 +2,19 @@
 // title screen plays as it does with --map, the same seed and the input
 // shifted by the menu's frames; play again and the next battle; a pause
 // and the help take no pass; the assist's box, groups and double-click
-// select what they should; and the settings and progress it meets damaged.
+// select what they should; the random battle of a code typed or pasted on
+// its screen; and the settings and progress it meets damaged.
 #include "session/campaign/ladder.h"
+#include "session/skirmish/code.h"
 #include "tests/scenario/sim_support.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -526,6 +531,133 @@ TEST(Menu, DamagedSettingsAndProgressGiveAWarningEachAndTheGameGoesOn)
     r = sim(dir, "2 type #13\n", "--menu --seed 1", dir + "/home");
     EXPECT_EQ(r.out.find("progress"), std::string::npos) << r.out;
     EXPECT_NE(text_of(dir + "/home/state/vorn/progress").find("wins = 2"), std::string::npos);
+}
+
+// ---- The random battle screen ---------------------------------------------
+
+// From the title screen to the random battle screen (Down to Quit, Up past
+// Settings, Enter), its field emptied: the frame after.
+std::string to_random_screen()
+{
+    std::string s;
+    for (int f = 1; f <= 30; f++)
+        s += std::to_string(f) + " press down\n";
+    s += "31 press up\n32 press up\n33 type #13\n";
+    for (int k = 0; k < 24; k++)
+        s += "40 press backspace\n";
+    return s;
+}
+constexpr long ON_RANDOM_SCREEN = 41;
+
+// The code typed key by key from frame `at`, in lower case and without its
+// dashes; the frame after.
+long type_code(std::string &script, const std::string &code, long at)
+{
+    for (char c : code)
+        if (c != '-')
+            script += std::to_string(at++) + " type " + static_cast<char>(std::tolower(c)) + "\n";
+    return at;
+}
+
+std::string random_code()
+{
+    session::skirmish_choices c;
+    c.land = session::land_kind::village;
+    c.seed = 4242;
+    return session::skirmish_code(c);
+}
+
+TEST(RandomScreen, ACodeTypedOrPastedPlaysItsBattleAsRandomDoes)
+{
+    const std::string data = fixture::build_data_dir(), code = random_code();
+    const std::string battle = "5 mouse 134 136\n5 buttons 1\n6 buttons 0\n40 type esc\n";
+    struct case_t {
+        const char *what;
+        std::function<long(std::string &, long)> enter;   // the frame of the Enter that begins it
+        const char *level;
+    };
+    const case_t cases[] = {
+        {"typed", [&](std::string &s, long at) { return type_code(s, code, at); }, "normal"},
+        {"pasted",
+         [&](std::string &s, long at) {
+             s += std::to_string(at) + " paste " + code + "\n";
+             return at + 1;
+         },
+         "normal"},
+        // Down to Level, Right to hard, Down to Play.
+        {"typed, at the hard level",
+         [&](std::string &s, long at) {
+             at = type_code(s, code, at);
+             for (const char *k : {"down", "down", "down", "right", "down", "down"})
+                 s += std::to_string(at++) + " press " + k + "\n";
+             return at;
+         },
+         "hard"},
+    };
+    for (const case_t &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string script = to_random_screen();
+        long at = c.enter(script, ON_RANDOM_SCREEN);
+        script += std::to_string(at) + " type #13\n" + shifted(battle, at);
+        run_out m = sim(data, script, "--menu --seed 7");
+        run_out plain = sim(data, battle, "--random " + code + " --level " + c.level + " --seed 7");
+        ASSERT_EQ(m.status, 0) << m.out;
+        ASSERT_EQ(plain.status, 0) << plain.out;
+        auto b = begun(m.out);
+        ASSERT_EQ(b.size(), 1u) << m.out;
+        EXPECT_EQ(b[0].second, "7");
+        EXPECT_NE(m.out.find(std::string(c.level) + " level"), std::string::npos) << m.out;
+        EXPECT_GT(plain.trace.size(), 1000u);
+        EXPECT_TRUE(m.trace == plain.trace) << "the traces differ";
+    }
+}
+
+std::vector<std::uint32_t> png_pixels(const std::string &path)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return {};
+    image.format = PNG_FORMAT_RGB;
+    std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr))
+        return {};
+    std::vector<std::uint32_t> px;
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+        px.push_back(static_cast<std::uint32_t>(rgb[i]) << 16 | static_cast<std::uint32_t>(rgb[i + 1]) << 8 |
+                     rgb[i + 2]);
+    return px;
+}
+
+// A code mistyped (its last letter, the check, wrong) is refused with the
+// line that says what a code looks like, and no battle begins; the screen
+// as its reference picture has it. With VORN_WRITE_REFERENCE set, the
+// picture is written as the new reference.
+TEST(RandomScreen, AMistypedCodeIsRefusedWithWhatACodeLooksLike)
+{
+    const std::string data = fixture::build_data_dir(), dir = fixture::temp_dir();
+    std::string code = random_code();
+    code.back() = code.back() == 'X' ? 'Y' : 'X';
+    std::string script = to_random_screen();
+    long at = type_code(script, code, ON_RANDOM_SCREEN);
+    script += std::to_string(at) + " type #13\n" + std::to_string(at + 5) + " mouse 160 120\n";
+    const std::string shot = dir + "/refused.png";
+    run_out m = sim(data, script, "--menu --seed 7 --shot " + std::to_string(at + 3) + ":" + shot);
+    ASSERT_EQ(m.status, 0) << m.out;
+    EXPECT_TRUE(begun(m.out).empty()) << m.out;
+
+    const std::string ref = std::string(VORN_REFERENCE_DIR) + "/random-refused.png";
+    if (std::getenv("VORN_WRITE_REFERENCE")) {
+        fs::copy_file(shot, ref, fs::copy_options::overwrite_existing);
+        GTEST_SKIP() << "wrote " << ref;
+    }
+    std::vector<std::uint32_t> got = png_pixels(shot), want = png_pixels(ref);
+    ASSERT_EQ(got.size(), 320u * 240u) << shot;
+    ASSERT_EQ(want.size(), got.size()) << ref;
+    int differ = 0;
+    for (size_t i = 0; i < got.size(); i++)
+        differ += got[i] != want[i];
+    EXPECT_EQ(differ, 0) << "pixels differ from " << ref << "; the picture drawn is " << shot;
 }
 
 }

@@ -1,11 +1,14 @@
 // The front end's screens on their own, with a small world: which row the
 // title screen chooses at launch and what the pointer does to it, and its
-// last rows always within reach of a click; the settings' list scrolling;
-// the battle's pace as the front end hands it to the device.
+// last rows always within reach of a click; the random battle screen's
+// field and choices; the settings' list scrolling; the battle's pace as the
+// front end hands it to the device.
 #include "session/front/battle_front.h"
+#include "session/front/random_screen.h"
 #include "session/front/settings_screen.h"
 #include "session/store/store.h"
 #include "session/front/title_screen.h"
+#include "session/skirmish/code.h"
 
 #include "session/front/look.h"
 
@@ -14,6 +17,8 @@
 #include "tests/support/fixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <cctype>
 
 namespace {
 
@@ -89,9 +94,10 @@ TEST(TitleScreen, SettingsAndQuitStayInSightWhateverTheList)
             TitleScreen t(w);
             t.list_replays(replays);
             t.launch();
-            int extras = replays ? 3 : 2, rows = std::min(battles + extras, look::MAX_ROWS);
-            // The last row is Quit, the one before Settings, with the first
-            // battle still shown, and after going down the list too.
+            int extras = replays ? 4 : 3, rows = std::min(battles + extras, look::MAX_ROWS);
+            // The last row is Quit, the one before Settings, and Random
+            // battle first after the battles, with the first battle still
+            // shown, and after going down the list too.
             for (int downs : {0, battles - 1}) {
                 for (int i = 0; i < downs; i++)
                     t.event(ui_event::key_of(ui_key::down));
@@ -101,6 +107,9 @@ TEST(TitleScreen, SettingsAndQuitStayInSightWhateverTheList)
                 go settings = t.event(on_row(rows - 2, ui_event::button_down));
                 EXPECT_EQ(settings.kind, go::show) << battles << " battles, down " << downs;
                 EXPECT_EQ(settings.to, screen_id::settings);
+                go random = t.event(on_row(rows - extras, ui_event::button_down));
+                EXPECT_EQ(random.kind, go::show);
+                EXPECT_EQ(random.to, screen_id::random);
                 // The battle chosen is on a row of its own above them.
                 t.choose_battle(downs);
                 go battle = t.event(ui_event::key_of(ui_key::enter));
@@ -108,6 +117,103 @@ TEST(TitleScreen, SettingsAndQuitStayInSightWhateverTheList)
                 EXPECT_EQ(battle.battle, downs);
             }
         }
+}
+
+// ---- The random battle screen ---------------------------------------------
+
+ui_event typed(int c) { return ui_event::key_of(ui_key::character, c); }
+
+skirmish_choices code_choices(const std::string &code)
+{
+    skirmish_choices c;
+    std::string why;
+    EXPECT_TRUE(read_skirmish_code(code, c, why)) << code << ": " << why;
+    return c;
+}
+
+// What the player does to the field and the choices, and the code it leaves.
+TEST(RandomScreen, TheFieldTakesACodeAndTheChoicesMakeOne)
+{
+    skirmish_choices made;
+    made.land = land_kind::river;
+    made.size = army_size::large;
+    made.seed = 777;
+    const std::string code = skirmish_code(made);
+    std::string bare;   // lower case, without the dashes
+    for (char c : code)
+        if (c != '-')
+            bare += static_cast<char>(std::tolower(c));
+
+    front_world w;
+    uint32_t seeds = 100;
+    RandomScreen r(w, [&] { return seeds++; });
+    r.enter();
+    const skirmish_choices first = code_choices(r.code());
+    EXPECT_EQ(first.seed, 100u);
+    EXPECT_EQ(first.land, land_kind::field);
+
+    auto emptied = [&] {
+        for (int k = 0; k < 30; k++)
+            r.event(ui_event::key_of(ui_key::backspace));
+        EXPECT_EQ(r.code(), "");
+    };
+    // Typed in lower case without the dashes, from any row, or pasted with
+    // blanks around it: the code's battle; the page's H types an h.
+    emptied();
+    r.event(ui_event::key_of(ui_key::down));
+    for (char c : bare)
+        r.event(c == 'h' ? ui_event::key_of(ui_key::help, 'h') : typed(c));
+    EXPECT_EQ(r.row(), RandomScreen::CODE);
+    EXPECT_EQ(code_choices(r.code()).seed, 777u);
+    emptied();
+    r.event(ui_event::pasted("  " + code + "\n"));
+    EXPECT_EQ(r.code(), code);
+    // A choice changed: the code follows with the same seed.
+    r.event(ui_event::key_of(ui_key::down));
+    r.event(ui_event::key_of(ui_key::right));
+    skirmish_choices now = code_choices(r.code());
+    EXPECT_EQ(now.land, land_kind::hills);
+    EXPECT_EQ(now.size, army_size::large);
+    EXPECT_EQ(now.seed, 777u);
+    // A new code: the same land and armies on a new seed.
+    for (int k = 0; k < 3; k++)
+        r.event(ui_event::key_of(ui_key::down));
+    ASSERT_EQ(r.row(), RandomScreen::NEW_CODE);
+    r.event(ui_event::key_of(ui_key::enter));
+    now = code_choices(r.code());
+    EXPECT_EQ(now.land, land_kind::hills);
+    EXPECT_EQ(now.seed, 101u);
+    // Play takes it; the level goes with it.
+    r.event(ui_event::key_of(ui_key::up));
+    r.event(ui_event::key_of(ui_key::left));
+    EXPECT_EQ(r.level(), 0);
+    r.event(ui_event::key_of(ui_key::down));
+    r.event(ui_event::key_of(ui_key::down));
+    go play = r.event(ui_event::key_of(ui_key::enter));
+    EXPECT_EQ(play.kind, go::play);
+    EXPECT_EQ(play.battle, RANDOM_BATTLE);
+    // Back again, the last code is still there.
+    std::string kept = r.code();
+    r.enter();
+    EXPECT_EQ(r.code(), kept);
+}
+
+// What is no code is refused at Play with what a code looks like, and
+// nothing is played; a paste longer than any code is cut, not kept whole.
+TEST(RandomScreen, WhatIsNoCodeIsRefused)
+{
+    for (const std::string &text :
+         std::vector<std::string>{"", "2J60", "2J60-2D6R-VWQ-2J60", "hello world", std::string(5000, '7')}) {
+        SCOPED_TRACE(text.substr(0, 40));
+        front_world w;
+        RandomScreen r(w, [] { return 5u; });
+        r.enter();
+        r.event(ui_event::pasted(text));
+        EXPECT_LE(r.code().size(), 20u);
+        go play = r.event(ui_event::key_of(ui_key::enter));
+        EXPECT_EQ(play.kind, go::stay);
+        EXPECT_NE(w.message.find(CODE_LOOKS), std::string::npos) << w.message;
+    }
 }
 
 // More settings than the screen has lines for: they scroll, each can be

@@ -1,0 +1,243 @@
+#include "session/front/random_screen.h"
+
+#include "session/draw/font.h"
+#include "session/front/look.h"
+#include "session/skirmish/code.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+
+namespace session {
+
+using namespace look;
+
+namespace {
+
+constexpr int ROWS_TOP = 44, ROW_STEP = 14;
+// A code is 13 characters with its dashes; a little more leaves room for
+// spaces and mistakes, and nothing longer is kept.
+constexpr size_t FIELD_MAX = 20;
+
+const char *const LABELS[RandomScreen::ROWS] = {"Code", "Land", "Armies", "Level", "A new code", "Play", "Back"};
+const char *const HELP[RandomScreen::ROWS] = {
+    "Type or paste a code (Ctrl+V) to play its battle again, as anyone with the code does.",
+    "Open field, woods, a river with fords, hills and walls, a village or a fort.",
+    "Small armies of 10 to 15 a side, medium of 30 to 60, large of 100 to 200.",
+    "Easy, normal or hard: the computer's army a quarter smaller, as made, or a quarter larger.",
+    "The same land and armies on ground never seen before.",
+    "The battle of the code, at the level chosen.",
+    "Back to the title screen.",
+};
+
+// A pasted text without the spaces around it, up to the field's length.
+std::string trimmed(const std::string &text)
+{
+    size_t first = 0, last = text.size();
+    while (first < last && std::isspace(static_cast<unsigned char>(text[first])))
+        first++;
+    while (last > first && std::isspace(static_cast<unsigned char>(text[last - 1])))
+        last--;
+    std::string t = text.substr(first, std::min(last - first, FIELD_MAX));
+    for (char &c : t)
+        if (!std::isprint(static_cast<unsigned char>(c)))
+            c = '?';
+    return t;
+}
+
+template <class E> E stepped(E value, int by, size_t count)
+{
+    int n = static_cast<int>(count);
+    return static_cast<E>((static_cast<int>(value) + by % n + n) % n);
+}
+
+}
+
+uint32_t seed_from_clock()
+{
+    auto now = std::chrono::system_clock::now().time_since_epoch();
+    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+}
+
+RandomScreen::RandomScreen(front_world &world, std::function<uint32_t()> seed) : world(world), new_seed(std::move(seed))
+{
+}
+
+void RandomScreen::enter()
+{
+    selected = CODE;
+    world.message.clear();
+    if (world.chosen)
+        level_ = world.chosen->level;
+    // The first time a battle never seen; after that the last one's code.
+    if (!entered) {
+        choices.seed = new_seed();
+        choices_changed();
+    }
+    entered = true;
+}
+
+void RandomScreen::choices_changed()
+{
+    typed = skirmish_code(choices);
+    world.message.clear();
+}
+
+void RandomScreen::type_code(const std::string &text)
+{
+    typed = text;
+    world.message.clear();
+    skirmish_choices c;
+    std::string why;
+    if (read_skirmish_code(typed, c, why))
+        choices = c;
+}
+
+void RandomScreen::draw(canvas &c) const
+{
+    const artwork &art = world.art;
+    const std::uint32_t gold = nearest_colour(art, 0xFFD040), red = nearest_colour(art, 0xE8403C);
+    c.text_centred(VIEW_X + VIEW_W / 2, VIEW_Y + 10, "Random battle", WHITE, 2);
+    skirmish_choices shown;
+    std::string why;
+    const bool is_code = read_skirmish_code(typed, shown, why);
+    for (int r = 0; r < ROWS; r++) {
+        int y = ROWS_TOP + r * ROW_STEP;
+        bool on = r == selected;
+        if (r == NEW_CODE)
+            c.fill(LIST_X - 4, y - 5, LIST_W + 4, 1, nearest_colour(art, 0x505050));
+        if (on)
+            c.fill(LIST_X - 4, y - 3, LIST_W + 4, ROW_STEP - 1, nearest_colour(art, 0x2C4C80));
+        c.text(LIST_X, y, LABELS[r], on ? WHITE : GREY);
+        std::string v;
+        std::uint32_t colour = on ? gold : GREY;
+        switch (r) {
+        case CODE:
+            v = typed + (on ? "_" : "");
+            colour = is_code ? gold : red;
+            break;
+        case LAND: v = land_words().words[static_cast<size_t>(choices.land)]; break;
+        case SIZE: v = size_words().words[static_cast<size_t>(choices.size)]; break;
+        case LEVEL: v = level_key(level_); break;
+        default: break;
+        }
+        if (v.empty())
+            continue;
+        if (on && r != CODE)
+            v = "< " + v + " >";
+        c.text(LIST_X + LIST_W - 4 - text_width(v, 1), y, v, colour);
+    }
+    int y = ROWS_TOP + ROWS * ROW_STEP + 4;
+    const bool told = !world.message.empty();
+    for (const std::string &l : wrap_text(told ? world.message : HELP[selected], 36))
+        if (y < HINT_Y - 10) {
+            c.text(LIST_X - 2, y, l, told ? red : GREY);
+            y += 10;
+        }
+    c.text_centred(VIEW_X + VIEW_W / 2, HINT_Y, "Type a code - Esc goes back", DARK);
+}
+
+int RandomScreen::row_at(int x, int y) const
+{
+    int hx = hot_x(x), hy = hot_y(y);
+    if (hx < LIST_X - 4 || hx >= LIST_X + LIST_W || hy < ROWS_TOP - 3)
+        return -1;
+    int r = (hy - ROWS_TOP + 3) / ROW_STEP;
+    return r < ROWS ? r : -1;
+}
+
+void RandomScreen::move_to(int r) { selected = std::clamp(r, 0, ROWS - 1); }
+
+// Left and Right on a choice: the code follows it.
+void RandomScreen::change(int by)
+{
+    switch (selected) {
+    case LAND: choices.land = stepped(choices.land, by, land_words().words.size()); break;
+    case SIZE: choices.size = stepped(choices.size, by, size_words().words.size()); break;
+    case LEVEL: level_ = (level_ + by % LEVELS + LEVELS) % LEVELS; return;
+    default: return;
+    }
+    choices_changed();
+}
+
+go RandomScreen::take(int by)
+{
+    switch (selected) {
+    case NEW_CODE:
+        choices.seed = new_seed();
+        choices_changed();
+        return {};
+    case CODE:
+    case PLAY: {
+        skirmish_choices c;
+        std::string why;
+        if (!read_skirmish_code(typed, c, why)) {
+            why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
+            world.message = why;
+            return {};
+        }
+        return go::battle_at(RANDOM_BATTLE);
+    }
+    case BACK: return go::screen(screen_id::title);
+    default: change(by); return {};
+    }
+}
+
+// A key that types into the field, wherever the choice stands.
+bool RandomScreen::typed_into(const ui_event &e)
+{
+    if (e.kind == ui_event::paste) {
+        type_code(trimmed(e.text));
+        selected = CODE;
+        return true;
+    }
+    if (e.kind != ui_event::key)
+        return false;
+    if (e.what == ui_key::backspace) {
+        if (!typed.empty())
+            type_code(typed.substr(0, typed.size() - 1));
+        selected = CODE;
+        return true;
+    }
+    int ch = e.typed();
+    if (!(std::isalnum(ch) || ch == '-'))
+        return false;
+    if (typed.size() < FIELD_MAX)
+        type_code(typed + static_cast<char>(std::toupper(ch)));
+    selected = CODE;
+    return true;
+}
+
+go RandomScreen::event(const ui_event &e)
+{
+    if (typed_into(e))
+        return {};
+    switch (e.kind) {
+    case ui_event::pointer:
+        if (int r = row_at(e.x, e.y); r >= 0)
+            move_to(r);
+        return {};
+    case ui_event::button_down:
+        if (int r = row_at(e.x, e.y); r >= 0) {
+            move_to(r);
+            return take(e.button == 2 ? -1 : 1);
+        }
+        return {};
+    case ui_event::key:
+        switch (e.what) {
+        case ui_key::up: move_to(selected - 1); break;
+        case ui_key::down:
+        case ui_key::tab: move_to(selected + 1); break;
+        case ui_key::left:
+        case ui_key::right: change(e.what == ui_key::left ? -1 : 1); break;
+        case ui_key::enter:
+        case ui_key::space: return e.repeat ? go{} : take(1);
+        case ui_key::esc: return e.repeat ? go{} : go::screen(screen_id::title);
+        default: break;
+        }
+        return {};
+    default: return {};
+    }
+}
+
+}
