@@ -45,7 +45,8 @@ std::string trimmed(const std::string &text)
     return t;
 }
 
-template <class E> E stepped(E value, int by, size_t count)
+template <class E>
+E stepped(E value, int by, size_t count)
 {
     int n = static_cast<int>(count);
     return static_cast<E>((static_cast<int>(value) + by % n + n) % n);

@@ -139,10 +139,10 @@ class Runner:
         check(r.returncode == 0, "vorn-sim --menu failed (%d): %s %s" % (r.returncode, r.stdout, r.stderr))
         return Image.open(base + ".png").convert("RGB")
 
-    def run(self, script, passes, shots=(), trace=False, seed=1):
+    def run(self, script, passes, shots=(), trace=False, seed=1, extra=()):
         self.runs += 1
         base = os.path.join(self.work, "sim%d" % self.runs)
-        cmd = [self.sim, "--data", self.data, "--seed", str(seed), "--passes", str(passes)]
+        cmd = [self.sim, "--data", self.data, "--seed", str(seed), "--passes", str(passes)] + list(extra)
         if script is not None:
             with open(base + ".script", "w") as f:
                 f.write(script)
@@ -1481,6 +1481,68 @@ def case_keyboard(ctx):
         say("360 px: no sideways scroll")
 
 
+# ---- Random battles ------------------------------------------------------
+
+# A random battle's code, as vorn-mod generate --land village --seed 4242
+# prints it.
+RANDOM_CODE = "3000-000G-J8K"
+
+
+def paste(d, text):
+    """The browser's paste of `text` onto the element with the focus."""
+    d.execute_script("var t = new DataTransfer(); t.setData('text/plain', arguments[0]);"
+                     "document.activeElement.dispatchEvent(new ClipboardEvent('paste',"
+                     " {clipboardData: t, bubbles: true, cancelable: true}));", text)
+
+
+def case_random(ctx):
+    """?random=CODE plays the code's battle as vorn-sim --random does, a code
+    mistyped is refused with what a code looks like, and a code pasted on
+    the title screen's Random battle is the runner's paste."""
+    want = ctx.runner.run(None, 60, shots=(60,), extra=("--random", RANDOM_CODE))["pictures"][60]
+    title = ctx.runner.menu_picture()
+    # Down to Quit, Up past Settings to Random battle, Enter, the code
+    # pasted with blanks around it.
+    menu = ["%d press down" % f for f in range(1, 21)] + ["21 press up", "22 press up", "23 type #13",
+                                                         "30 paste %s" % RANDOM_CODE, "32 mouse 160 120"]
+    pasted = menu_shots(ctx.runner, "\n".join(menu) + "\n", (31,))[31]
+    with serve(ctx.site.dir) as url, browser(ctx.work) as d:
+        # The sides' colours over the mini-map are the front end's, which
+        # the runner's picture of --random has not.
+        d.get(url + "index.html?bare=1")
+        d.execute_script("localStorage.setItem('vorn.settings.toml', 'minimap_sides = false\\n')")
+        d.get(url + "index.html?seed=1&passes=60&bare=1&random=" + RANDOM_CODE.lower().replace("-", ""))
+        s = stopped(d)
+        check(s["problem"] is None and s["pass"] == 60, "?random=: %s" % s)
+        same_picture(canvas_picture(d), want, "?random=%s, pass 60" % RANDOM_CODE)
+        say("?random=%s: the canvas is vorn-sim --random's picture" % RANDOM_CODE)
+
+        d.execute_script("localStorage.clear()")
+        for code in (RANDOM_CODE[:-1] + "X", "2J60", "..%2Fvornmap"):
+            d.get(url + "index.html?bare=1&random=" + code)
+            on_screen(d, "title")
+            problem = d.execute_script("return window.vornProblem") or ""
+            check("a battle's code is 11 letters and digits" in problem,
+                  "?random=%s: the page says %r" % (code, problem))
+            check(d.execute_script("return window.vornPass") == -1, "?random=%s: a battle began" % code)
+            time.sleep(0.2)
+            same_picture(canvas_picture(d), title, "?random=%s: the title screen" % code)
+            say("?random=%s: refused, %r" % (code, problem))
+
+        d.get(url + "index.html?bare=1&seed=1")
+        on_screen(d, "title")
+        ActionChains(d).send_keys("\ue010\ue013\ue013\ue007").perform()
+        on_screen(d, "random")
+        paste(d, "  %s\n" % RANDOM_CODE)
+        time.sleep(0.3)
+        same_picture(canvas_picture(d), pasted, "the code pasted")
+        say("the code pasted on the Random battle screen: vorn-sim --menu's picture")
+        ActionChains(d).send_keys("\ue007").perform()
+        on_screen(d, "battle")
+        passes_later(d, 10)
+        say("Enter plays it")
+
+
 # ---- Installed, and offline ----------------------------------------------
 
 def case_app(ctx):
@@ -1526,7 +1588,7 @@ def case_app(ctx):
 CASES = {"pictures": case_pictures, "input": case_input, "pacing": case_pacing, "parameters": case_parameters,
          "sounds": case_sounds, "title": case_title, "replays": case_replays, "statistics": case_statistics,
          "site": case_site, "touch": case_touch, "keyboard": case_keyboard, "music": case_music, "app": case_app,
-         "lesson": case_lesson}
+         "lesson": case_lesson, "random": case_random}
 
 
 class Context:
