@@ -2,8 +2,8 @@
 // JSON, and the heat map of the squares the army gathered on.
 #pragma once
 
-#include "tools/lab/lab.h"
-#include "tools/lab/pool.h"
+#include "session/lab/lab.h"
+#include "session/lab/pool.h"
 
 #include "session/campaign/battle.h"
 

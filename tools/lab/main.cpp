@@ -1,10 +1,10 @@
 // vorn-lab: plays families of plans through a battle headless, as a
 // player's hand would give them, and tells how each family fares. Its
 // options are the table of options.cpp.
-#include "tools/lab/lab.h"
+#include "session/lab/lab.h"
 #include "tools/lab/lab_report.h"
 #include "tools/lab/options.h"
-#include "tools/lab/pool.h"
+#include "session/lab/pool.h"
 
 #include "game/path/path.h"
 #include "session/base/lines.h"

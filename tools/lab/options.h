@@ -1,7 +1,7 @@
 // vorn-lab's options, as one table (session/base/option_table.h).
 #pragma once
 
-#include "tools/lab/lab.h"
+#include "session/lab/lab.h"
 
 #include "session/base/option_table.h"
 

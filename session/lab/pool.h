@@ -3,7 +3,7 @@
 // untouched state whatever ran before it and on whichever core.
 #pragma once
 
-#include "tools/lab/lab.h"
+#include "session/lab/lab.h"
 
 #include "session/campaign/staged.h"
 

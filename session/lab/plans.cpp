@@ -1,4 +1,4 @@
-#include "tools/lab/plans.h"
+#include "session/lab/plans.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "tools/lab/pool.h"
+#include "session/lab/pool.h"
 
-#include "tools/lab/lab_host.h"
+#include "session/lab/lab_host.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,5 +1,5 @@
 // The ground under the plans, and the parameters each plan is given.
-#include "tools/lab/lab.h"
+#include "session/lab/lab.h"
 
 #include <algorithm>
 #include <deque>

@@ -4,7 +4,7 @@
 // on the mini-map first whenever the square is not in the view.
 #pragma once
 
-#include "tools/lab/lab.h"
+#include "session/lab/lab.h"
 
 #include <deque>
 #include <vector>

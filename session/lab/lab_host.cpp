@@ -1,7 +1,7 @@
-#include "tools/lab/lab_host.h"
+#include "session/lab/lab_host.h"
 
-#include "tools/lab/hand.h"
-#include "tools/lab/plans.h"
+#include "session/lab/hand.h"
+#include "session/lab/plans.h"
 
 #include "session/replay/recording.h"
 #include "session/run/driver.h"

@@ -1,4 +1,4 @@
-#include "tools/lab/hand.h"
+#include "session/lab/hand.h"
 
 #include <algorithm>
 #include <cstdlib>

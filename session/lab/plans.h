@@ -2,8 +2,8 @@
 // pass and, whenever the hand is free, decides what it does next.
 #pragma once
 
-#include "tools/lab/hand.h"
-#include "tools/lab/lab.h"
+#include "session/lab/hand.h"
+#include "session/lab/lab.h"
 
 #include <memory>
 

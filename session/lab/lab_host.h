@@ -3,7 +3,7 @@
 // runner's script would put them, and are kept as that script.
 #pragma once
 
-#include "tools/lab/lab.h"
+#include "session/lab/lab.h"
 
 #include "session/campaign/staged.h"
 
