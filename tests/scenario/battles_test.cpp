@@ -148,14 +148,15 @@ TEST(ShippedBattles, WonByThePlayerWhoGathersTheArmy)
     struct plan {
         const char *battle;
         int rally_x, rally_y;   // where the army about (x, y) is sent at the start
-        int x, y;               // the corner of the 12 x 12 squares the army to send stands in
+        int x, y, side;         // the square of squares the army to send stands in: its corner and side
     } plans[] = {
-        {"lesson", 9, 5, 0, 0},      // the middle of the camp's east side
-        {"islet", 21, 21, 0, 0},     // the islet, over its ford
-        {"field", 0, 2, 0, 0},       // the corner behind the army
-        {"relief", 26, 67, 68, 7},   // the column, into the farmstead by its gate
-        {"ambush", 4, 7, 0, 0},      // the road, by the south-west band's trail
-        {"siege", 47, 9, 44, 8},     // the back of the fort's yard, under the north wall
+        {"lesson", 9, 5, 0, 0, 12},     // the middle of the camp's east side
+        {"islet", 21, 21, 0, 0, 12},    // the islet, over its ford
+        {"field", 0, 2, 0, 0, 12},      // the corner behind the army
+        {"relief", 26, 67, 68, 7, 12},  // the column, into the farmstead by its gate
+        {"ambush", 4, 7, 0, 0, 12},     // the road, by the south-west band's trail
+        {"ford", 41, 47, 0, 0, 100},    // over the ford, at its west end; the camp and the posts along the bank
+        {"siege", 47, 9, 44, 8, 12},    // the back of the fort's yard, under the north wall
     };
     // Every battle of the ladder has its plan here.
     for (const std::string &name : shipped_battles())
@@ -173,8 +174,9 @@ TEST(ShippedBattles, WonByThePlayerWhoGathersTheArmy)
         // a selection alone, the rest with Left Shift held) and orders each
         // selection to one square.
         std::vector<square> army = units_of(fixture::read_file(battle_path(p.battle)), true);
-        army.erase(std::remove_if(army.begin(), army.end(),
-                                  [&](square s) { return s.x < p.x || s.y < p.y || s.x > p.x + 11 || s.y > p.y + 11; }),
+        army.erase(std::remove_if(
+                       army.begin(), army.end(),
+                       [&](square s) { return s.x < p.x || s.y < p.y || s.x >= p.x + p.side || s.y >= p.y + p.side; }),
                    army.end());
         std::stable_sort(army.begin(), army.end(), [](square a, square b) {
             return std::make_pair(a.y / 11, a.x / 11) < std::make_pair(b.y / 11, b.x / 11);

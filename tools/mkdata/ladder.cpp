@@ -7,7 +7,7 @@
 
 namespace mk {
 
-std::vector<battle_def> ladder() { return {lesson(), river(), islet(), field(), relief(), ambush(), siege()}; }
+std::vector<battle_def> ladder() { return {lesson(), river(), islet(), field(), relief(), ambush(), ford(), siege()}; }
 
 toml::table medals(int quick, int left) { return toml::table{{"quick", quick}, {"left", left}}; }
 
