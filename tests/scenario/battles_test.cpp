@@ -150,13 +150,13 @@ TEST(ShippedBattles, WonByThePlayerWhoGathersTheArmy)
         int rally_x, rally_y;   // where the army about (x, y) is sent at the start
         int x, y, side;         // the square of squares the army to send stands in: its corner and side
     } plans[] = {
-        {"lesson", 9, 5, 0, 0, 12},     // the middle of the camp's east side
-        {"islet", 21, 21, 0, 0, 12},    // the islet, over its ford
-        {"field", 0, 2, 0, 0, 12},      // the corner behind the army
-        {"relief", 26, 67, 68, 7, 12},  // the column, into the farmstead by its gate
-        {"ambush", 4, 7, 0, 0, 12},     // the road, by the south-west band's trail
-        {"ford", 41, 47, 0, 0, 100},    // over the ford, at its west end; the camp and the posts along the bank
-        {"siege", 47, 9, 44, 8, 12},    // the back of the fort's yard, under the north wall
+        {"lesson", 9, 5, 0, 0, 12},      // the middle of the camp's east side
+        {"islet", 21, 21, 0, 0, 12},     // the islet, over its ford
+        {"field", 0, 2, 0, 0, 12},       // the corner behind the army
+        {"relief", 26, 67, 68, 7, 12},   // the column, into the farmstead by its gate
+        {"ambush", 4, 7, 0, 0, 12},      // the road, by the south-west band's trail
+        {"ford", 41, 47, 0, 0, 100},     // over the ford, at its west end; the camp and the posts along the bank
+        {"siege", 47, 9, 44, 8, 12},     // the back of the fort's yard, under the north wall
     };
     // Every battle of the ladder has its plan here.
     for (const std::string &name : shipped_battles())
