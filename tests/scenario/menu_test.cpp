@@ -83,14 +83,21 @@ std::vector<std::string> battles_of(const std::string &trace)
 }
 
 // The battles of the title screen, in its order: the data folder's ladder.
-std::vector<std::string> ladder_files(const std::string &data)
+std::vector<session::battle_entry> ladder_battles(const std::string &data)
 {
     fs::path back = fs::current_path();
     fs::current_path(data);
-    std::vector<std::string> warnings, files;
-    for (const session::battle_entry &b : session::battle_ladder(warnings))
-        files.push_back(b.file);
+    std::vector<std::string> warnings;
+    std::vector<session::battle_entry> battles = session::battle_ladder(warnings);
     fs::current_path(back);
+    return battles;
+}
+
+std::vector<std::string> ladder_files(const std::string &data)
+{
+    std::vector<std::string> files;
+    for (const session::battle_entry &b : ladder_battles(data))
+        files.push_back(b.file);
     return files;
 }
 
@@ -113,10 +120,11 @@ const std::string PLAYED = "20 mouse 134 136\n20 buttons 1\n21 buttons 0\n"
                            "90 press right\n110 release right\n130 mouse 200 239\n150 mouse 160 120\n"
                            "200 type esc\n";
 
-TEST(Menu, EachBattleBegunFromTheMenuPlaysAsWithMap)
+TEST(Menu, EachBattleBegunFromTheMenuPlaysAsWithBattle)
 {
     const std::string data = fixture::build_data_dir();
     // The order of the title screen: the ladder's.
+    std::vector<session::battle_entry> battles = ladder_battles(data);
     std::vector<std::string> files = ladder_files(data);
     ASSERT_GE(files.size(), 2u);
     for (size_t k = 0; k < files.size(); k++) {
@@ -129,7 +137,8 @@ TEST(Menu, EachBattleBegunFromTheMenuPlaysAsWithMap)
         long at = static_cast<long>(k) + 3;
         menu += std::to_string(at) + " type #13\n";
         run_out m = sim(data, menu + shifted(PLAYED, at), "--menu --seed 7");
-        run_out plain = sim(data, PLAYED, "--map " + data + "/" + files[k] + " --seed 7");
+        // The battle as its file places it, at the settings' level.
+        run_out plain = sim(data, PLAYED, "--battle " + battles[k].id + " --seed 7");
         ASSERT_EQ(m.status, 0) << m.out;
         ASSERT_EQ(plain.status, 0) << plain.out;
         auto b = begun(m.out);

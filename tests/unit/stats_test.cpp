@@ -1,6 +1,8 @@
 // The battle's figures: the rules they are counted by, the world as they
 // keep it from the first frame, the statistics screen of a fixed battle held
 // against its reference picture, and the report written whole or not at all.
+#include "session/campaign/battle.h"
+#include "session/campaign/compose.h"
 #include "session/figures/events.h"
 #include "session/figures/report.h"
 #include "session/figures/stats.h"
@@ -312,9 +314,20 @@ TEST(StatsScreen, IsReachedFromTheMenusBannerWithTheBattlesFigures)
         GTEST_SKIP() << "the default data is not built";
     std::string dir = fixture::temp_dir(), script = reference("field-won.script");
     std::string env = "XDG_CONFIG_HOME=" + dir + "/config XDG_STATE_HOME=" + dir + "/state ";
+    // The title screen plays the variant its seed picks: a seed that picks
+    // the first, where the armies stand as the map has them.
+    fixture::bytes text = fixture::read_file(data + "/battles/field.toml");
+    session::battle_def field;
+    std::string problem;
+    ASSERT_TRUE(session::battle_from_text("field", "field.toml", std::string(text.begin(), text.end()), field, problem))
+        << problem;
+    unsigned seed = 1;
+    while (session::variant_for_seed(seed, static_cast<int>(field.variants.size())) != 0)
+        seed++;
+    const std::string seeded = " --seed " + std::to_string(seed);
     // Where the battle ends, as the runner tells it.
     fixture::run_result plain = fixture::run(fixture::sim_path() + " --data " + data + " --map " + data +
-                                             "/battles/field.map --seed 1 --input " + script + " 2>&1");
+                                             "/battles/field.map" + seeded + " --input " + script + " 2>&1");
     std::smatch m;
     ASSERT_TRUE(std::regex_search(plain.out, m, std::regex("victory after [0-9:]+, at pass ([0-9]+)"))) << plain.out;
     const long end = 4 + std::stol(m[1]);   // the battle begins at frame 4 of the menu
@@ -338,8 +351,8 @@ TEST(StatsScreen, IsReachedFromTheMenusBannerWithTheBattlesFigures)
     std::string shots;
     for (long after : {45, 55, 65, 75})
         shots += " --shot " + std::to_string(end + after) + ":" + shot(after);
-    fixture::run_result r = fixture::run(env + fixture::sim_path() + " --data " + data + " --menu --seed 1 --input " +
-                                         dir + "/menu.script" + shots + " 2>&1");
+    fixture::run_result r = fixture::run(env + fixture::sim_path() + " --data " + data + " --menu" + seeded +
+                                         " --input " + dir + "/menu.script" + shots + " 2>&1");
     ASSERT_EQ(r.status, 0) << r.out;
 
     std::vector<std::uint32_t> want, stats, after_r, again, after_click;

@@ -1,5 +1,6 @@
 #include "tools/mkdata/battles.h"
 #include "tools/mkdata/painters.h"
+#include "tools/mkdata/placements.h"
 
 namespace mk {
 
@@ -43,15 +44,45 @@ std::vector<uint8_t> map()
     return finish(w, "field");
 }
 
+// Fourteen a side in a crescent facing the enemy, `gap` squares apart:
+// swordsmen in front, archers behind them, casters at the back.
+std::vector<Unit> crescent(int x, int y, int fx, int fy, bool north_south, int gap, bool player)
+{
+    std::vector<Unit> out;
+    auto put = [&](int ahead, int side, uint8_t code) {
+        int a = ahead * gap, s = side * gap;
+        out.push_back(north_south ? Unit{x + s * fx, y + a * fy, code} : Unit{x + a * fx, y + s * fy, code});
+    };
+    for (int side = -5; side <= 5; side += 2)
+        put(3, side, player ? P_SWORD : C_SWORD);
+    for (int side = -4; side <= 4; side += 2)
+        put(1, side, player ? P_BOW : C_BOW);
+    for (int side = -2; side <= 2; side += 2)
+        put(-1, side, player ? P_STAFF : C_STAFF);
+    return out;
+}
+
+void placements(toml::table &file)
+{
+    // From the west your army is camped loose, twice as far apart.
+    add_placements(
+        file,
+        {variant("From the north-west", {}, {}),
+         variant("West against east", crescent(8, 50, 1, 1, false, 2, true), crescent(93, 50, -1, 1, false, 1, false)),
+         variant("North against south", crescent(50, 6, 1, 1, true, 1, true), crescent(50, 93, 1, -1, true, 1, false))},
+        toml::table{{"easy", level({{"archers", -2}})}, {"hard", level({{"computer", 2}, {"archers", 1}})}});
+}
+
 }
 
 battle_def field()
 {
-    return {"field", map,
-            toml::table{{"name", "The open field"},
-                        {"brief", "Fourteen against fourteen on open ground, each army the other's mirror: close up, "
-                                  "and let them come to you."},
-                        {"medals", medals(20, 6)}}};
+    toml::table file{{"name", "The open field"},
+                     {"brief", "Fourteen against fourteen on open ground, each army the other's mirror: close up where "
+                               "you stand, and let them come to you."},
+                     {"medals", medals(20, 6)}};
+    placements(file);
+    return {"field", map, file};
 }
 
 }

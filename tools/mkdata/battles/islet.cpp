@@ -1,5 +1,6 @@
 #include "tools/mkdata/battles.h"
 #include "tools/mkdata/painters.h"
+#include "tools/mkdata/placements.h"
 
 namespace mk {
 
@@ -46,17 +47,40 @@ std::vector<uint8_t> map()
     return finish(w, "islet");
 }
 
+void placements(toml::table &file)
+{
+    // The hosts in two rows, swordsmen ahead, where the trees leave room.
+    const std::vector<Unit> east_south = {{87, 23, C_SWORD}, {89, 21, C_SWORD}, {92, 21, C_SWORD}, {93, 21, C_SWORD},
+                                          {88, 24, C_BOW},   {90, 24, C_BOW},   {91, 25, C_BOW},   {94, 24, C_BOW},
+                                          {22, 88, C_SWORD}, {22, 90, C_SWORD}, {21, 93, C_SWORD}, {22, 94, C_SWORD},
+                                          {23, 88, C_BOW},   {24, 90, C_BOW},   {23, 91, C_BOW},   {23, 95, C_BOW}};
+    const std::vector<Unit> far = {{90, 45, C_SWORD}, {92, 45, C_SWORD}, {94, 45, C_SWORD}, {96, 45, C_SWORD},
+                                   {90, 47, C_BOW},   {92, 47, C_BOW},   {94, 47, C_BOW},   {96, 47, C_BOW},
+                                   {45, 90, C_SWORD}, {45, 92, C_SWORD}, {45, 94, C_SWORD}, {44, 95, C_SWORD},
+                                   {47, 90, C_BOW},   {47, 92, C_BOW},   {47, 94, C_BOW},   {46, 95, C_BOW}};
+    // The camp as the map has it, and a rearguard by its south-east corner.
+    std::vector<Unit> camp = players_units(map());
+    for (const Unit &u : std::vector<Unit>{{8, 8, P_SWORD}, {9, 8, P_SWORD}, {8, 9, P_BOW}})
+        camp.push_back(u);
+    add_placements(file,
+                   {variant("From the north-east and the south-west", camp, {}),
+                    variant("From the east and the south", camp, east_south),
+                    variant("From the far east and the far south", camp, far)},
+                   toml::table{{"easy", level({{"computer", -1}})},
+                               {"normal", level({{"archers", 1}, {"advance", -3}})},
+                               {"hard", level({{"computer", 4}, {"archers", 2}})}});
+}
+
 }
 
 battle_def islet()
 {
-    return {"islet", map,
-            toml::table{
-                {"name", "The islet"},
-                {"brief",
-                 "Two hosts fall on your camp from the north-east and the south-west at once. Take the islet in the "
-                 "pool to the south-east of the camp, over its ford, and they can come at you from one side only."},
-                {"medals", medals(20, 6)}}};
+    toml::table file{{"name", "The islet"},
+                     {"brief", "Two hosts fall on your camp from two sides at once. Take the islet in the pool to the "
+                               "south-east of the camp, over its ford, and they can come at you from one side only."},
+                     {"medals", medals(20, 6)}};
+    placements(file);
+    return {"islet", map, file};
 }
 
 }
