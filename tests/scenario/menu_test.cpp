@@ -152,6 +152,7 @@ TEST(Menu, EachBattleBegunFromTheMenuPlaysAsWithBattle)
 TEST(Menu, PlayAgainAndTheNextBattle)
 {
     const std::string data = fixture::build_data_dir();
+    std::vector<session::battle_entry> battles = ladder_battles(data);
     std::vector<std::string> files = ladder_files(data);
     ASSERT_GE(files.size(), 2u);
     const std::string battle = "5 mouse 134 136\n5 buttons 1\n6 buttons 0\n30 type esc\n";
@@ -181,8 +182,10 @@ TEST(Menu, PlayAgainAndTheNextBattle)
     std::string plain_counts;
     for (size_t i = 0; i < 3; i++) {
         SCOPED_TRACE(b[i].first);
-        run_out plain = sim(data, battle, "--map " + data + "/" + b[i].first + " --seed " + b[i].second);
-        EXPECT_TRUE(traces[i] == plain.trace) << "battle " << i + 1 << " differs from its --map run";
+        // The battle as its file places it for that seed.
+        const std::string id = battles[i < 2 ? 0 : 1].id;
+        run_out plain = sim(data, battle, "--battle " + id + " --seed " + b[i].second);
+        EXPECT_TRUE(traces[i] == plain.trace) << "battle " << i + 1 << " differs from its --battle run";
         plain_counts += counts(plain.out);
     }
     // Each battle's count line, as the battle alone prints it.
