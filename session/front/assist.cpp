@@ -73,6 +73,7 @@ int minimap_pointer(int corner, bool columns)
 void Assist::reset()
 {
     job = work{};
+    waiting.clear();
     pressed = boxing = click_armed = false;
     click_unit = nullptr;
     click_pass = -1000;
@@ -101,6 +102,12 @@ void Assist::button(bool down, int bit, int x, int y)
     else
         player_buttons &= ~bit;
     if (down) {
+        if (!pressed && wait_behind({waiting_input::press, x, y, bit})) {
+            // Neither a box nor a click of the assist's: a press that waits.
+            pressed = true;
+            boxing = press_ok = double_pending = click_armed = false;
+            return;
+        }
         if (busy()) {
             // The player's own press: the hand is theirs again.
             finish();
@@ -161,14 +168,42 @@ void Assist::box_done()
         begin(inside, add);
 }
 
+bool Assist::wait_behind(waiting_input w)
+{
+    if (!holds_input() || waiting.size() >= MOST_WAITING)
+        return false;
+    waiting.push_back(w);
+    return true;
+}
+
+void Assist::typed(int ch)
+{
+    if (!wait_behind({waiting_input::key, ch}))
+        kit::console_put(static_cast<char>(ch));
+}
+
 void Assist::keep_group(int n)
+{
+    if (!wait_behind({waiting_input::keep, n}))
+        keep_now(n);
+}
+
+void Assist::keep_now(int n)
 {
     if (n < 1 || n > 9)
         return;
     groups[n].assign(highlight, highlight + selected_guys);
 }
 
+// A gesture that chooses a selection of its own ends the one being taken,
+// unless something of the player's already waits behind it.
 void Assist::pick_group(int n)
+{
+    if (waiting.empty() || !wait_behind({waiting_input::pick, n}))
+        pick_now(n);
+}
+
+void Assist::pick_now(int n)
 {
     if (n < 1 || n > 9 || !gestures_on)
         return;
@@ -213,6 +248,12 @@ void Assist::view_to(int corner_x, int corner_y)
 
 void Assist::look_at(int x, int y)
 {
+    if (waiting.empty() || !wait_behind({waiting_input::look, x, y}))
+        look_now(x, y);
+}
+
+void Assist::look_now(int x, int y)
+{
     if (busy())
         finish();
     begin({}, false);
@@ -223,6 +264,12 @@ void Assist::look_at(int x, int y)
 }
 
 void Assist::next_in_view()
+{
+    if (waiting.empty() || !wait_behind({waiting_input::next}))
+        next_now();
+}
+
+void Assist::next_now()
 {
     if (!gestures_on)
         return;
@@ -250,6 +297,12 @@ void Assist::order(int x, int y)
 {
     player_x = x;
     player_y = y;
+    if (!wait_behind({waiting_input::order, x, y}))
+        give_order(x, y);
+}
+
+void Assist::give_order(int x, int y)
+{
     int hx = x + HOT_SPOT, hy = y + HOT_SPOT;
     if (!in_view(hx, hy))
         return;
@@ -316,17 +369,59 @@ void Assist::finish()
 
 void Assist::cancel()
 {
+    waiting.clear();
     finish();
     pressed = boxing = double_pending = false;
+}
+
+// The next of what waited, as the gesture it was; those that take no pass
+// (a group kept, a pick of an empty group) one after the other.
+void Assist::give_waiting()
+{
+    while (!busy() && !waiting.empty()) {
+        waiting_input w = waiting.front();
+        waiting.pop_front();
+        switch (w.kind) {
+        case waiting_input::key:
+            begin({}, false);
+            job.key = static_cast<char>(w.a);
+            break;
+        case waiting_input::press:
+            begin({}, false);
+            job.press_bit = w.c;
+            job.press_x = w.a;
+            job.press_y = w.b;
+            break;
+        case waiting_input::order: give_order(w.a, w.b); break;
+        case waiting_input::keep: keep_now(w.a); break;
+        case waiting_input::pick: pick_now(w.a); break;
+        case waiting_input::next: next_now(); break;
+        case waiting_input::look: look_now(w.a, w.b); break;
+        }
+        job.replaying = busy();
+    }
 }
 
 void Assist::after_flip(long pass)
 {
     now = pass;
+    give_waiting();
     if (!busy())
         return;
-    // A press would give the order that waits: the player chose one.
-    if (!job.order && !job.looking && usercommand != NO_ORDER) {
+    step();
+    if (busy() || waiting.empty())
+        return;
+    // The selection is taken: what waited behind it begins at once.
+    give_waiting();
+    if (busy())
+        step();
+}
+
+void Assist::step()
+{
+    // A press would give the order that waits: the player chose one. (A
+    // press that waited behind a selection is meant to give it.)
+    if (!job.order && !job.looking && !job.key && !job.press_bit && usercommand != NO_ORDER) {
         finish();
         return;
     }
@@ -337,6 +432,16 @@ void Assist::after_flip(long pass)
         // Read in the next pass, which has no press: the one after presses.
         kit::console_put(job.order);
         job.typed = true;
+    }
+    if (job.key) {
+        // A key that waited, read in the next pass, which has no press.
+        if (job.typed) {
+            finish();
+            return;
+        }
+        kit::console_put(job.key);
+        job.typed = true;
+        return;
     }
     if (job.pressing || scroll_key_held()) {
         // A pass without the button, so that the loop looks at the next
@@ -356,6 +461,18 @@ void Assist::after_flip(long pass)
     }
     if (job.order) {
         press_order();
+        return;
+    }
+    if (job.press_bit) {
+        // A press that waited, where the player gave it.
+        if (job.pressed) {
+            finish();
+            return;
+        }
+        job.at_x = MouseX = job.press_x;
+        job.at_y = MouseY = job.press_y;
+        MouseButtonStatus = job.press_bit;
+        job.pressed = job.pressing = true;
         return;
     }
     while (job.next < job.units.size() && !(alive(job.units[job.next]) && in_view_now(job.units[job.next])))

@@ -26,13 +26,19 @@
 // Each selecting press takes a pass with the button down and one with it up
 // (the loop looks at a press only after a pass without one). While the
 // assist is at work the pointer stays where it presses, so that the view
-// does not scroll under it; an arrow key held makes it wait; a press of
-// the player's own, or an order chosen meanwhile, ends its work, and then
-// the pointer, the buttons and Left Shift are the player's again.
+// does not scroll under it; an arrow key held makes it wait. While it takes
+// a selection, what the player does meanwhile waits behind it, in order:
+// a press, an order key (M or A, which the device then keeps from the
+// game), the right button's order and a group kept, and behind those the
+// other gestures; then each reaches the game as its own input in the
+// passes after. Elsewhere a press of the player's own, or an order chosen
+// meanwhile, ends its work. Once it is done the pointer, the buttons and
+// Left Shift are the player's again.
 #pragma once
 
 #include "session/draw/banner.h"
 
+#include <deque>
 #include <vector>
 
 namespace vorn {
@@ -64,12 +70,22 @@ public:
     void look_at(int x, int y);
     // The right button pressed at (x, y), a pointer position.
     void order(int x, int y);
+    // An order key the device kept from the game while the assist took a
+    // selection (`holds_input`): it waits behind the selection, or is
+    // typed now.
+    void typed(int ch);
 
     // After each pass: puts the next pass's input in place while at work.
     void after_flip(long pass);
     // Ends the work at once (a pause), the input the player's again.
     void cancel();
-    bool busy() const { return !job.units.empty() || job.move_view || job.order || job.looking; }
+    bool busy() const
+    {
+        return !job.units.empty() || job.move_view || job.order || job.looking || job.key || job.press_bit;
+    }
+    // The player's input waits: a selection is being taken, or what waited
+    // behind one is being given.
+    bool holds_input() const { return !job.units.empty() || job.replaying || !waiting.empty(); }
 
     // The box being dragged, in picture pixels, clipped to the view; false
     // when none.
@@ -77,6 +93,8 @@ public:
 
     static constexpr int DOUBLE_CLICK_PASSES = 30;
     static constexpr int DRAG_PIXELS = 4;
+    // The most of the player's input that waits; more is given at once.
+    static constexpr size_t MOST_WAITING = 32;
 
 private:
     struct work {
@@ -95,7 +113,26 @@ private:
         int order_col = 0, order_row = 0;
         bool typed = false, ordered = false;
         bool looking = false;   // only the view moves
+        // What waited behind a selection: a key to type, a press to give
+        // (its button and pointer).
+        char key = 0;
+        int press_bit = 0, press_x = 0, press_y = 0;
+        bool pressed = false;
+        bool replaying = false;   // it is one of those
     };
+    // The player's input that waits behind a selection.
+    struct waiting_input {
+        enum kind_t { key, press, order, keep, pick, next, look } kind;
+        int a = 0, b = 0, c = 0;   // key: its character; press: x, y, button; order, look: x, y; keep, pick: n
+    };
+    bool wait_behind(waiting_input w);
+    void give_waiting();
+    void step();
+    void give_order(int x, int y);
+    void keep_now(int n);
+    void pick_now(int n);
+    void next_now();
+    void look_now(int x, int y);
     void begin(std::vector<vorn::guy_type *> units, bool add);
     void view_to(int corner_x, int corner_y);
     void finish();
@@ -103,6 +140,7 @@ private:
     void press_order();
 
     work job;
+    std::deque<waiting_input> waiting;
     long now = 0;
     bool gestures_on = true;
     int player_x = 160, player_y = 120, player_buttons = 0;

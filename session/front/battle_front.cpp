@@ -141,6 +141,9 @@ void BattleFront::after_flip(long pass, const std::string &)
                     assist.keep_group(n);
                 else
                     assist.pick_group(n);
+            } else if (is_order_key(e)) {
+                // Kept from the game while the assist takes a selection.
+                assist.typed(e.ch);
             } else if (e.is_char(NEXT_IN_VIEW) && assist_on) {
                 assist.next_in_view();
             } else if (e.what == ui_key::space && alerts_on && alerts && !alerts->all().empty()) {
@@ -158,6 +161,7 @@ void BattleFront::after_flip(long pass, const std::string &)
         assist.after_flip(pass);
     else
         assist.cancel();
+    device.kept.orders_wait = assist.holds_input();
     marks.take(pass, alerts_on && alerts ? alerts->all() : std::vector<alert>{});
 }
 
@@ -165,6 +169,7 @@ void BattleFront::ended(const battle_outcome &, ending)
 {
     assist.cancel();
     assist.reset();
+    device.kept.orders_wait = false;
     marks.forget();
 }
 

@@ -85,19 +85,25 @@ inline int group_digit(const ui_event &e)
 // The key that selects the next fifteen of the player's units in view.
 constexpr int NEXT_IN_VIEW = 'n';
 
+// The keys the battle reads as orders: M (move) and A (attack).
+inline bool is_order_key(const ui_event &e) { return e.is_char('m') || e.is_char('a'); }
+
 // Which keys a device keeps from the game during a battle, for the front
 // end: none while `active` is off (the runner, the replay viewer). While on:
 // P, the Pause key and the help key; with `assist`, the digits 1..9, the
 // key that keeps a group with them and N (the next fifteen in view); with
 // `right_button`, the secondary button, which then gives the assist's
 // orders; with `alerts`, Space, which goes to the last alert; with `pace`,
-// + and -, which make the battle faster and slower.
+// + and -, which make the battle faster and slower; with `orders_wait`,
+// the game's order keys M and A, which wait while the assist takes a
+// selection.
 struct front_keys {
     bool active = false;
     bool assist = false;
     bool right_button = false;
     bool alerts = false;
     bool pace = false;
+    bool orders_wait = false;
 
     // The button as it reaches the game: 0 for the one the front end keeps.
     int game_button(int bit) const { return active && right_button && bit == 2 ? 0 : bit; }
@@ -111,7 +117,8 @@ struct front_keys {
             return false;
         return key.what == ui_key::pause || key.what == ui_key::help || key.is_char('p') ||
                (assist && (group_key || group_digit(key) != 0 || key.is_char(NEXT_IN_VIEW))) ||
-               (alerts && key.what == ui_key::space) || (pace && (key.is_char('+') || key.is_char('-')));
+               (alerts && key.what == ui_key::space) || (pace && (key.is_char('+') || key.is_char('-'))) ||
+               (orders_wait && is_order_key(key));
     }
 };
 

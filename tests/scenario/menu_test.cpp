@@ -349,6 +349,53 @@ TEST(Assist, ABoxSelectsThePlayersUnitsInIt)
     EXPECT_EQ(a.selected(60), std::set<int>{});
 }
 
+// Thirteen of the player's swordsmen in view, boxed at once: the box takes
+// a unit every two passes, and what the player does meanwhile waits for it.
+TEST(Assist, WhatComesWhileABoxIsTakenWaitsForIt)
+{
+    fixture::map_file camp;
+    for (int x = 1; x <= 7; x++)
+        camp.unit(x, 1, 1);
+    for (int x = 1; x <= 6; x++)
+        camp.unit(x, 3, 1);
+    camp.unit(90, 90, 2);
+    const std::string box =
+        "10 mouse " + at(0, 0) + "\n10 buttons 1\n12 mouse " + at(4, 2) + "\n14 mouse " + at(8, 4) + "\n16 buttons 0\n";
+    const std::string ground = at(5, 8);
+    struct {
+        const char *what;
+        std::string then;
+        bool walk;   // all thirteen walk to (5, 8); else all thirteen selected after group 1 is picked
+    } cases[] = {
+        {"M and a press", "19 type m\n22 mouse " + ground + "\n22 buttons 1\n23 buttons 0\n", true},
+        {"the right button", "20 mouse " + ground + "\n20 buttons 2\n21 buttons 0\n", true},
+        {"a group kept",
+         "18 press ctrl\n19 type 1\n20 release ctrl\n90 mouse " + ground + "\n90 buttons 1\n91 buttons 0\n100 type 1\n",
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        assisted a = play_assisted(box + c.then, "", camp);
+        ASSERT_EQ(a.status, 0) << a.out;
+        if (!c.walk) {
+            EXPECT_EQ(a.selected(95), std::set<int>{}) << "the press on the ground";
+        }
+        EXPECT_EQ(a.selected(c.walk ? 60 : 150).size(), 13u);
+        const scenario::pass_state *p = a.at(60);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->usercommand, 0) << "no order is left waiting";
+        if (!c.walk)
+            continue;
+        for (const scenario::guy_line &g : p->guys) {
+            if (g.id == 9090)
+                continue;
+            SCOPED_TRACE(g.id);
+            EXPECT_EQ(g.set, 1) << "walks";
+            EXPECT_EQ(std::pair(g.destx, g.desty), std::pair(5, 8));
+        }
+    }
+}
+
 TEST(Assist, AGroupIsKeptAndPickedAgainWhereverTheViewIs)
 {
     const std::string box = "10 mouse " + at(1, 1) + "\n10 buttons 1\n12 mouse " + at(3, 2) + "\n14 mouse " + at(5, 3) +

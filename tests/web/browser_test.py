@@ -1415,8 +1415,8 @@ def case_lesson(ctx):
             # a box from the top left to the bottom right holds every one.
             f.drag(f.at(90, 12), f.at(305, 227), steps=10)
             # The box's units are taken a click each, a unit every two
-            # passes, and a press or a key meanwhile stops the taking.
-            passes_later(d, 40)
+            # passes; Move and the tap that come meanwhile wait for it.
+            passes_later(d, 3)
             f.button("Move")
             f.tap(f.centre(10, 5))
             s = stopped(d, 120)
