@@ -181,6 +181,8 @@ int main(int argc, char **argv)
         menu.statistics_from(&watchers.stats);
         menu.replays_from(&host);
         menu.sound_with(&watchers.scape);
+        // The page has no worker processes to measure a random battle in.
+        menu.measure_random_battles(false);
         if (seed >= 0)
             menu.first_seed(static_cast<unsigned int>(seed));
         int status = menu.run();

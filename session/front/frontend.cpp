@@ -4,6 +4,7 @@
 #include "session/campaign/random_battle.h"
 #include "session/figures/stats_screen.h"
 #include "session/front/look.h"
+#include "session/lab/fair.h"
 #include "session/run/outcome.h"
 #include "session/run/run_battle.h"
 
@@ -71,6 +72,39 @@ FrontEnd::FrontEnd(Driver &d, Device &dev, FrontHost &h, BattleFront &battle, se
         world.progress.adopt(b.file, b.id, level_key(NORMAL_LEVEL));
     driver.watch(&staged.judge);
     title.launch();
+    random_screen.make_fair_with(
+        [this](skirmish_choices &c, int level, std::string &said) { return make_fair(c, level, said); });
+}
+
+bool FrontEnd::make_fair(skirmish_choices &c, int level, std::string &said)
+{
+    said.clear();
+    if (!measure)
+        return true;
+    lab::measure_settings s;
+    s.plans = lab::FAIR_PLANS;
+    s.progress = [this](int done, int total) {
+        random_screen.measuring(total > 0 ? static_cast<double>(done) / total : 1.0);
+        show_now();
+    };
+    lab::fair_battle f;
+    bool made = lab::make_fair(c, level, s, f, said);
+    random_screen.measuring(-1);
+    if (!made)
+        return false;
+    c = f.choices;
+    said = lab::fair_words(f, level);
+    return true;
+}
+
+void FrontEnd::show_now()
+{
+    picture p = blank_picture();
+    canvas c(p.data());
+    draw_background(c, world.art);
+    on_screen().draw(c);
+    draw_pointer(c, world.art, world.pointer_x, world.pointer_y);
+    device.show(p.data());
 }
 
 void FrontEnd::first_seed(unsigned int s)

@@ -51,6 +51,9 @@ public:
     // What the player hears of the screens: the music of each and the
     // sounds of their choices. None: they are silent.
     void sound_with(Soundscape *s) { world.sound = s; }
+    // Whether a new random battle is measured before it is offered (the
+    // lab's plans played in worker processes); the page has none.
+    void measure_random_battles(bool on) { measure = on; }
 
     // Runs until the player quits (Esc on the title screen, Quit, the close
     // button): the status to exit with. Without the palette there is
@@ -75,6 +78,10 @@ private:
     // Battle `index` of the list, or the random battle screen's made
     // anew; false, with the message, when it cannot be.
     bool entry_of(int index, battle_entry &b, int &level);
+    // The random battle screen's new code made fair at `level`.
+    bool make_fair(skirmish_choices &c, int level, std::string &said);
+    // The screen shown now on the device, without waiting for a tick.
+    void show_now();
     std::string best_line(int index, const battle_outcome &o, ending how);
     // The statistics screen of the battle just played; false when the
     // player closed the game meanwhile.
@@ -96,6 +103,7 @@ private:
     std::unique_ptr<ReplaysScreen> replays_screen;
     screen_id on = screen_id::title;
 
+    bool measure = true;
     bool seed_given = false;
     unsigned int seed = 0, last_seed = 0;
     int battles_played = 0;

@@ -25,7 +25,7 @@ const char *const HELP[RandomScreen::ROWS] = {
     "Open field, woods, a river with fords, hills and walls, a village or a fort.",
     "Small armies of 10 to 15 a side, medium of 30 to 60, large of 100 to 200.",
     "Easy, normal or hard: the computer's army a quarter smaller, as made, or a quarter larger.",
-    "The same land and armies on ground never seen before.",
+    "The same land and armies on ground never seen before, played by the lab's plans to find one fair at the level.",
     "The battle of the code, at the level chosen.",
     "Back to the title screen.",
 };
@@ -71,10 +71,8 @@ void RandomScreen::enter()
     if (world.chosen)
         level_ = world.chosen->level;
     // The first time a battle never seen; after that the last one's code.
-    if (!entered) {
-        choices.seed = new_seed();
-        choices_changed();
-    }
+    if (!entered)
+        make_new();
     entered = true;
 }
 
@@ -82,12 +80,27 @@ void RandomScreen::choices_changed()
 {
     typed = skirmish_code(choices);
     world.message.clear();
+    figures.clear();
+}
+
+// A new seed, and the battle made fair at the level where it can be.
+void RandomScreen::make_new()
+{
+    choices.seed = new_seed();
+    choices_changed();
+    std::string said;
+    if (fair && !fair(choices, level_, said))
+        world.message = said;
+    measured_share = -1;
+    typed = skirmish_code(choices);
+    figures = world.message.empty() ? said : "";
 }
 
 void RandomScreen::type_code(const std::string &text)
 {
     typed = text;
     world.message.clear();
+    figures.clear();
     skirmish_choices c;
     std::string why;
     if (read_skirmish_code(typed, c, why))
@@ -129,10 +142,18 @@ void RandomScreen::draw(canvas &c) const
         c.text(LIST_X + LIST_W - 4 - text_width(v, 1), y, v, colour);
     }
     int y = ROWS_TOP + ROWS * ROW_STEP + 4;
+    if (measured_share >= 0) {
+        c.text(LIST_X - 2, y, "Measuring the battle...", GREY);
+        c.frame(LIST_X - 2, y + 12, LIST_W - 4, 8, GREY);
+        c.fill(LIST_X, y + 14, static_cast<int>((LIST_W - 8) * std::min(measured_share, 1.0)), 4, gold);
+        return;
+    }
     const bool told = !world.message.empty();
-    for (const std::string &l : wrap_text(told ? world.message : HELP[selected], 36))
+    const bool of_code = selected == CODE || selected == NEW_CODE || selected == PLAY;
+    const std::string &line = told ? world.message : of_code && !figures.empty() ? figures : HELP[selected];
+    for (const std::string &l : wrap_text(line, 36))
         if (y < HINT_Y - 10) {
-            c.text(LIST_X - 2, y, l, told ? red : GREY);
+            c.text(LIST_X - 2, y, l, told ? red : &line == &figures ? gold : GREY);
             y += 10;
         }
     c.text_centred(VIEW_X + VIEW_W / 2, HINT_Y, "Type a code - Esc goes back", DARK);
@@ -155,7 +176,11 @@ void RandomScreen::change(int by)
     switch (selected) {
     case LAND: choices.land = stepped(choices.land, by, land_words().words.size()); break;
     case SIZE: choices.size = stepped(choices.size, by, size_words().words.size()); break;
-    case LEVEL: level_ = (level_ + by % LEVELS + LEVELS) % LEVELS; return;
+    case LEVEL:
+        // The figures were of the level before.
+        level_ = (level_ + by % LEVELS + LEVELS) % LEVELS;
+        figures.clear();
+        return;
     default: return;
     }
     choices_changed();
@@ -164,10 +189,7 @@ void RandomScreen::change(int by)
 go RandomScreen::take(int by)
 {
     switch (selected) {
-    case NEW_CODE:
-        choices.seed = new_seed();
-        choices_changed();
-        return {};
+    case NEW_CODE: make_new(); return {};
     case CODE:
     case PLAY: {
         skirmish_choices c;

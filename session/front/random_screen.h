@@ -3,7 +3,9 @@
 // (the code following them), the level it is played at, "A new code" (a
 // seed from the clock), Play and Back. Letters, digits, dashes and
 // Backspace go to the code from any row, a paste replaces it; Play with a
-// text that is no code says what a code looks like.
+// text that is no code says what a code looks like. A new code is measured
+// where the front end can (the lab's plans played through it) and the seed
+// kept whose battle is fair at the level; the figures show under the rows.
 #pragma once
 
 #include "session/front/screen.h"
@@ -15,10 +17,19 @@
 
 namespace session {
 
+// Makes the battle of `c` fair at `level` where it can, the seed it keeps
+// in `c`, and says how it measured in `said` ("" when it was not
+// measured); false, with why in `said`, when it could not be made.
+using fair_maker = std::function<bool(skirmish_choices &c, int level, std::string &said)>;
+
 class RandomScreen : public Screen {
 public:
     // `new_seed` gives the seed of "A new code".
     RandomScreen(front_world &world, std::function<uint32_t()> new_seed);
+    // How a new code is made fair; none: it is not measured.
+    void make_fair_with(fair_maker f) { fair = std::move(f); }
+    // The share of the measuring done, 0..1, drawn as a bar; below 0 none.
+    void measuring(double done) { measured_share = done; }
 
     const char *name() const override { return "random"; }
     void enter() override;
@@ -40,10 +51,15 @@ private:
     go take(int by);
     void type_code(const std::string &text);
     void choices_changed();
+    void make_new();
     bool typed_into(const ui_event &e);
 
     front_world &world;
     std::function<uint32_t()> new_seed;
+    fair_maker fair;
+    // How the code in the field measured; "" when it was not.
+    std::string figures;
+    double measured_share = -1;
     skirmish_choices choices;
     std::string typed;
     int level_ = NORMAL_LEVEL;

@@ -1,0 +1,124 @@
+// Random battles measured before they are offered: the figures are the same
+// on one worker and on many and are vorn-lab's figures for the battle's
+// map, and of the seeds tried the first in its level's band is kept, or
+// the closest when none is.
+#include "session/campaign/random_battle.h"
+#include "session/lab/fair.h"
+#include "session/skirmish/code.h"
+#include "tests/support/fixtures.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+// The build's data folder, entered for as long as it lives.
+class InData {
+public:
+    InData()
+    {
+        char here[4096];
+        EXPECT_TRUE(getcwd(here, sizeof here));
+        home = here;
+        EXPECT_EQ(chdir(fixture::build_data_dir().c_str()), 0);
+    }
+    ~InData() { EXPECT_EQ(chdir(home.c_str()), 0); }
+
+private:
+    std::string home;
+};
+
+session::skirmish_choices choices(session::land_kind land, uint32_t seed)
+{
+    session::skirmish_choices c;
+    c.land = land;
+    c.seed = seed;
+    return c;
+}
+
+lab::measured measure(const session::skirmish_choices &c, int level, int jobs)
+{
+    session::battle_entry b;
+    std::string why;
+    EXPECT_TRUE(session::random_battle(session::skirmish_code(c), ".", b, why)) << why;
+    lab::measure_settings s;
+    s.plans = 3;
+    s.jobs = jobs;
+    lab::measured m;
+    EXPECT_TRUE(lab::measure_battle(b, level, s, m, why)) << why;
+    return m;
+}
+
+std::vector<int> won(const lab::measured &m)
+{
+    std::vector<int> w;
+    for (const lab::family_share &f : m.families)
+        w.push_back(f.won);
+    return w;
+}
+
+TEST(FairBattle, MeasuredTheSameOnOneWorkerAndOnManyAndAsVornLabHasIt)
+{
+    InData in;
+    const session::skirmish_choices c = choices(session::land_kind::river, 77);
+    lab::measured one = measure(c, session::NORMAL_LEVEL, 1), many = measure(c, session::NORMAL_LEVEL, 4);
+    ASSERT_EQ(one.families.size(), static_cast<size_t>(lab::FAMILY_COUNT));
+    EXPECT_EQ(won(one), won(many));
+    for (const lab::family_share &f : one.families)
+        EXPECT_EQ(f.plans, 3);
+
+    // The normal level is the map as made: vorn-lab plays it to the same
+    // wins, family by family.
+    std::string dir = fixture::temp_dir();
+    fixture::write_file(dir + "/battle.map", session::make_skirmish(c).map);
+    auto r = fixture::run("timeout 120 " + std::string(VORN_LAB_PATH) + " --data . --plans 3 --out " + dir +
+                          "/out " + dir + "/battle.map");
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::ifstream in_report(dir + "/out/report.json");
+    nlohmann::json report = nlohmann::json::parse(in_report, nullptr, false);
+    ASSERT_EQ(report["families"].size(), one.families.size());
+    for (size_t k = 0; k < one.families.size(); k++)
+        EXPECT_EQ(report["families"][k]["won"].get<int>(), one.families[k].won) << lab::family_name(lab::FAMILIES[k]);
+}
+
+// The seeds tried one after another, each measured alone: the first in the
+// band ends the search, and without one the closest is kept.
+TEST(FairBattle, KeepsTheFirstSeedInItsBandOrTheClosest)
+{
+    InData in;
+    for (int level = 0; level < session::LEVELS; level++) {
+        SCOPED_TRACE(session::level_key(level));
+        const session::skirmish_choices start = choices(session::land_kind::field, 4000);
+        lab::measure_settings s;
+        s.plans = 3;
+        lab::fair_battle f;
+        std::string why;
+        ASSERT_TRUE(lab::make_fair(start, level, s, f, why, 3)) << why;
+        std::vector<int> distance;
+        for (int k = 0; k < f.tried; k++) {
+            session::skirmish_choices c = start;
+            c.seed = start.seed + static_cast<uint32_t>(k);
+            distance.push_back(lab::band_distance(measure(c, level, 0).best.percent(), level));
+        }
+        ASSERT_GE(f.tried, 1);
+        int kept = static_cast<int>(f.choices.seed - start.seed);
+        EXPECT_EQ(distance[static_cast<size_t>(kept)], lab::band_distance(f.figures.best.percent(), level));
+        if (f.in_band) {
+            EXPECT_EQ(kept, f.tried - 1);
+            EXPECT_EQ(distance.back(), 0);
+            for (int k = 0; k < kept; k++)
+                EXPECT_GT(distance[static_cast<size_t>(k)], 0);
+            EXPECT_EQ(lab::fair_words(f, level).find("closest"), std::string::npos);
+        } else {
+            EXPECT_EQ(f.tried, 3);
+            for (int d : distance)
+                EXPECT_GE(d, distance[static_cast<size_t>(kept)]);
+            EXPECT_NE(lab::fair_words(f, level).find("the closest of 3"), std::string::npos);
+        }
+    }
+}
+
+}
