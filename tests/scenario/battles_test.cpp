@@ -26,6 +26,7 @@ std::string battle_path(const std::string &name) { return fixture::build_data_di
 
 struct square {
     int x, y;
+    int code = 0;   // the map's unit code
 };
 
 // The squares of one side's units in a map file, in map order.
@@ -35,7 +36,7 @@ std::vector<square> units_of(const fixture::bytes &map, bool player)
     for (int i = 0; i < 10000; i++) {
         int code = map[20000 + i];
         if (code && (code % 2 == 1) == player)
-            out.push_back({i % 100, i / 100});
+            out.push_back({i % 100, i / 100, code});
     }
     return out;
 }
@@ -46,6 +47,7 @@ class Player {
 public:
     std::ostringstream script;
     long pass = 2;
+    long pace = 2;   // passes from one press to the next
 
     // Brings (x, y) into the view.
     void look_at(int x, int y)
@@ -58,13 +60,13 @@ public:
         script << pass << " mouse " << px - 4 << " " << py - 4 << "\n"
                << pass << " buttons 1\n"
                << pass + 1 << " buttons 0\n";
-        pass += 2;
+        pass += pace;
     }
     void click(int x, int y)
     {
         look_at(x, y);
         script << scenario::click_square(pass, x - vx, y - vy);
-        pass += 2;
+        pass += pace;
     }
     void line(const std::string &event) { script << pass++ << " " << event << "\n"; }
 
@@ -147,16 +149,18 @@ TEST(ShippedBattles, WonByThePlayerWhoGathersTheArmy)
 {
     struct plan {
         const char *battle;
-        int rally_x, rally_y;   // where the army about (x, y) is sent at the start
-        int x, y, side;         // the square of squares the army to send stands in: its corner and side
+        int rally_x, rally_y;        // where the army about (x, y) is sent at the start
+        int x, y, side;              // the square of squares the army to send stands in: its corner and side
+        bool swords_first = false;   // the swordsmen sent first, the rest after them
+        long pace = 2;               // passes from one of the player's presses to the next
     } plans[] = {
-        {"lesson", 9, 5, 0, 0, 12},      // the middle of the camp's east side
-        {"islet", 21, 21, 0, 0, 12},     // the islet, over its ford
-        {"field", 0, 2, 0, 0, 12},       // the corner behind the army
-        {"relief", 26, 67, 68, 7, 12},   // the column, into the farmstead by its gate
-        {"ambush", 4, 7, 0, 0, 12},      // the road, by the south-west band's trail
-        {"ford", 41, 47, 0, 0, 100},     // over the ford, at its west end; the camp and the posts along the bank
-        {"siege", 47, 9, 44, 8, 12},     // the back of the fort's yard, under the north wall
+        {"lesson", 9, 5, 0, 0, 12},                 // the middle of the camp's east side
+        {"islet", 21, 21, 0, 0, 12},                // the islet, over its ford
+        {"field", 0, 2, 0, 0, 12},                  // the corner behind the army
+        {"relief", 26, 67, 68, 7, 12},              // the column, into the farmstead by its gate
+        {"ambush", 12, 64, 30, 44, 30, true, 20},   // back over the ford to the clearing, the swordsmen first
+        {"ford", 41, 47, 0, 0, 100},   // over the ford, at its west end; the camp and the posts along the bank
+        {"siege", 47, 9, 44, 8, 12},   // the back of the fort's yard, under the north wall
     };
     // Every battle of the ladder has its plan here.
     for (const std::string &name : shipped_battles())
@@ -172,7 +176,8 @@ TEST(ShippedBattles, WonByThePlayerWhoGathersTheArmy)
 
         // The player selects the army fifteen at a time (the first unit of
         // a selection alone, the rest with Left Shift held) and orders each
-        // selection to one square.
+        // selection to one square; where the plan says so, the swordsmen
+        // are selected and sent before the others.
         std::vector<square> army = units_of(fixture::read_file(battle_path(p.battle)), true);
         army.erase(std::remove_if(
                        army.begin(), army.end(),
@@ -181,9 +186,16 @@ TEST(ShippedBattles, WonByThePlayerWhoGathersTheArmy)
         std::stable_sort(army.begin(), army.end(), [](square a, square b) {
             return std::make_pair(a.y / 11, a.x / 11) < std::make_pair(b.y / 11, b.x / 11);
         });
+        auto sword = [](square s) { return s.code == 1; };
+        size_t swords = p.swords_first
+                            ? static_cast<size_t>(std::stable_partition(army.begin(), army.end(), sword) - army.begin())
+                            : 0;
         Player player;
-        for (size_t first = 0; first < army.size(); first += 15) {
+        player.pace = p.pace;
+        for (size_t first = 0; first < army.size();) {
             size_t end = std::min(army.size(), first + 15);
+            if (first < swords)
+                end = std::min(end, swords);
             player.click(army[first].x, army[first].y);
             player.line("press lshift");
             for (size_t k = first + 1; k < end; k++)
@@ -192,6 +204,7 @@ TEST(ShippedBattles, WonByThePlayerWhoGathersTheArmy)
             player.look_at(p.rally_x, p.rally_y);
             player.line("type m");
             player.click(p.rally_x, p.rally_y);
+            first = end;
         }
         ending won = run_battle(p.battle, player.script.str());
         EXPECT_LT(won.last_pass, 20000);

@@ -219,7 +219,9 @@ TEST_P(EveryBattle, OpensOnThePlayersArmy)
     // The view opens on 11 x 11 squares where most of the player's army
     // stands, and none of the computer's: the first ones, or, where the
     // battle's file asks, wherever the army is drawn up (in the relief, the
-    // column; the farmstead's garrison stands far from it).
+    // column; the farmstead's garrison stands far from it). An army the file
+    // opens the view on may be strung out beyond one view, as the ambush's
+    // column along its road: the view then shows six of it at least.
     std::string problem;
     bool on_army = false;
     for (const fixture::rung &r : fixture::read_ladder(fixture::build_data_dir(), problem))
@@ -236,8 +238,12 @@ TEST_P(EveryBattle, OpensOnThePlayersArmy)
         for (int bx = 0; bx <= last; bx++)
             if (in_block(bx, by, COMPUTER) == 0)
                 best = std::max(best, in_block(bx, by, PLAYER));
-    EXPECT_GE(best, 9);
-    EXPECT_GE(best * 2, pguys);
+    if (on_army) {
+        EXPECT_GE(best, 6);
+    } else {
+        EXPECT_GE(best, 9);
+        EXPECT_GE(best * 2, pguys);
+    }
 }
 
 TEST_P(EveryBattle, NoUnitIsWalledIn)
