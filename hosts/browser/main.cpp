@@ -192,6 +192,8 @@ int main(int argc, char **argv)
     unsigned int s = session::seed_or_clock(seed >= 0, static_cast<unsigned int>(seed));
     if (staged.staged())
         driver.watch(&staged.judge);
+    if (int vx, vy; staged.view_on_army(vx, vy))
+        front.open_view_on(vx, vy);
     recording.begin(s, staged.staged() ? &staged : nullptr);
     int status = session::run_battle(driver, s);
     if (status != 0)

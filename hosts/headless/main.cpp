@@ -13,6 +13,7 @@
 #include "session/campaign/random_battle.h"
 #include "session/campaign/staged.h"
 #include "session/draw/screenshot.h"
+#include "session/front/open_view.h"
 #include "session/files/paths.h"
 #include "session/figures/events.h"
 #include "session/figures/report.h"
@@ -231,6 +232,12 @@ int main(int argc, char **argv)
         return status;
     }
     driver.watch(&shots);
+    // A battle of --battle opens its view as the title screen opens it.
+    session::OpenView opening;
+    if (int vx, vy; replay_file.empty() && staged.view_on_army(vx, vy)) {
+        opening.on(vx, vy);
+        driver.watch(&opening);
+    }
     if (staged.staged())
         driver.watch(&staged.judge);
     session::PassClock clock(vorn::route_wait_ns);
@@ -262,6 +269,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "\n%s\n", clock.timedemo_line(driver.last_pass(), driver.seconds()).c_str());
     if (!reports.empty() && driver.last_pass() >= 0) {
         session::report_source source = what_was_played(replay_file, rp, seed, input_file, map_file);
+        if (staged.staged())
+            session::name_in_report(staged, source);
         for (const auto &report : reports) {
             if (!session::write_report(report, stats.figures(), stats.world(), source, problem)) {
                 std::fprintf(stderr, "\nvorn-sim: the report could not be written: %s\n", problem.c_str());

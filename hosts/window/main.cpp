@@ -76,6 +76,8 @@ int play(win::SdlHost &window, win::Sound &sound, const session::vorn_options &o
     recording.record(win::recording_for(o, s), o.record_file, seed);
     if (staged.staged())
         recording.name_battle(staged.named(), staged.made(), &staged.judge);
+    if (int vx, vy; staged.view_on_army(vx, vy))
+        front.open_view_on(vx, vy);
     int status = session::run_battle(driver, seed);
     sound.close();
     window.close();

@@ -97,10 +97,13 @@ void Judge::ended(const battle_outcome &o, ending how)
 
 std::string Judge::end_note() const
 {
-    if (!def || v.objective < 0 || v.decided < 0)
-        return "";
-    return "objective " + std::to_string(v.objective + 1) + (v.winner > 0 ? " met: " : " lost: ") +
-           objective_words(def->objectives[static_cast<size_t>(v.objective)]);
+    std::string note;
+    if (def && v.objective >= 0 && v.decided >= 0)
+        note = "objective " + std::to_string(v.objective + 1) + (v.winner > 0 ? " met: " : " lost: ") +
+               objective_words(def->objectives[static_cast<size_t>(v.objective)]);
+    if (def && v.practice)
+        note += std::string(note.empty() ? "" : "\n") + "practice: the computer was held with I";
+    return note;
 }
 
 std::string verdict_words(const verdict &v, const battle_def *b)

@@ -44,8 +44,8 @@ public:
 
     void after_flip(long pass, const std::string &typed) override;
     void ended(const battle_outcome &o, ending how) override;
-    // "objective 1 met: Survive until 2:00", for the replay's end; "" when
-    // no objective decided the battle.
+    // "objective 1 met: Survive until 2:00", and "practice: ..." on a line
+    // after it, for the replay's end; "" when neither was.
     std::string end_note() const override;
 
 private:

@@ -231,6 +231,8 @@ std::vector<battle_entry> battle_ladder(std::vector<std::string> &warnings)
 
 const battle_entry *find_battle(const std::vector<battle_entry> &battles, const std::string &id)
 {
+    if (id.empty())
+        return nullptr;
     for (const battle_entry &b : battles)
         if (b.id == id)
             return &b;

@@ -92,6 +92,7 @@ void StagedBattle::clear()
         vorn::mapfilename = vorn::format::MAP_FILE;
     map_.clear();
     hash_.clear();
+    bytes_.clear();
     made_ = false;
     judge.judge(nullptr);
 }
@@ -114,6 +115,7 @@ bool StagedBattle::stage(const battle_entry &b, int level, int variant, unsigned
     entry_ = b;
     variant_ = v;
     level_ = level;
+    bytes_ = composed;
     if (composed == own) {
         map_ = b.file;
     } else if (!write_made_map(composed, map_, why)) {
@@ -127,6 +129,23 @@ bool StagedBattle::stage(const battle_entry &b, int level, int variant, unsigned
     return true;
 }
 
+std::vector<placed_unit> StagedBattle::units(bool player) const { return map_units(bytes_, player); }
+
+bool StagedBattle::view_on_army(int &x, int &y) const
+{
+    std::vector<placed_unit> army = units(true);
+    if (!staged() || !entry_.def.view_on_army || army.empty())
+        return false;
+    long sx = 0, sy = 0;
+    for (const placed_unit &u : army) {
+        sx += u.x;
+        sy += u.y;
+    }
+    x = static_cast<int>(sx / static_cast<long>(army.size()));
+    y = static_cast<int>(sy / static_cast<long>(army.size()));
+    return true;
+}
+
 named_battle StagedBattle::named() const { return {entry_.id, variant_ + 1, level_key(level_), hash_, entry_.random}; }
 
 std::string StagedBattle::said() const
@@ -135,6 +154,20 @@ std::string StagedBattle::said() const
         return entry_.name + " (the random battle " + entry_.random + "), " + level_key(level_) + " level";
     return entry_.name + " (" + entry_.id + "), variant " + std::to_string(variant_ + 1) + " of " +
            std::to_string(entry_.def.variants.size()) + ", " + level_key(level_) + " level";
+}
+
+void name_in_report(const StagedBattle &staged, report_source &source)
+{
+    const verdict &v = staged.judge.result();
+    source.battle = staged.entry().id;
+    source.title = staged.entry().name;
+    source.variant = staged.variant() + 1;
+    source.level = level_key(staged.level());
+    source.practice = v.practice;
+    if (staged.judge.battle() && v.decided >= 0 && v.objective >= 0) {
+        source.judged = v.winner;
+        source.objective = objective_words(staged.judge.battle()->objectives[static_cast<size_t>(v.objective)]);
+    }
 }
 
 bool stage_named(const std::string &id, int level, int variant, unsigned int seed, StagedBattle &staged,

@@ -9,6 +9,7 @@
 
 #include "session/campaign/judge.h"
 #include "session/campaign/ladder.h"
+#include "session/figures/report.h"
 #include "session/replay/replay.h"
 
 #include <string>
@@ -43,6 +44,12 @@ public:
     named_battle named() const;
     // "First lesson (lesson), variant 2 of 3, normal level".
     std::string said() const;
+    // The units of a side as the map made for the battle places them.
+    std::vector<placed_unit> units(bool player) const;
+    // Where the view opens, on the middle of the player's army, for a
+    // battle whose file asks for it; false for one that opens where the
+    // game opens it.
+    bool view_on_army(int &x, int &y) const;
 
     // The battle's judge: a watcher of the driver that plays it.
     Judge judge;
@@ -51,6 +58,7 @@ private:
     battle_entry entry_;
     int variant_ = 0, level_ = NORMAL_LEVEL;
     std::string map_, hash_;
+    std::vector<uint8_t> bytes_;
     bool made_ = false;
 };
 
@@ -61,6 +69,10 @@ private:
 // staged.
 bool stage_named(const std::string &id, int level, int variant, unsigned int seed, StagedBattle &staged,
                  std::string &why, std::vector<std::string> &warnings);
+
+// The battle's name, title, variant and level in its report, and the
+// objective that ended it and whether it was a practice, as its judge found.
+void name_in_report(const StagedBattle &staged, report_source &source);
 
 // The map to play the replay `file` on, as map_for_replay finds it, or for
 // a replay of a random battle the battle its code makes (for the data

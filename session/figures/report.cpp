@@ -407,10 +407,9 @@ void falls_map(std::ostringstream &o, const battle_figures &f, const battle_worl
     for (const fall_figures &fall : f.falls) {
         o << "<circle class=\"fall " << side_name(fall.side) << "\" data-unit=\"" << fall.unit << "\" cx=\""
           << fall.x * SQ + SQ / 2 << "\" cy=\"" << fall.y * SQ + SQ / 2 << "\" r=\"10\"><title>"
-          << (fall.side == vorn::PLAYER ? "your " : "the computer's ") << kind_name(kind_of(fall.type)) << " "
-          << fall.unit << " fell on " << fall.x << "," << fall.y << " at " << clock(fall.pass);
+          << unit_called(f, fall.unit, true) << " fell on " << fall.x << "," << fall.y << " at " << clock(fall.pass);
         if (fall.by >= 0)
-            o << ", felled by " << fall.by;
+            o << ", felled by " << unit_called(f, fall.by, true);
         o << "</title></circle>\n";
     }
     o << "</g>\n</svg>\n";
@@ -425,6 +424,15 @@ void battle_table(std::ostringstream &o, const report_source &s)
           << esc(value) << "</td><td class=\"text\"><code>" << esc(hash) << "</code></td></tr>\n";
     };
     o << "<div class=\"scroll\"><table id=\"battle-table\">\n<tbody>\n";
+    if (!s.battle.empty()) {
+        row("battle", "Battle", (s.title.empty() ? s.battle : s.title + " (" + s.battle + ")"), "");
+        row("variant", "Variant", std::to_string(s.variant), "");
+        row("level", "Level", s.level, "");
+        if (s.judged)
+            row("objective", "Objective", std::string(s.judged > 0 ? "met: " : "lost: ") + s.objective, "");
+        if (s.practice)
+            row("practice", "A practice", "the computer was held with I", "");
+    }
     row("seed", "Seed", s.seed >= 0 ? std::to_string(s.seed) : "not known", "");
     row("map", "Map", s.map_name.empty() ? "not known" : s.map_name, s.map_hash);
     row("program", "Program", s.program.empty() ? "not known" : s.program, "");
@@ -440,11 +448,12 @@ void units_table(std::ostringstream &o, const battle_figures &f)
          "by</th><th>Blows</th><th>Shots</th><th>Kills</th></tr></thead>\n<tbody>\n";
     for (const unit_figures &u : f.units) {
         bool fell = u.died_at >= 0;
-        o << "<tr class=\"" << side_name(u.side) << (fell ? " fell" : "") << "\" data-id=\"" << u.id << "\"><td>"
-          << u.id << "</td><td class=\"text\">" << kind_name(kind_of(u.type)) << "</td><td class=\"text side\">"
-          << side_name(u.side) << "</td><td>" << u.x << "," << u.y << "</td><td>"
+        o << "<tr class=\"" << side_name(u.side) << (fell ? " fell" : "") << "\" data-id=\"" << u.id
+          << "\"><td class=\"text\">" << unit_called(f, u.id) << "</td><td class=\"text\">" << kind_name(kind_of(u.type))
+          << "</td><td class=\"text side\">" << side_name(u.side) << "</td><td>" << u.x << "," << u.y << "</td><td>"
           << (fell ? clock(u.died_at) : "to the end") << "</td><td>" << (fell ? std::to_string(u.died_at) : "")
-          << "</td><td>" << (u.killed_by >= 0 ? std::to_string(u.killed_by) : "") << "</td><td>" << u.blows
+          << "</td><td class=\"text\">" << (u.killed_by >= 0 ? unit_called(f, u.killed_by, true) : "") << "</td><td>"
+          << u.blows
           << "</td><td>" << u.shots << "</td><td>" << u.kills << "</td></tr>\n";
     }
     o << "</tbody>\n</table></div>\n";
@@ -454,6 +463,15 @@ void units_table(std::ostringstream &o, const battle_figures &f)
 
 // ---- The JSON ------------------------------------------------------------------
 
+std::string unit_called(const battle_figures &f, int id, bool with_side)
+{
+    for (const unit_figures &u : f.units)
+        if (u.id == id)
+            return std::string(with_side ? (u.side == vorn::PLAYER ? "your " : "the computer's ") : "") +
+                   kind_name(kind_of(u.type)) + " of " + std::to_string(u.x) + "," + std::to_string(u.y);
+    return "";
+}
+
 json battle_json(const report_source &s)
 {
     auto text_or_null = [](const std::string &t) { return t.empty() ? json(nullptr) : json(t); };
@@ -461,11 +479,20 @@ json battle_json(const report_source &s)
     for (const auto &d : s.data)
         data[d.first] = text_or_null(d.second);
     json map = s.map_name.empty() ? json(nullptr) : json{{"name", s.map_name}, {"sha256", text_or_null(s.map_hash)}};
-    return {{"played", s.what},
-            {"seed", s.seed >= 0 ? json(s.seed) : json(nullptr)},
-            {"map", map},
-            {"program", text_or_null(s.program)},
-            {"data", data}};
+    json b = {{"played", s.what},
+              {"seed", s.seed >= 0 ? json(s.seed) : json(nullptr)},
+              {"map", map},
+              {"program", text_or_null(s.program)},
+              {"data", data}};
+    // A battle of the campaign: which, its variant and level, the
+    // objective that ended it and whether it was a practice.
+    if (!s.battle.empty()) {
+        b["campaign"] = {{"name", s.battle},     {"title", text_or_null(s.title)}, {"variant", s.variant},
+                         {"level", s.level},     {"practice", s.practice}};
+        b["objective"] = s.judged ? json{{"words", s.objective}, {"result", s.judged > 0 ? "met" : "lost"}}
+                                  : json(nullptr);
+    }
+    return b;
 }
 
 std::string report_json(const battle_figures &f, const report_source &source)
@@ -507,11 +534,13 @@ std::string report_json(const battle_figures &f, const report_source &source)
     for (const fall_figures &fall : f.falls)
         falls.push_back({{"pass", fall.pass},
                          {"unit", fall.unit},
+                         {"name", unit_called(f, fall.unit, true)},
                          {"side", side_name(fall.side)},
                          {"type", fall.type},
                          {"x", fall.x},
                          {"y", fall.y},
-                         {"by", fall.by >= 0 ? json(fall.by) : json(nullptr)}});
+                         {"by", fall.by >= 0 ? json(fall.by) : json(nullptr)},
+                         {"by_name", fall.by >= 0 ? json(unit_called(f, fall.by, true)) : json(nullptr)}});
     j["falls"] = falls;
     json actions;
     int counted[3] = {};
@@ -538,6 +567,7 @@ std::string report_json(const battle_figures &f, const report_source &source)
     json units = json::array();
     for (const unit_figures &u : f.units)
         units.push_back({{"id", u.id},
+                         {"name", unit_called(f, u.id)},
                          {"type", u.type},
                          {"kind", kind_name(kind_of(u.type))},
                          {"side", side_name(u.side)},

@@ -41,7 +41,20 @@ struct report_source {
     std::string map_name, map_hash;
     std::string program;
     std::vector<std::pair<std::string, std::string>> data;
+    // A battle of the campaign: its name (and its title, where known), its
+    // variant (from 1) and level; the objective that ended it, with 1 met,
+    // -1 lost (0: none); whether it was a practice.
+    std::string battle, title, level;
+    int variant = 0;
+    std::string objective;
+    int judged = 0;
+    bool practice = false;
 };
+
+// A unit of the battle by its type and the square it began on: "swordsman
+// of 12,3"; with its side, "your swordsman of 12,3", "the computer's archer
+// of 80,40". "" for an id that is none of the battle's.
+std::string unit_called(const battle_figures &f, int id, bool with_side = false);
 
 std::string report_json(const battle_figures &f, const report_source &source);
 std::string report_html(const battle_figures &f, const battle_world &w, const report_source &source);

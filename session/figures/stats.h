@@ -74,6 +74,10 @@ struct battle_figures {
     // none, when the run stopped first) and after which pass.
     int winner = 0;
     ending how = ending::none;
+    // A battle of the campaign: the winner its judge found (0: the game's),
+    // and what the statistics say of it under their title.
+    int judged = 0;
+    std::string caption;
     long ended_at = -1;
     long first_blow = -1;                        // -1: none was struck
     std::array<long, SIDES> last_fell{-1, -1};   // when each side's last unit fell; -1 it has units left
@@ -137,6 +141,13 @@ public:
 
     const battle_figures &figures() const { return figures_; }
     const battle_world &world() const { return world_; }
+    // After the battle: a battle of the campaign's words (its name, level,
+    // the objective that ended it) and the winner as its judge found it.
+    void judged(int winner, const std::string &caption)
+    {
+        figures_.judged = winner;
+        figures_.caption = caption;
+    }
 
 private:
     const BattleEvents &events;

@@ -76,10 +76,13 @@ private:
     std::uint32_t *p;
 };
 
+int winner_of(const battle_figures &f) { return f.judged ? f.judged : f.winner; }
+
 std::string title_of(const battle_figures &f)
 {
     std::string when = battle_length(f.ended_at);
-    return f.winner > 0 ? "Victory after " + when : f.winner < 0 ? "Defeat after " + when : "Stopped after " + when;
+    int w = winner_of(f);
+    return w > 0 ? "Victory after " + when : w < 0 ? "Defeat after " + when : "Stopped after " + when;
 }
 
 // Each side's units standing: a step line a side over the battle's passes.
@@ -229,8 +232,15 @@ void StatsScreen::draw(std::uint32_t *picture) const
 {
     Canvas c(picture);
     c.fill(0, 0, W, H, BACKGROUND);
-    std::uint32_t title = f.winner > 0 ? 0xFFFFD040u : f.winner < 0 ? 0xFFE8403Cu : TEXT;
-    c.text_centred(W / 2, 4, title_of(f), title, 2);
+    std::uint32_t title = winner_of(f) > 0 ? 0xFFFFD040u : winner_of(f) < 0 ? 0xFFE8403Cu : TEXT;
+    if (f.caption.empty()) {
+        c.text_centred(W / 2, 4, title_of(f), title, 2);
+    } else {
+        // A battle of the campaign: which, and how its objective went.
+        c.text_centred(W / 2, 2, title_of(f), title, 1);
+        size_t room = static_cast<size_t>((W - 8) / GLYPH_ADVANCE);
+        c.text_centred(W / 2, 12, f.caption.size() > room ? f.caption.substr(0, room - 3) + "..." : f.caption, DIM, 1);
+    }
     units_chart(c, f);
     falls_map(c, f, mini);
     losses_table(c, f);

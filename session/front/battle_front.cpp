@@ -97,9 +97,10 @@ void BattleFront::change_pace(int by)
     pace_shown_until = last_pass + 2 * pace_now;
 }
 
-void BattleFront::after_flip(long pass, const std::string &)
+void BattleFront::after_flip(long pass, const std::string &typed)
 {
     last_pass = pass;
+    opening.after_flip(pass, typed);
     if (pass == 0) {
         assist.reset();
         set_pace(pace_set);

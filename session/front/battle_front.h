@@ -24,6 +24,7 @@
 #include "session/figures/alerts.h"
 #include "session/figures/soundscape.h"
 #include "session/front/assist.h"
+#include "session/front/open_view.h"
 #include "session/front/minimap_marks.h"
 #include "session/run/driver.h"
 #include "session/store/settings.h"
@@ -55,6 +56,11 @@ public:
     // The alerts this front end switches on in its battles, flashes on the
     // mini-map and goes to with Space; none by default.
     void alerts_from(BattleAlerts *a) { alerts = a; }
+
+    // The next battle opens its view over square (x, y), by a press on the
+    // mini-map at its first pass; off: where the game opens it.
+    void open_view_on(int x, int y) { opening.on(x, y); }
+    void open_view_where_the_game_does() { opening.off(); }
 
     void after_flip(long pass, const std::string &typed) override;
     void ended(const battle_outcome &, ending) override;
@@ -91,6 +97,7 @@ private:
     long at_edge = 0;
     bool edge_held = false;
     Assist assist;
+    OpenView opening;
     MiniMapMarks marks;
     Soundscape *scape = nullptr;
     BattleAlerts *alerts = nullptr;

@@ -1,5 +1,6 @@
 #include "session/front/end_banner.h"
 
+#include "session/front/briefing_screen.h"
 #include "session/front/look.h"
 
 #include <optional>
@@ -40,6 +41,13 @@ banner end_banner(const battle_outcome &o, ending how, const verdict &v, const b
         b.lines.insert(b.lines.begin(), words);
     if (def && v.practice)
         b.lines.push_back("A practice: the computer was held with I");
+    else if (int earned = def ? medals_won(*def, v, o) : 0) {
+        std::string won;
+        for (const medal_shown &m : medals_shown(*def, earned))
+            if (m.earned)
+                won += (won.empty() ? "" : ", ") + m.words;
+        b.lines.push_back("Medals: " + won);
+    }
     return b;
 }
 

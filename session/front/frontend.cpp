@@ -1,6 +1,7 @@
 #include "session/front/frontend.h"
 
 #include "session/base/lines.h"
+#include "session/campaign/compose.h"
 #include "session/campaign/random_battle.h"
 #include "session/figures/stats_screen.h"
 #include "session/front/look.h"
@@ -49,7 +50,7 @@ void last_view_without_pointer(picture &p)
 
 FrontEnd::FrontEnd(Driver &d, Device &dev, FrontHost &h, BattleFront &battle, settings &s, Store &settings_store,
                    Store &ps)
-    : driver(d), device(dev), host(h), progress_store(ps), chosen(s), title(world),
+    : driver(d), device(dev), host(h), progress_store(ps), chosen(s), front(battle), title(world), briefing(world),
       settings_screen(world, s, settings_store, offered_settings(h),
                       [&battle, &h](const settings &now) {
                           battle.settings_changed(now);
@@ -145,6 +146,7 @@ Screen &FrontEnd::on_screen()
         if (replays_screen)
             return *replays_screen;
         break;
+    case screen_id::briefing: return briefing;
     case screen_id::title: break;
     }
     return title;
@@ -198,6 +200,17 @@ int FrontEnd::run()
                 shown_now = "";
                 break;   // the events after the battle's start were the battle's
             }
+            if (next.kind == go::level) {
+                change_level(next.by);
+                continue;
+            }
+            if (next.kind == go::show && next.to == screen_id::briefing) {
+                if (prepare(next.battle)) {
+                    briefing.brief(next.battle, staged);
+                    show(screen_id::briefing);
+                }
+                break;
+            }
             if (next.kind == go::show) {
                 show(next.to);
                 // The events after it were meant for the screen left; a way
@@ -213,7 +226,7 @@ void FrontEnd::heard(const go &next, int row, const settings &was)
 {
     if (next.kind == go::show)
         menu_heard(world, next.to == screen_id::title ? menu_sound::back : menu_sound::choose);
-    else if (next.kind == go::play || (next.kind == go::stay && chosen != was))
+    else if (next.kind == go::play || next.kind == go::level || (next.kind == go::stay && chosen != was))
         menu_heard(world, menu_sound::choose);
     else if (next.kind == go::stay && on_screen().row() != row)
         menu_heard(world, menu_sound::move);
@@ -255,6 +268,8 @@ int FrontEnd::play_from(int index)
         ending how = driver.how_it_ended();
         if (how == ending::closed || device.closed())
             return 1;
+        if (stats)
+            stats->judged(staged.judge.result().decided >= 0 ? staged.judge.result().winner : 0, battle_caption());
         after_banner next = banner.run(index, o, how, staged.judge, best_line(index, o, how), last_picture);
         if (next.kind == after_banner::quit)
             return 1;
@@ -268,7 +283,21 @@ int FrontEnd::play_from(int index)
             on = screen_id::title;
             return 0;
         }
-        index = next.battle;
+        if (next.battle != index) {
+            // The next battle is briefed first.
+            title.choose_battle(next.battle);
+            on = screen_id::title;
+            if (prepare(next.battle)) {
+                briefing.brief(next.battle, staged);
+                show(screen_id::briefing);
+            }
+            return 0;
+        }
+        // Again: another of its variants where it has more.
+        if (!prepare(index, staged.variant())) {
+            on = screen_id::title;
+            return 0;
+        }
     }
     return 0;
 }
@@ -288,25 +317,79 @@ bool FrontEnd::entry_of(int index, battle_entry &b, int &level)
     return false;
 }
 
-bool FrontEnd::play_battle(int index)
+std::string FrontEnd::battle_caption() const
+{
+    const battle_entry &e = staged.entry();
+    std::string c = e.name + ", " + level_key(staged.level()) + " level";
+    if (e.def.variants.size() > 1)
+        c += ", variant " + std::to_string(staged.variant() + 1);
+    if (std::string words = verdict_words(staged.judge.result(), staged.judge.battle()); !words.empty())
+        c += " - " + words;
+    else if (staged.judge.result().practice)
+        c += " - a practice";
+    return c;
+}
+
+bool FrontEnd::prepare(int index, int not_variant)
 {
     battle_entry b;
     int level;
-    if (!entry_of(index, b, level))
+    if (!entry_of(index, b, level)) {
+        prepared = -1;
         return false;
+    }
     unsigned int s = seed_or_clock(seed_given && battles_played == 0, seed);
     // Each battle its own seed, also two begun within a second.
     if (battles_played > 0 && s == last_seed)
         s = last_seed + 1;
-    last_seed = s;
-    battles_played++;
+    const int count = static_cast<int>(b.def.variants.size());
+    for (int tries = 0; not_variant >= 0 && count > 1 && variant_for_seed(s, count) == not_variant && tries < 1000;
+         tries++)
+        s++;
     std::string why;
     if (!staged.stage(b, level, -1, s, why)) {
         // The battle was read whole when the list was made; its map went
         // since.
         world.message = why;
+        prepared = -1;
         return false;
     }
+    prepared = index;
+    prepared_seed = s;
+    return true;
+}
+
+void FrontEnd::change_level(int by)
+{
+    if (const setting_row *r = setting_named("level"))
+        settings_screen.change(*r, by);
+    // The battle briefed is made again at the new level, as it was placed.
+    if (on == screen_id::briefing && prepared >= 0) {
+        std::string why;
+        if (!staged.stage(world.ladder[static_cast<size_t>(prepared)], chosen.level, staged.variant(), prepared_seed,
+                          why)) {
+            world.message = why;
+            prepared = -1;
+            on = screen_id::title;
+            return;
+        }
+        briefing.brief(prepared, staged);
+    }
+}
+
+bool FrontEnd::play_battle(int index)
+{
+    if (prepared != index && !prepare(index))
+        return false;
+    const unsigned int s = prepared_seed;
+    prepared = -1;
+    last_seed = s;
+    battles_played++;
+    int vx, vy;
+    if (staged.view_on_army(vx, vy))
+        front.open_view_on(vx, vy);
+    else
+        front.open_view_where_the_game_does();
     host.before_battle(staged, s);
     screen_shown(device, world, "battle");
     last_picture.clear();

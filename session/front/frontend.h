@@ -13,6 +13,7 @@
 
 #include "session/figures/stats.h"
 #include "session/front/battle_front.h"
+#include "session/front/briefing_screen.h"
 #include "session/front/end_banner.h"
 #include "session/front/front_host.h"
 #include "session/front/random_screen.h"
@@ -45,7 +46,7 @@ public:
     // The battles' figures, which the banner's Statistics shows; the host
     // counts them (one BattleEvents a run) with its other watchers. None:
     // the banner offers no statistics.
-    void statistics_from(const BattleStats *s) { stats = s; }
+    void statistics_from(BattleStats *s) { stats = s; }
     // The host's replays and viewer; none: nothing to watch. Before run().
     void replays_from(FrontReplays *r);
     // What the player hears of the screens: the music of each and the
@@ -73,7 +74,18 @@ private:
     // and the settings at `was`, before it, and led to `next`.
     void heard(const go &next, int row, const settings &was);
     int play_from(int index);
-    // False, with the message, when the battle cannot be staged.
+    // Makes battle `index` ready at the level chosen, with a seed of its
+    // own; for the battle just played again, one that picks another of its
+    // variants (`not_variant`) where it has more. False, with the message,
+    // when it cannot be staged.
+    bool prepare(int index, int not_variant = -1);
+    // The battle just played as its statistics tell it: its name, level,
+    // variant, and the objective that ended it.
+    std::string battle_caption() const;
+    // The level changed on the title screen or the briefing, by `by`.
+    void change_level(int by);
+    // Plays battle `index`, prepared first unless it is; false, with the
+    // message, when it cannot be staged.
     bool play_battle(int index);
     // Battle `index` of the list, or the random battle screen's made
     // anew; false, with the message, when it cannot be.
@@ -97,7 +109,9 @@ private:
     const settings &chosen;
     front_world world;
     FrontReplays *replays = nullptr;
+    BattleFront &front;
     TitleScreen title;
+    BriefingScreen briefing;
     SettingsScreen settings_screen;
     RandomScreen random_screen;
     std::unique_ptr<ReplaysScreen> replays_screen;
@@ -108,13 +122,16 @@ private:
     unsigned int seed = 0, last_seed = 0;
     int battles_played = 0;
     std::string map_file;
-    // The battle being played, its map made for the level, and its judge.
+    // The battle being played (or briefed), its map made for the level,
+    // and its judge; the battle of the list it is, and its seed.
     StagedBattle staged;
     // A battle of ours is being played, and the banner's picture of its
     // end.
     bool playing = false;
+    int prepared = -1;
+    unsigned int prepared_seed = 0;
     picture last_picture;
-    const BattleStats *stats = nullptr;
+    BattleStats *stats = nullptr;
     bool handed = false;
     replay_item handed_item;
 };

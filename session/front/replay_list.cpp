@@ -87,11 +87,25 @@ std::vector<replay_item> newest_replays(const std::string &folder, int most, con
             out.push_back(it);
             continue;
         }
-        std::string file = battle_of_hash(map_hash(r), battles);
-        for (const battle_entry &b : battles)
-            if (b.file == file)
-                it.battle = b.name;
-        it.outcome = !r.complete ? "cut off" : r.how == ending::wiped_out ? (r.winner > 0 ? "won" : "lost") : "left";
+        // A battle of the campaign names itself, with its level and its
+        // variant where it has more; one from before, by its map.
+        if (const battle_entry *b = find_battle(battles, r.header.battle.id)) {
+            it.battle = b->name;
+            if (r.header.battle.level != level_key(NORMAL_LEVEL))
+                it.battle += ", " + r.header.battle.level;
+            if (b->def.variants.size() > 1)
+                it.battle += ", " + std::to_string(r.header.battle.variant) + " of " +
+                             std::to_string(b->def.variants.size());
+        } else {
+            std::string file = battle_of_hash(map_hash(r), battles);
+            for (const battle_entry &b2 : battles)
+                if (b2.file == file)
+                    it.battle = b2.name;
+        }
+        it.outcome = !r.complete                 ? "cut off"
+                     : r.judged                  ? (r.judged > 0 ? "won" : "lost")
+                     : r.how == ending::wiped_out ? (r.winner > 0 ? "won" : "lost")
+                                                  : "left";
         it.length = battle_length(r.last_pass);
         out.push_back(it);
     }

@@ -43,7 +43,7 @@ void screen_shown(Device &device, const front_world &world, const char *name);
 void menu_heard(const front_world &world, menu_sound s);
 
 // The screens between battles.
-enum class screen_id { title, settings, replays, random };
+enum class screen_id { title, settings, replays, random, briefing };
 
 // The battle a go plays that is no battle of the list: the random battle
 // screen's.
@@ -51,11 +51,15 @@ constexpr int RANDOM_BATTLE = -2;
 
 // Where the front end goes after what the player did.
 struct go {
-    enum kind_t { stay, show, play, quit } kind = stay;
+    // level: the battles' level one up (by 1) or down (by -1).
+    enum kind_t { stay, show, play, quit, level } kind = stay;
     screen_id to = screen_id::title;   // show: the screen
-    int battle = -1;                   // play: the battle of the list, or RANDOM_BATTLE
+    int battle = -1;                   // play: the battle of the list, or RANDOM_BATTLE; show briefing: the one briefed
+    int by = 0;                        // level
 
     static go screen(screen_id s) { return {show, s, -1}; }
+    static go briefing_of(int index) { return {show, screen_id::briefing, index}; }
+    static go level_by(int by) { return {level, screen_id::title, -1, by}; }
     static go battle_at(int index) { return {play, screen_id::title, index}; }
 };
 

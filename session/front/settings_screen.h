@@ -29,13 +29,14 @@ public:
     int row() const override { return selected; }
     void draw(canvas &c) const override;
     go event(const ui_event &e) override;
+    // A press on setting `r`, forward (1) or back (-1), kept at once.
+    void change(const setting_row &r, int by);
 
 private:
     int setting_rows_shown() const;
     int line_of(int i) const;
     int row_at(int x, int y) const;
     void move_to(int i);
-    void change(const setting_row &r, int by);
     go take(int by);
 
     front_world &world;

@@ -1,6 +1,7 @@
 #include "session/front/title_screen.h"
 
 #include "session/draw/font.h"
+#include "session/front/briefing_screen.h"
 #include "session/front/look.h"
 
 #include "game/vorn.h"
@@ -10,6 +11,26 @@
 namespace session {
 
 using namespace look;
+
+std::vector<int> TitleScreen::battle_lines() const
+{
+    std::vector<int> lines;
+    bool told = false;
+    for (int i = 0; i < static_cast<int>(world.ladder.size()); i++) {
+        if (world.ladder[static_cast<size_t>(i)].yours && !told) {
+            lines.push_back(YOURS);
+            told = true;
+        }
+        lines.push_back(i);
+    }
+    return lines;
+}
+
+int TitleScreen::line_of(int battle) const
+{
+    std::vector<int> lines = battle_lines();
+    return static_cast<int>(std::find(lines.begin(), lines.end(), battle) - lines.begin());
+}
 
 int TitleScreen::items() const { return static_cast<int>(world.ladder.size()) + (replays_listed ? 1 : 0) + 3; }
 
@@ -25,16 +46,19 @@ int TitleScreen::after_battles(int i) const
 int TitleScreen::battle_rows() const
 {
     int n = static_cast<int>(world.ladder.size());
-    return std::max(1, std::min(n, MAX_ROWS - (items() - n)));
+    int lines = static_cast<int>(battle_lines().size());
+    return std::max(1, std::min(lines, MAX_ROWS - (items() - n)));
 }
 
 // The row of the list that item i is shown on; -1 when it is not shown.
 int TitleScreen::row_of(int i) const
 {
     int n = static_cast<int>(world.ladder.size());
+    int lines = static_cast<int>(battle_lines().size());
     if (i >= n)
-        return std::min(n - top, battle_rows()) + i - n;
-    return i >= top && i < top + battle_rows() ? i - top : -1;
+        return std::min(lines - top, battle_rows()) + i - n;
+    int line = line_of(i);
+    return line >= top && line < top + battle_rows() ? line - top : -1;
 }
 
 int TitleScreen::item_at(int x, int y) const
@@ -54,7 +78,14 @@ void TitleScreen::draw(canvas &c) const
     draw_picture(c);
     draw_list(c);
     draw_chosen(c);
-    c.text_centred(VIEW_X + VIEW_W / 2, HINT_Y, "Arrows, Enter or a click - Esc quits", DARK);
+    // On a battle: the level it is played at, and how to change it.
+    if (selected < static_cast<int>(world.ladder.size()) && world.message.empty())
+        c.text_centred(VIEW_X + VIEW_W / 2, HINT_Y,
+                       std::string(level_title(world.chosen ? world.chosen->level : NORMAL_LEVEL)) +
+                           " level (Left, Right)",
+                       DARK);
+    else
+        c.text_centred(VIEW_X + VIEW_W / 2, HINT_Y, "Arrows, Enter or a click - Esc quits", DARK);
 }
 
 // A picture of a battle: a strip of the first battle's ground with the two
@@ -90,6 +121,13 @@ void TitleScreen::draw_list(canvas &c) const
 {
     const artwork &art = world.art;
     const int n = static_cast<int>(world.ladder.size());
+    std::vector<int> lines = battle_lines();
+    for (int line = top; line < top + battle_rows() && line < static_cast<int>(lines.size()); line++)
+        if (lines[static_cast<size_t>(line)] == YOURS) {
+            int y = LIST_TOP + (line - top) * ROW_H;
+            c.text(LIST_X, y, "Your battles", nearest_colour(art, 0xFFD040));
+            c.fill(LIST_X + 78, y + 3, LIST_W - 84, 1, nearest_colour(art, 0x505050));
+        }
     for (int i = 0; i < items(); i++) {
         int r = row_of(i), y = LIST_TOP + r * ROW_H;
         if (r < 0)
@@ -118,12 +156,13 @@ void TitleScreen::draw_list(canvas &c) const
                 std::string sizes = std::to_string(m.player) + " v " + std::to_string(m.computer);
                 c.text(LIST_X + 146 - text_width(sizes, 1), y, sizes, on ? GREY : DARK);
             }
+            // The medals it offers at the level chosen, those won in gold.
             battle_best best = world.best(i);
-            if (best.wins) {
-                std::string w = "won " + battle_length(best.fastest_win);
-                c.text(LIST_X + LIST_W - 4 - text_width(w, 1), y, w, nearest_colour(art, 0xFFD040));
-            } else if (best.played) {
-                c.text(LIST_X + LIST_W - 4 - text_width("lost", 1), y, "lost", DARK);
+            std::vector<medal_shown> medals = medals_shown(world.ladder[static_cast<size_t>(i)].def, best.medals);
+            int mx = LIST_X + LIST_W - 4 - static_cast<int>(medals.size()) * GLYPH_ADVANCE;
+            for (const medal_shown &m : medals) {
+                c.text(mx, y, "*", m.earned ? nearest_colour(art, 0xFFD040) : DARK);
+                mx += GLYPH_ADVANCE;
             }
         } else {
             static const char *const labels[] = {"Random battle", "Watch a replay", "Settings", "Quit"};
@@ -197,10 +236,14 @@ void TitleScreen::move_to(int i)
     if (selected >= static_cast<int>(world.ladder.size()))
         return;
     last_battle = selected;
-    if (selected < top)
-        top = selected;
-    if (selected >= top + battle_rows())
-        top = selected - battle_rows() + 1;
+    int line = line_of(selected);
+    // The heading of the player's own shows with the first of them.
+    if (line > 0 && battle_lines()[static_cast<size_t>(line - 1)] == YOURS)
+        line--;
+    if (line < top)
+        top = line;
+    if (line_of(selected) >= top + battle_rows())
+        top = line_of(selected) - battle_rows() + 1;
 }
 
 void TitleScreen::choose_battle(int index) { move_to(index); }
@@ -219,7 +262,7 @@ void TitleScreen::launch()
 go TitleScreen::take() const
 {
     if (selected < static_cast<int>(world.ladder.size()))
-        return go::battle_at(selected);
+        return go::briefing_of(selected);
     switch (after_battles(selected)) {
     case 0: return go::screen(screen_id::random);
     case 1: return go::screen(screen_id::replays);
@@ -259,6 +302,11 @@ go TitleScreen::event(const ui_event &e)
         case ui_key::page_down: move_to(items() - 1); break;
         case ui_key::enter:
         case ui_key::space: taken = !e.repeat; break;
+        case ui_key::left:
+        case ui_key::right:
+            if (selected < static_cast<int>(world.ladder.size()))
+                return go::level_by(e.what == ui_key::left ? -1 : 1);
+            break;
         case ui_key::esc:
             if (!e.repeat)
                 return {go::quit};

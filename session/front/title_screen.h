@@ -1,10 +1,11 @@
-// The title screen: the battles in their order, each with a small picture
-// of its map, the armies' sizes and the player's best result, then
-// "Random battle", "Watch a replay" where the host lists replays,
-// "Settings" and "Quit";
-// the chosen battle's map, army and brief beside and under the list. Those
-// last rows always show; the battles above them scroll, with a mark beside
-// the list where more lie above or below.
+// The title screen: the battles of the campaign in their order, then under
+// "Your battles" the player's own, each with a small picture of its map,
+// the armies' sizes and the medals it offers at the level chosen (those
+// won in gold), then "Random battle", "Watch a replay" where the host
+// lists replays, "Settings" and "Quit"; the chosen battle's map, army, brief and level
+// beside and under the list. Those last rows always show; the battles above
+// them scroll, with a mark beside the list where more lie above or below.
+// Enter on a battle shows its briefing; Left and Right change the level.
 //
 // At launch the first battle not yet won is chosen, and the pointer chooses
 // nothing until it moves: the window tells where the pointer stands when it
@@ -33,6 +34,11 @@ public:
     void launch();
 
 private:
+    // The lines of the battles' part of the list: a battle's index, or
+    // YOURS for the heading of the player's own.
+    static constexpr int YOURS = -1;
+    std::vector<int> battle_lines() const;
+    int line_of(int battle) const;
     int items() const;
     int after_battles(int i) const;
     int battle_rows() const;

@@ -181,7 +181,13 @@ std::string mark_line(long pass) { return "# pass " + std::to_string(pass) + "\n
 
 std::string end_text(long last_pass, ending how, int winner, const std::string &note)
 {
-    return (note.empty() ? "" : "# " + note + "\n") + "# last pass " + std::to_string(last_pass) + "\n# ended " +
+    std::string notes;
+    for (size_t at = 0; at < note.size();) {
+        size_t end = note.find('\n', at);
+        notes += "# " + note.substr(at, end == std::string::npos ? std::string::npos : end - at) + "\n";
+        at = end == std::string::npos ? note.size() : end + 1;
+    }
+    return notes + "# last pass " + std::to_string(last_pass) + "\n# ended " +
            ending_word(how, winner) + "\n";
 }
 
@@ -329,6 +335,16 @@ bool read_replay(const std::string &path, replay &r, std::string &problem, repla
                 } else {
                     return why = "an unknown end: " + shown_line(rest), false;
                 }
+            } else if (key == "practice") {
+                r.practice = true;
+            } else if (key == "objective") {
+                // "1 met: Survive until 2:00", as the judge wrote it.
+                size_t colon = rest.find(": ");
+                std::string how = rest.substr(0, colon);
+                r.judged = how.size() > 4 && how.compare(how.size() - 4, 4, " met") == 0    ? 1
+                           : how.size() > 5 && how.compare(how.size() - 5, 5, " lost") == 0 ? -1
+                                                                                            : 0;
+                r.objective = r.judged && colon != std::string::npos ? shown_line(rest.substr(colon + 2)) : "";
             }
             // Any other comment is a comment.
             return true;

@@ -14,6 +14,7 @@
 //   12 mouse 200 130                    (the events, as in any script)
 //   # pass 60                           (written with each flush: complete so far)
 //   # objective 1 met: Survive until 2:00   (the objective that ended it)
+//   # practice: the computer was held with I
 //   # last pass 1463
 //   # ended computer won                (player won, esc, window closed)
 //
@@ -72,6 +73,11 @@ struct replay : recorded_input {
     replay_header header;
     ending how = ending::none;   // as recorded, when complete
     int winner = 0;              // with ending::wiped_out: 1 the player, -1 the computer
+    // An objective that ended it (the "# objective" line): 1 met, -1 lost,
+    // 0 none; and its words.
+    int judged = 0;
+    std::string objective;
+    bool practice = false;   // the "# practice" line: the computer was held with I
 };
 
 // The longest battle a replay holds: ten hours of passes. A replay that
@@ -98,8 +104,8 @@ replay_header header_for(unsigned int seed);
 std::string header_text(const replay_header &h);
 // The mark that everything up to pass `pass` is written.
 std::string mark_line(long pass);
-// The end lines, after a note of the battle's own ("objective 1 met: ..."),
-// which may be "".
+// The end lines, after notes of the battle's own ("objective 1 met: ...",
+// "practice: ..."), a line each, which may be "".
 std::string end_text(long last_pass, ending how, int winner, const std::string &note = "");
 
 // The roles of the data files whose SHA-256 differ from the header's (or

@@ -21,7 +21,7 @@ mkdir -p "$work/data/battles" && "$helper" data "$work/data" won 2>>"$log" &&
 
 # The runner's pictures of the same: the title screen with the pointer on
 # the status panel, and the first battle's banner.
-printf '1 mouse 20 200\n2 type #13\n10 mouse 20 200\n60 mouse 20 200\n' >"$work/menu.script"
+printf '1 mouse 20 200\n2 type #13\n3 type #13\n10 mouse 20 200\n60 mouse 20 200\n' >"$work/menu.script"
 XDG_CONFIG_HOME=$work/sim-config XDG_STATE_HOME=$work/sim-state "$sim" --data "$work/data" --menu --seed 3 \
     --input "$work/menu.script" \
     --shot 1:"$work/title.png" --shot 30:"$work/banner.png" >>"$log" 2>&1 || fail "the runner's front end failed"
@@ -40,8 +40,11 @@ screenshot title || fail "no screenshot"
     fail "the title screen is not the runner's: $(tail -1 "$log")"
 keep_picture
 
-# Enter on the first battle: won at once, and its banner.
+# Enter on the first battle, and Enter on its briefing: won at once, and its
+# banner.
 xdotool key Home Return
+sleep 0.3
+xdotool key Return
 wait_for 10 grep -q "^vorn: victory" "$game.err" || fail "the first battle did not end: $(cat "$game.err")"
 sleep 0.3
 xdotool mousemove $(at 20 200)
@@ -70,9 +73,11 @@ xdotool key x
 sleep 0.5
 screenshot back && ! "$helper" stats "$shot" "$wx" "$wy" "$ww" "$wh" >>"$log" || fail "x did not go back to the banner"
 
-# N: the next battle, then Esc on its banner and Esc on the title screen.
+# N: the next battle's briefing and Enter, then Esc on its banner and Esc on the title screen.
 victories() { [ "$(grep -c "^vorn: victory" "$game.err")" -eq "$1" ]; }
 xdotool key n
+sleep 0.3
+xdotool key Return
 wait_for 10 victories 2 || fail "the second battle did not end: $(cat "$game.err")"
 sleep 0.8
 xdotool key Escape

@@ -37,6 +37,9 @@ at_rest() {
 
 at_rest "the title screen"
 xdotool key Return
+sleep 0.5
+at_rest "the briefing"
+xdotool key Return
 sleep 1
 n=$(put_out)
 [ "$n" -ge 10 ] || fail "a battle under way put out only $n pictures in a second"

@@ -180,10 +180,16 @@ def main():
     for row, u in zip(rows, j["units"]):
         cells = [text_of(c) for c in find_all(row, "td")]
         lived = clock(u["died_at"]) if u["died_at"] is not None else "to the end"
-        want = [str(u["id"]), u["kind"], u["side"], "%d,%d" % (u["x"], u["y"]), lived,
+        # Named by their type and the square they began on.
+        names = {v["id"]: v for v in j["units"]}
+        def called(v, side):
+            whose = ("your " if v["side"] == "player" else "the computer's ") if side else ""
+            return "%s%s of %d,%d" % (whose, v["kind"], v["x"], v["y"])
+        check(u["name"] == called(u, False), "unit %d is named %r" % (u["id"], u["name"]))
+        want = [called(u, False), u["kind"], u["side"], "%d,%d" % (u["x"], u["y"]), lived,
                 "" if u["died_at"] is None else str(u["died_at"]),
-                "" if u["killed_by"] is None else str(u["killed_by"]), str(u["blows"]), str(u["shots"]),
-                str(u["kills"])]
+                "" if u["killed_by"] is None else called(names[u["killed_by"]], True), str(u["blows"]),
+                str(u["shots"]), str(u["kills"])]
         check(cells == want, "unit %d's row" % u["id"])
 
     # The battle it is of, as a replay names it: the seed, the map in the

@@ -7,7 +7,10 @@
 #include "game/vorn.h"
 #include "session/campaign/compose.h"
 #include "session/campaign/staged.h"
+#include "session/front/briefing_screen.h"
 #include "session/front/frontend.h"
+#include "session/front/open_view.h"
+#include "session/front/replay_list.h"
 #include "session/replay/recording.h"
 #include "session/replay/replay.h"
 #include "session/run/run_battle.h"
@@ -24,6 +27,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using session::go;
 
 void put(const std::string &path, const std::string &text)
 {
@@ -302,6 +306,24 @@ TEST(Variants, AReplayOfEachVariantAndLevelPlaysToTheSameTrace)
         }
 }
 
+// The replays' list names a battle of the campaign, its level and variant,
+// and tells an objective's end as a win or a loss.
+TEST(Variants, TheReplaysListNamesTheBattleItsLevelAndVariant)
+{
+    Folder f(far_apart(), "name = \"The ford\"\n" + std::string(THREE_VARIANTS) +
+                              "[[objective]]\nkind = \"survive\"\nseconds = 2\n");
+    fs::create_directories(f.dir + "/replays");
+    session::StagedBattle staged;
+    std::string why;
+    ASSERT_TRUE(staged.stage(f.ford(), 2, 1, 7, why)) << why;
+    play(staged, 7, "", f.dir + "/replays/2026-12-18_20-15-03.vreplay");
+    std::vector<session::replay_item> list = session::newest_replays(f.dir + "/replays", 10, f.battles);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].battle, "The ford, hard, 2 of 3");
+    EXPECT_EQ(list[0].outcome, "won");
+    EXPECT_EQ(list[0].length, "0:02");
+}
+
 TEST(Variants, AReplayOfABattleThatIsNotHereOrChangedIsRefused)
 {
     Folder f(far_apart(), THREE_VARIANTS);
@@ -333,6 +355,68 @@ TEST(Variants, AReplayOfABattleThatIsNotHereOrChangedIsRefused)
         EXPECT_FALSE(session::map_for_battle_replay(h, file, "", f.battles, again, map, problem));
         EXPECT_NE(problem.find(c.said), std::string::npos) << problem;
     }
+}
+
+// ---- The briefing and the view ------------------------------------------------------
+
+TEST(Briefing, TellsTheWholeBriefTheObjectivesTheArmiesAndTheMedalsStillToEarn)
+{
+    Folder f(far_apart(), "brief = \"Hold on.\\n\\nThey come at dawn.\"\n"
+                          "[[objective]]\nkind = \"survive\"\nseconds = 5\n[medals]\nquick = 60\nleft = 2\n");
+    session::StagedBattle staged;
+    std::string why;
+    ASSERT_TRUE(staged.stage(f.ford(), 2, -1, 1, why)) << why;
+    session::front_world world;
+    world.ladder = f.battles;
+    world.maps.resize(f.battles.size());
+    std::string text = "[battle.ford.hard]\nplayed = 1\nwins = 1\nfastest_win = 300\nmost_left = 2\n"
+                       "medals = [\"won\", \"left\"]\n";
+    ASSERT_TRUE(world.progress.from_text(text, why)) << why;
+    session::BriefingScreen b(world);
+    b.brief(1, staged);
+    std::vector<std::string> lines = b.lines();
+    std::string all;
+    for (const std::string &l : lines)
+        all += l + "\n";
+    for (const char *said : {"Hold on.\n\nThey come at dawn.\n", "To win:\n- Survive until 0:05\n- or wipe out",
+                             "Yours: 1 swordsman, 1 archer\n", "The computer's: 1 swordsman\n",
+                             "Medals to earn: within 1:00\n", "Earned: won, with 2 left\n"})
+        EXPECT_NE(all.find(said), std::string::npos) << said << " in\n" << all;
+    go begin = b.event(session::ui_event::key_of(session::ui_key::enter));
+    EXPECT_EQ(begin.kind, go::play);
+    EXPECT_EQ(begin.battle, 1);
+    EXPECT_EQ(b.event(session::ui_event::key_of(session::ui_key::left)).kind, go::level);
+    EXPECT_EQ(b.event(session::ui_event::key_of(session::ui_key::esc)).to, session::screen_id::title);
+}
+
+// A battle that asks for it opens its view where the player's army stands,
+// by a press on the mini-map that the game reads as any other.
+TEST(Briefing, TheViewOpensWhereTheArmyStands)
+{
+    fixture::map_file map = fixture::map_file().unit(70, 60, 1).unit(72, 62, 3).unit(5, 5, 2);
+    Folder f(map, "view_on_army = true\n");
+    session::StagedBattle staged;
+    std::string why;
+    ASSERT_TRUE(staged.stage(f.ford(), 1, -1, 1, why)) << why;
+    int x = 0, y = 0;
+    ASSERT_TRUE(staged.view_on_army(x, y));
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(71, 61));
+    session::Driver driver;
+    session::OpenView opening;
+    opening.on(x, y);
+    driver.watch(&opening);
+    driver.stop_after(4);
+    testing::internal::CaptureStdout();
+    session::run_battle(driver, 1);
+    testing::internal::GetCapturedStdout();
+    // The view's corner puts the army in its middle, as near as the
+    // mini-map's pixels go.
+    EXPECT_NEAR(vorn::view_mapx, 66, 1);
+    EXPECT_NEAR(vorn::view_mapy, 56, 1);
+    session::StagedBattle plain;
+    Folder g(map, "");
+    ASSERT_TRUE(plain.stage(g.ford(), 1, -1, 1, why)) << why;
+    EXPECT_FALSE(plain.view_on_army(x, y));
 }
 
 // ---- vorn-sim --battle ----------------------------------------------------------------

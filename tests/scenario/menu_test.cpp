@@ -129,13 +129,13 @@ TEST(Menu, EachBattleBegunFromTheMenuPlaysAsWithBattle)
     ASSERT_GE(files.size(), 2u);
     for (size_t k = 0; k < files.size(); k++) {
         SCOPED_TRACE(files[k]);
-        // Down k times, a frame each, then Enter: the battle's first frame
-        // is the frame of the Enter.
+        // Down k times, a frame each, then Enter for the briefing and Enter
+        // again: the battle's first frame is the frame of the second Enter.
         std::string menu;
         for (size_t i = 1; i <= k; i++)
             menu += std::to_string(i) + " press down\n";
         long at = static_cast<long>(k) + 3;
-        menu += std::to_string(at) + " type #13\n";
+        menu += std::to_string(at - 1) + " type #13\n" + std::to_string(at) + " type #13\n";
         run_out m = sim(data, menu + shifted(PLAYED, at), "--menu --seed 7");
         // The battle as its file places it, at the settings' level.
         run_out plain = sim(data, PLAYED, "--battle " + battles[k].id + " --seed 7");
@@ -156,11 +156,12 @@ TEST(Menu, PlayAgainAndTheNextBattle)
     std::vector<std::string> files = ladder_files(data);
     ASSERT_GE(files.size(), 2u);
     const std::string battle = "5 mouse 134 136\n5 buttons 1\n6 buttons 0\n30 type esc\n";
-    // Enter; Esc after 30 passes; the banner takes no key in its first 30
-    // frames; R plays again, N the next battle, Esc goes back to the title
-    // screen and Esc there quits.
-    std::string script = "1 type #13\n" + shifted(battle, 1) + "70 type r\n" + shifted(battle, 70) + "141 type n\n" +
-                         shifted(battle, 141) + "210 type esc\n215 type esc\n";
+    // Enter for the briefing, Enter; Esc after 30 passes; the banner takes
+    // no key in its first 30 frames; R plays again, N briefs the next
+    // battle and Enter plays it, Esc goes back to the title screen and Esc
+    // there quits.
+    std::string script = "1 type #13\n2 type #13\n" + shifted(battle, 2) + "71 type r\n" + shifted(battle, 71) +
+                         "142 type n\n143 type #13\n" + shifted(battle, 143) + "212 type esc\n217 type esc\n";
     run_out m = sim(data, script, "--menu --seed 9");
     ASSERT_EQ(m.status, 0) << m.out;
     auto b = begun(m.out);
@@ -199,7 +200,7 @@ TEST(Menu, PlayAgainAndTheNextBattle)
 TEST(Menu, ABattleFastOrSlowGoesPassForPassAsAtTheGamesOwnSpeed)
 {
     const std::string data = fixture::build_data_dir();
-    run_out normal = sim(data, "1 type #13\n" + shifted(PLAYED, 1), "--menu --seed 4");
+    run_out normal = sim(data, "1 type #13\n2 type #13\n" + shifted(PLAYED, 2), "--menu --seed 4");
     ASSERT_EQ(normal.status, 0) << normal.out;
     ASSERT_GT(normal.trace.size(), 1000u);
     const std::string keys = "10 type +\n39 type +\n39 type -\n80 type -\n81 type -\n82 type -\n83 type -\n";
@@ -208,7 +209,7 @@ TEST(Menu, ABattleFastOrSlowGoesPassForPassAsAtTheGamesOwnSpeed)
             std::string home = fixture::temp_dir();
             fs::create_directories(home + "/config/vorn");
             put(home + "/config/vorn/settings.toml", "pace = " + std::to_string(pace) + "\n");
-            run_out r = sim(data, "1 type #13\n" + shifted(PLAYED + pressed, 1), "--menu --seed 4", home);
+            run_out r = sim(data, "1 type #13\n2 type #13\n" + shifted(PLAYED + pressed, 2), "--menu --seed 4", home);
             ASSERT_EQ(r.status, 0) << r.out;
             EXPECT_EQ(r.out.find("settings"), std::string::npos) << r.out;
             EXPECT_TRUE(r.trace == normal.trace) << "pace " << pace << (pressed.empty() ? "" : " with + and -");
@@ -222,18 +223,20 @@ TEST(Menu, APauseAndTheHelpTakeNoPass)
     // Paused with P after pass 99, the help shown and closed, the pointer
     // moved about and a button pressed meanwhile, on again after 40 frames;
     // then the Pause key for 25 frames, and F1 alone for 12.
-    const std::string paused = "1 type #13\n21 mouse 134 136\n21 buttons 1\n22 buttons 0\n"
-                               "101 type p\n110 press f1\n111 release f1\n115 mouse 20 20\n116 buttons 1\n"
-                               "117 buttons 0\n118 press f1\n125 mouse 134 136\n141 type p\n"
-                               "161 type m\n166 mouse 200 136\n166 buttons 1\n167 buttons 0\n"
-                               "201 press pause\n226 press pause\n"
-                               "251 press f1\n252 release f1\n263 press f1\n"
-                               "300 type a\n";
-    // The pauses took 40, 25 and 12 frames: pass P is at frame 78 + P.
+    // Enter at frame 1 briefs the battle, the one after begins it.
+    const std::string paused = "1 type #13\n" + shifted("1 type #13\n21 mouse 134 136\n21 buttons 1\n22 buttons 0\n"
+                                                        "101 type p\n110 press f1\n111 release f1\n115 mouse 20 20\n"
+                                                        "116 buttons 1\n117 buttons 0\n118 press f1\n"
+                                                        "125 mouse 134 136\n141 type p\n161 type m\n"
+                                                        "166 mouse 200 136\n166 buttons 1\n167 buttons 0\n"
+                                                        "201 press pause\n226 press pause\n251 press f1\n"
+                                                        "252 release f1\n263 press f1\n300 type a\n",
+                                                        1);
+    // The pauses took 40, 25 and 12 frames: pass P is at frame 79 + P.
     const std::string plain = "20 mouse 134 136\n20 buttons 1\n21 buttons 0\n"
                               "120 type m\n125 mouse 200 136\n125 buttons 1\n126 buttons 0\n"
                               "222 type a\n";
-    run_out m = sim(data, paused + "400 type esc\n", "--menu --seed 5 --shot 105:" + fixture::temp_dir() + "/p.png");
+    run_out m = sim(data, paused + "401 type esc\n", "--menu --seed 5 --shot 106:" + fixture::temp_dir() + "/p.png");
     run_out p = sim(data, plain + "322 type esc\n", "--seed 5 --map " + data + "/" + ladder_files(data)[0]);
     ASSERT_EQ(m.status, 0) << m.out;
     EXPECT_GT(p.trace.size(), 1000u);
@@ -293,8 +296,8 @@ struct assisted {
     }
 };
 
-// The battle begun at frame 2 (Enter at frame 2): the events' frames are
-// its passes plus 2.
+// The battle begun at frame 2 (Enter at frame 1 for the briefing, and at
+// frame 2): the events' frames are its passes plus 2.
 assisted play_assisted(const std::string &battle, const std::string &settings = "",
                        const fixture::map_file &map = assist_map())
 {
@@ -304,8 +307,8 @@ assisted play_assisted(const std::string &battle, const std::string &settings = 
         fs::create_directories(dir + "/home/config/vorn");
         put(dir + "/home/config/vorn/settings.toml", settings);
     }
-    run_out r = sim(dir, "2 type #13\n" + shifted("1 type i\n" + battle + "400 type esc\n", 2), "--menu --seed 1",
-                    dir + "/home");
+    run_out r = sim(dir, "1 type #13\n2 type #13\n" + shifted("1 type i\n" + battle + "400 type esc\n", 2),
+                    "--menu --seed 1", dir + "/home");
     return {r.status, r.out, scenario::read_trace(r.trace)};
 }
 
@@ -491,7 +494,7 @@ TEST(Alerts, SpaceGoesWhereYourUnitIsStruckOutOfView)
         fixture::write_data_dir(dir, fight);
         fs::create_directories(dir + "/home/config/vorn");
         put(dir + "/home/config/vorn/settings.toml", c.settings);
-        run_out r = sim(dir, "2 type #13\n" + shifted(std::string(c.space) + press + "200 type esc\n", 2),
+        run_out r = sim(dir, "1 type #13\n2 type #13\n" + shifted(std::string(c.space) + press + "200 type esc\n", 2),
                         "--menu --seed 1", dir + "/home");
         ASSERT_EQ(r.status, 0) << r.out;
         assisted a{r.status, r.out, scenario::read_trace(r.trace)};
@@ -573,7 +576,7 @@ TEST(Menu, DamagedSettingsAndProgressGiveAWarningEachAndTheGameGoesOn)
     fs::create_directories(dir + "/home/state/vorn");
     put(dir + "/home/config/vorn/settings.toml", "volume = [\n");
     put(dir + "/home/state/vorn/progress", "[battle.\"vornmap.map\"]\nplayed = \"many\"\n");
-    run_out r = sim(dir, "2 type #13\n", "--menu --seed 1", dir + "/home");
+    run_out r = sim(dir, "1 type #13\n2 type #13\n", "--menu --seed 1", dir + "/home");
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("vorn: " + dir + "/home/config/vorn/settings.toml: not TOML"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("progress.bad"), std::string::npos) << r.out;
@@ -587,7 +590,7 @@ TEST(Menu, DamagedSettingsAndProgressGiveAWarningEachAndTheGameGoesOn)
     EXPECT_NE(progress.find("fastest_win = 1"), std::string::npos) << progress;
     EXPECT_NE(progress.find("most_left = 1"), std::string::npos) << progress;
     // A second run reads it back without a word.
-    r = sim(dir, "2 type #13\n", "--menu --seed 1", dir + "/home");
+    r = sim(dir, "1 type #13\n2 type #13\n", "--menu --seed 1", dir + "/home");
     EXPECT_EQ(r.out.find("progress"), std::string::npos) << r.out;
     EXPECT_NE(text_of(dir + "/home/state/vorn/progress").find("wins = 2"), std::string::npos);
 }

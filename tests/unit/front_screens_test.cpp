@@ -110,10 +110,12 @@ TEST(TitleScreen, SettingsAndQuitStayInSightWhateverTheList)
                 go random = t.event(on_row(rows - extras, ui_event::button_down));
                 EXPECT_EQ(random.kind, go::show);
                 EXPECT_EQ(random.to, screen_id::random);
-                // The battle chosen is on a row of its own above them.
+                // The battle chosen is on a row of its own above them; it is
+                // briefed first.
                 t.choose_battle(downs);
                 go battle = t.event(ui_event::key_of(ui_key::enter));
-                EXPECT_EQ(battle.kind, go::play);
+                EXPECT_EQ(battle.kind, go::show);
+                EXPECT_EQ(battle.to, screen_id::briefing);
                 EXPECT_EQ(battle.battle, downs);
             }
         }
@@ -214,6 +216,26 @@ TEST(RandomScreen, WhatIsNoCodeIsRefused)
         EXPECT_EQ(play.kind, go::stay);
         EXPECT_NE(w.message.find(CODE_LOOKS), std::string::npos) << w.message;
     }
+}
+
+// The player's own battles come under a heading of their own, which takes a
+// row and is no battle; Left and Right on a battle change the level.
+TEST(TitleScreen, YourBattlesUnderTheirHeading)
+{
+    front_world w = world_of(4, 0);
+    w.ladder[2].yours = w.ladder[3].yours = true;
+    TitleScreen t(w);
+    t.launch();
+    EXPECT_EQ(t.event(on_row(2, ui_event::button_down)).kind, go::stay) << "the heading is no battle";
+    go third = t.event(on_row(3, ui_event::button_down));
+    EXPECT_EQ(third.kind, go::show);
+    EXPECT_EQ(third.battle, 2);
+    EXPECT_EQ(t.event(on_row(5, ui_event::button_down)).to, screen_id::random);
+    EXPECT_EQ(t.event(on_row(6, ui_event::button_down)).to, screen_id::settings);
+    t.choose_battle(2);
+    go harder = t.event(ui_event::key_of(ui_key::right));
+    EXPECT_EQ(harder.kind, go::level);
+    EXPECT_EQ(harder.by, 1);
 }
 
 // More settings than the screen has lines for: they scroll, each can be

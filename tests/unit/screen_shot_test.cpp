@@ -114,8 +114,9 @@ TEST(Shot, TheFrontEndsMiniMapShowsTheSidesInTheirColours)
         std::filesystem::create_directories(dir + "/config/vorn");
         fixture::write_file(dir + "/config/vorn/settings.toml",
                             fixture::bytes(c.settings, c.settings + strlen(c.settings)));
-        // Enter begins the battle; I keeps the computer's unit where it is.
-        const std::string script = "2 type #13\n3 type i\n";
+        // Enter briefs the battle, Enter begins it; I keeps the computer's
+        // unit where it is.
+        const std::string script = "1 type #13\n2 type #13\n3 type i\n";
         fixture::write_file(dir + "/input.txt", fixture::bytes(script.begin(), script.end()));
         auto r = fixture::run("XDG_CONFIG_HOME=" + dir + "/config XDG_STATE_HOME=" + dir + "/state timeout 60 " +
                               fixture::sim_path() + " --data " + dir + " --menu --seed 1 --passes 20 --input " + dir +

@@ -304,9 +304,10 @@ TEST(StatsScreen, DrawsTheWonFieldBattleAsItsReferencePicture)
 }
 
 // The same battle begun from the title screen: the banner's Statistics (S,
-// or Enter on the choice) shows its screen, with nothing but its foot line
-// told apart (vorn-sim writes no report from there); a key or a click goes
-// back to the banner.
+// or Enter on the choice) shows its screen, with nothing but its title,
+// which names the battle and its level under it, and its foot line told
+// apart (vorn-sim writes no report from there); a key or a click goes back
+// to the banner.
 TEST(StatsScreen, IsReachedFromTheMenusBannerWithTheBattlesFigures)
 {
     std::string data = fixture::default_data_dir();
@@ -330,14 +331,15 @@ TEST(StatsScreen, IsReachedFromTheMenusBannerWithTheBattlesFigures)
                                              "/battles/field.map" + seeded + " --input " + script + " 2>&1");
     std::smatch m;
     ASSERT_TRUE(std::regex_search(plain.out, m, std::regex("victory after [0-9:]+, at pass ([0-9]+)"))) << plain.out;
-    const long end = 4 + std::stol(m[1]);   // the battle begins at frame 4 of the menu
-    // The field battle is the ladder's fourth: Down three times, Enter.
+    const long end = 5 + std::stol(m[1]);   // the battle begins at frame 5 of the menu
+    // The field battle is the ladder's fourth: Down three times, Enter for
+    // its briefing, Enter.
     std::ofstream menu(dir + "/menu.script");
-    menu << "1 press down\n2 press down\n3 press down\n4 type #13\n";
+    menu << "1 press down\n2 press down\n3 press down\n4 type #13\n5 type #13\n";
     std::ifstream in(script);
     for (std::string line; std::getline(in, line);)
         if (!line.empty() && line[0] != '#')
-            menu << std::stol(line) + 4 << line.substr(line.find(' ')) << "\n";
+            menu << std::stol(line) + 5 << line.substr(line.find(' ')) << "\n";
     auto at = [&](long after, const std::string &what) { menu << end + after << " " << what << "\n"; };
     at(40, "type s");
     at(50, "type r");   // nowhere to write a report: back
@@ -362,12 +364,14 @@ TEST(StatsScreen, IsReachedFromTheMenusBannerWithTheBattlesFigures)
     ASSERT_TRUE(read_rgb_png(shot(55), after_r, w, h));
     ASSERT_TRUE(read_rgb_png(shot(65), again, w, h));
     ASSERT_TRUE(read_rgb_png(shot(75), after_click, w, h));
-    // Above the foot line, where the window's says that R writes a report.
-    constexpr size_t FOOT = 224 * 320;
-    int differ = 0;
+    // Under the title and above the foot line, where the window's says that
+    // R writes a report.
+    constexpr size_t TITLE = 22 * 320, FOOT = 224 * 320;
+    int differ = 0, titled = 0;
     for (size_t i = 0; i < FOOT; i++)
-        differ += stats[i] != want[i];
+        (i < TITLE ? titled : differ) += stats[i] != want[i];
     EXPECT_EQ(differ, 0) << "pixels differ from the reference; the picture is " << shot(45);
+    EXPECT_GT(titled, 0) << "the title does not name the battle";
     EXPECT_NE(after_r, stats) << "R did not go back to the banner";
     EXPECT_EQ(again, stats) << "Enter on the banner's Statistics did not show them";
     EXPECT_EQ(after_click, after_r) << "a click did not go back to the banner";

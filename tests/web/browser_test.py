@@ -20,7 +20,7 @@ CASE is one of
               native host's list (vorn-cues); the packed sound files decoded;
               sound once the player clicks, and F8 switching it off and on
   title       the title screen pixel for pixel as vorn-sim --menu draws it;
-              Enter plays the first battle, Esc leaves it for the banner, Esc
+              Enter briefs the first battle and Enter plays it, Esc leaves it for the banner, Esc
               there goes back to the title screen, and Esc there ends the game
   replays     a scripted battle played in the page is offered as a replay that
               the runner plays to the same trace, also on a packed battle, and
@@ -748,6 +748,8 @@ def case_title(ctx):
         at_rest(d, "the title screen")
         # Enter: the first battle, with the seed given.
         ActionChains(d).send_keys("\ue007").perform()
+        on_screen(d, "briefing")
+        ActionChains(d).send_keys("\ue007").perform()
         on_screen(d, "battle")
         wait_for(d, "return window.vornPass >= 30", 20, "30 passes of the battle")
         ActionChains(d).send_keys("p").perform()
@@ -836,6 +838,8 @@ def case_music(ctx):
         on_screen(d, "title")
         say("the title music started with the first click, going round")
         # Enter plays the first battle: the approach takes over.
+        ActionChains(d).send_keys(ENTER).perform()
+        on_screen(d, "briefing")
         ActionChains(d).send_keys(ENTER).perform()
         on_screen(d, "battle")
         started = wait_for(d, "var m = window.vornMusicStarted; return m.length > 1 && m", 10,
@@ -986,6 +990,8 @@ def case_replays(ctx):
         d.get(url + "index.html?seed=3")
         on_screen(d, "title")
         ActionChains(d).send_keys(ENTER).perform()
+        on_screen(d, "briefing")
+        ActionChains(d).send_keys(ENTER).perform()
         on_screen(d, "battle")
         wait_for(d, "return window.vornPass >= 60", 20, "60 passes of the battle")
         ActionChains(d).send_keys(ESC).perform()
@@ -1086,6 +1092,8 @@ def case_replays(ctx):
         # ---- Dropped during a battle: the page's own replay of a packed battle ------
         if battles:
             ActionChains(d).send_keys(ENTER).perform()
+            on_screen(d, "briefing")
+            ActionChains(d).send_keys(ENTER).perform()
             on_screen(d, "battle")
             wait_for(d, "return window.vornPass >= 30", 20, "30 passes of the battle")
             # Paused, as the battle often is when a player looks for a file.
@@ -1146,6 +1154,8 @@ def case_statistics(ctx):
         d.get(url + "index.html?seed=5&bare=1")
         on_screen(d, "title")
         ActionChains(d).send_keys(ENTER).perform()
+        on_screen(d, "briefing")
+        ActionChains(d).send_keys(ENTER).perform()
         on_screen(d, "battle")
         wait_for(d, "return window.vornPass >= 120", 20, "120 passes of the battle")
         ActionChains(d).send_keys(ESC).perform()
@@ -1159,10 +1169,11 @@ def case_statistics(ctx):
         on_screen(d, "statistics")
         time.sleep(0.2)
         got = canvas_picture(d)
-        # The same battle begun at frame 1 of vorn-sim --menu, its events
-        # those the page recorded; S on its banner.
-        shot = 1 + end + 40
-        want = menu_shots(ctx.runner, menu_script(["1 type #13"], events_of(text), 1, [(end + 35, "type s"), (end + 50, "type x")]),
+        # The same battle begun at frame 2 of vorn-sim --menu (after its
+        # briefing), its events those the page recorded; S on its banner.
+        shot = 2 + end + 40
+        want = menu_shots(ctx.runner, menu_script(["1 type #13", "2 type #13"], events_of(text), 2,
+                                                  [(end + 35, "type s"), (end + 50, "type x")]),
                           [shot])[shot]
         same_picture(got, want, "the banner's statistics")
         say("the banner's statistics after %d passes: vorn-sim --menu's picture" % end)
@@ -1186,9 +1197,9 @@ def case_statistics(ctx):
             f.write(replay_header(ctx.data, 1, "battles/field.map") + script +
                     "# last pass %d\n# ended player won\n" % last)
         # The field battle is the fourth of the title screen.
-        moves = ["1 press down", "2 press down", "3 press down", "4 type #13"]
-        shot = 4 + last + 45
-        want = menu_shots(ctx.runner, menu_script(moves, events_of(script), 4, [(last + 40, "type s"), (last + 55, "type x")]),
+        moves = ["1 press down", "2 press down", "3 press down", "4 type #13", "5 type #13"]
+        shot = 5 + last + 45
+        want = menu_shots(ctx.runner, menu_script(moves, events_of(script), 5, [(last + 40, "type s"), (last + 55, "type x")]),
                           [shot])[shot]
         ActionChains(d).send_keys(ESC).perform()
         on_screen(d, "title")
@@ -1579,6 +1590,8 @@ def case_app(ctx):
         nothing_refused(d)
         check(d.execute_script("return window.vornProblem") is None,
               "offline, the page says %s" % d.execute_script("return window.vornProblem"))
+        d.find_element("id", "screen").send_keys("\ue007")
+        on_screen(d, "briefing")
         d.find_element("id", "screen").send_keys("\ue007")
         on_screen(d, "battle")
         passes_later(d, 60)

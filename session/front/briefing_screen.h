@@ -1,0 +1,51 @@
+// The briefing: what a battle chosen on the title screen asks before it
+// begins. Its whole brief, its objectives, the armies by type, the level it
+// will be played at and the medals still to earn there, with its map where
+// the mini-map is and the armies' starts marked on it, the army where the
+// panel is. Enter (or a click) begins, Esc goes back, Left and Right change
+// the level, Up and Down go through a long brief.
+#pragma once
+
+#include "session/campaign/staged.h"
+#include "session/front/screen.h"
+
+#include <string>
+#include <vector>
+
+namespace session {
+
+class BriefingScreen : public Screen {
+public:
+    explicit BriefingScreen(front_world &world) : world(world) {}
+
+    // Battle `index` of the list, as `staged` has made it ready.
+    void brief(int index, const StagedBattle &staged);
+
+    const char *name() const override { return "briefing"; }
+    void enter() override { first_line = 0; }
+    int row() const override { return first_line; }
+    void draw(canvas &c) const override;
+    go event(const ui_event &e) override;
+
+    // The lines it shows of the battle, from the top: its brief, its
+    // objectives, the armies, the level and the medals.
+    std::vector<std::string> lines() const;
+
+private:
+    front_world &world;
+    int index = 0;
+    const StagedBattle *battle = nullptr;
+    int first_line = 0;
+};
+
+// "6 swordsmen, 5 archers, 3 casters".
+std::string army_words(const std::vector<placed_unit> &army);
+// The medals a battle offers, each with whether it is won: "won",
+// "within 0:28", "with 9 left".
+struct medal_shown {
+    std::string words;
+    bool earned;
+};
+std::vector<medal_shown> medals_shown(const battle_def &b, int earned);
+
+}
