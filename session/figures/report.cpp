@@ -449,12 +449,12 @@ void units_table(std::ostringstream &o, const battle_figures &f)
     for (const unit_figures &u : f.units) {
         bool fell = u.died_at >= 0;
         o << "<tr class=\"" << side_name(u.side) << (fell ? " fell" : "") << "\" data-id=\"" << u.id
-          << "\"><td class=\"text\">" << unit_called(f, u.id) << "</td><td class=\"text\">" << kind_name(kind_of(u.type))
-          << "</td><td class=\"text side\">" << side_name(u.side) << "</td><td>" << u.x << "," << u.y << "</td><td>"
-          << (fell ? clock(u.died_at) : "to the end") << "</td><td>" << (fell ? std::to_string(u.died_at) : "")
-          << "</td><td class=\"text\">" << (u.killed_by >= 0 ? unit_called(f, u.killed_by, true) : "") << "</td><td>"
-          << u.blows
-          << "</td><td>" << u.shots << "</td><td>" << u.kills << "</td></tr>\n";
+          << "\"><td class=\"text\">" << unit_called(f, u.id) << "</td><td class=\"text\">"
+          << kind_name(kind_of(u.type)) << "</td><td class=\"text side\">" << side_name(u.side) << "</td><td>" << u.x
+          << "," << u.y << "</td><td>" << (fell ? clock(u.died_at) : "to the end") << "</td><td>"
+          << (fell ? std::to_string(u.died_at) : "") << "</td><td class=\"text\">"
+          << (u.killed_by >= 0 ? unit_called(f, u.killed_by, true) : "") << "</td><td>" << u.blows << "</td><td>"
+          << u.shots << "</td><td>" << u.kills << "</td></tr>\n";
     }
     o << "</tbody>\n</table></div>\n";
 }
@@ -487,10 +487,13 @@ json battle_json(const report_source &s)
     // A battle of the campaign: which, its variant and level, the
     // objective that ended it and whether it was a practice.
     if (!s.battle.empty()) {
-        b["campaign"] = {{"name", s.battle},     {"title", text_or_null(s.title)}, {"variant", s.variant},
-                         {"level", s.level},     {"practice", s.practice}};
-        b["objective"] = s.judged ? json{{"words", s.objective}, {"result", s.judged > 0 ? "met" : "lost"}}
-                                  : json(nullptr);
+        b["campaign"] = {{"name", s.battle},
+                         {"title", text_or_null(s.title)},
+                         {"variant", s.variant},
+                         {"level", s.level},
+                         {"practice", s.practice}};
+        b["objective"] =
+            s.judged ? json{{"words", s.objective}, {"result", s.judged > 0 ? "met" : "lost"}} : json(nullptr);
     }
     return b;
 }

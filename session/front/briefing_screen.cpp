@@ -18,6 +18,13 @@ constexpr int TEXT_TOP = VIEW_Y + 34, LINE_H = 10, WIDTH = 35;
 constexpr int SHOWN_LINES = (HINT_Y - 4 - TEXT_TOP) / LINE_H;
 constexpr std::uint32_t YOURS = 0xFF3C78FFu, THEIRS = 0xFFFF8C14u;
 
+// `text` wrapped to the briefing's width, after `lines`.
+void append(std::vector<std::string> &lines, const std::string &text)
+{
+    for (std::string &l : wrap_text(text, WIDTH))
+        lines.push_back(std::move(l));
+}
+
 }
 
 std::string army_words(const std::vector<placed_unit> &army)
@@ -57,32 +64,28 @@ std::vector<std::string> BriefingScreen::lines() const
     if (!battle)
         return out;
     const battle_def &b = battle->entry().def;
-    out = wrap_text(b.brief.empty() ? "No brief: the battle speaks for itself." : b.brief, WIDTH);
+    // The medals first, so that they show without going down.
+    battle_best best = world.progress.of(battle->entry().id, level_key(battle->level()));
+    std::string still, got;
+    for (const medal_shown &m : medals_shown(b, best.medals))
+        (m.earned ? got : still) += ((m.earned ? got : still).empty() ? "" : ", ") + m.words;
+    append(out, "Medals to earn: " + (still.empty() ? "none, all are yours" : still));
+    if (!got.empty())
+        append(out, "Earned: " + got);
+    out.push_back("");
+    append(out, b.brief.empty() ? "No brief: the battle speaks for itself." : b.brief);
     out.push_back("");
     out.push_back("To win:");
     bool wins_else = false;
     for (const objective_def &o : b.objectives) {
         wins_else = wins_else || o.kind == objective_type::survive || o.kind == objective_type::hold;
-        for (const std::string &l : wrap_text("- " + objective_words(o), WIDTH))
-            out.push_back(l);
+        append(out, "- " + objective_words(o));
     }
     out.push_back(wins_else ? "- or wipe out the computer's army" : "- wipe out the computer's army");
     out.push_back("");
     std::string variant = battle->entry().def.variants.size() > 1 ? ", as placed this time" : "";
-    for (const std::string &l : wrap_text("Yours: " + army_words(battle->units(true)), WIDTH))
-        out.push_back(l);
-    for (const std::string &l : wrap_text("The computer's: " + army_words(battle->units(false)) + variant, WIDTH))
-        out.push_back(l);
-    out.push_back("");
-    battle_best best = world.progress.of(battle->entry().id, level_key(battle->level()));
-    std::string still, got;
-    for (const medal_shown &m : medals_shown(b, best.medals))
-        (m.earned ? got : still) += ((m.earned ? got : still).empty() ? "" : ", ") + m.words;
-    for (const std::string &l : wrap_text("Medals to earn: " + (still.empty() ? "none, all are yours" : still), WIDTH))
-        out.push_back(l);
-    if (!got.empty())
-        for (const std::string &l : wrap_text("Earned: " + got, WIDTH))
-            out.push_back(l);
+    append(out, "Yours: " + army_words(battle->units(true)));
+    append(out, "The computer's: " + army_words(battle->units(false)) + variant);
     return out;
 }
 
@@ -103,7 +106,7 @@ void BriefingScreen::draw(canvas &c) const
     }
     bool more = static_cast<int>(all.size()) > SHOWN_LINES;
     c.text_centred(VIEW_X + VIEW_W / 2, HINT_Y,
-                   more ? "Enter begins - Esc back - Up, Down more" : "Enter begins - Esc goes back", DARK);
+                   more ? "Enter begins - Esc back - Up, Down" : "Enter begins - Esc goes back", DARK);
 
     // Its map, with where each army starts.
     const map_summary &m = world.maps[static_cast<size_t>(index)];

@@ -94,16 +94,16 @@ std::vector<replay_item> newest_replays(const std::string &folder, int most, con
             if (r.header.battle.level != level_key(NORMAL_LEVEL))
                 it.battle += ", " + r.header.battle.level;
             if (b->def.variants.size() > 1)
-                it.battle += ", " + std::to_string(r.header.battle.variant) + " of " +
-                             std::to_string(b->def.variants.size());
+                it.battle +=
+                    ", " + std::to_string(r.header.battle.variant) + " of " + std::to_string(b->def.variants.size());
         } else {
             std::string file = battle_of_hash(map_hash(r), battles);
             for (const battle_entry &b2 : battles)
                 if (b2.file == file)
                     it.battle = b2.name;
         }
-        it.outcome = !r.complete                 ? "cut off"
-                     : r.judged                  ? (r.judged > 0 ? "won" : "lost")
+        it.outcome = !r.complete                  ? "cut off"
+                     : r.judged                   ? (r.judged > 0 ? "won" : "lost")
                      : r.how == ending::wiped_out ? (r.winner > 0 ? "won" : "lost")
                                                   : "left";
         it.length = battle_length(r.last_pass);

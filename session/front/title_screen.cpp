@@ -80,10 +80,9 @@ void TitleScreen::draw(canvas &c) const
     draw_chosen(c);
     // On a battle: the level it is played at, and how to change it.
     if (selected < static_cast<int>(world.ladder.size()) && world.message.empty())
-        c.text_centred(VIEW_X + VIEW_W / 2, HINT_Y,
-                       std::string(level_title(world.chosen ? world.chosen->level : NORMAL_LEVEL)) +
-                           " level (Left, Right)",
-                       DARK);
+        c.text_centred(
+            VIEW_X + VIEW_W / 2, HINT_Y,
+            std::string(level_title(world.chosen ? world.chosen->level : NORMAL_LEVEL)) + " level (Left, Right)", DARK);
     else
         c.text_centred(VIEW_X + VIEW_W / 2, HINT_Y, "Arrows, Enter or a click - Esc quits", DARK);
 }

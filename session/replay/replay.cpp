@@ -187,8 +187,7 @@ std::string end_text(long last_pass, ending how, int winner, const std::string &
         notes += "# " + note.substr(at, end == std::string::npos ? std::string::npos : end - at) + "\n";
         at = end == std::string::npos ? note.size() : end + 1;
     }
-    return notes + "# last pass " + std::to_string(last_pass) + "\n# ended " +
-           ending_word(how, winner) + "\n";
+    return notes + "# last pass " + std::to_string(last_pass) + "\n# ended " + ending_word(how, winner) + "\n";
 }
 
 std::vector<std::string> differing_data(const replay_header &h)

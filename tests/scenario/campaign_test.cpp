@@ -90,13 +90,16 @@ struct played {
 };
 
 // Plays the staged battle (or, with `replay`, that replay of it) with
-// `script`, recorded into `record` when it is named.
+// `script`, recorded into `record` when it is named; `hand`, where given,
+// puts its input in place before the recorder.
 played play(session::StagedBattle &staged, unsigned int seed, const std::string &script = "",
-            const std::string &record = "", const session::replay *replay = nullptr)
+            const std::string &record = "", const session::replay *replay = nullptr, session::Watcher *hand = nullptr)
 {
     session::Driver driver;
     session::Recording recording;
     Falls falls;
+    if (hand)
+        driver.watch(hand);
     driver.watch(&staged.judge);
     driver.watch(&recording);
     driver.watch(&falls);
@@ -390,29 +393,33 @@ TEST(Briefing, TellsTheWholeBriefTheObjectivesTheArmiesAndTheMedalsStillToEarn)
 }
 
 // A battle that asks for it opens its view where the player's army stands,
-// by a press on the mini-map that the game reads as any other.
+// by a press on the mini-map that the game reads as any other and a replay
+// records: played back without the press made again, it goes the same. One
+// that does not ask opens where the game opens it.
 TEST(Briefing, TheViewOpensWhereTheArmyStands)
 {
     fixture::map_file map = fixture::map_file().unit(70, 60, 1).unit(72, 62, 3).unit(5, 5, 2);
     Folder f(map, "view_on_army = true\n");
     session::StagedBattle staged;
-    std::string why;
+    std::string why, file = f.dir + "/view.vreplay";
     ASSERT_TRUE(staged.stage(f.ford(), 1, -1, 1, why)) << why;
     int x = 0, y = 0;
     ASSERT_TRUE(staged.view_on_army(x, y));
     EXPECT_EQ(std::make_pair(x, y), std::make_pair(71, 61));
-    session::Driver driver;
     session::OpenView opening;
     opening.on(x, y);
-    driver.watch(&opening);
-    driver.stop_after(4);
-    testing::internal::CaptureStdout();
-    session::run_battle(driver, 1);
-    testing::internal::GetCapturedStdout();
+    played first = play(staged, 1, "40 type esc\n", file, nullptr, &opening);
     // The view's corner puts the army in its middle, as near as the
     // mini-map's pixels go.
     EXPECT_NEAR(vorn::view_mapx, 66, 1);
     EXPECT_NEAR(vorn::view_mapy, 56, 1);
+    session::replay r;
+    ASSERT_TRUE(session::read_replay(file, r, why)) << why;
+    played back = play(staged, r.header.seed, "", "", &r);
+    EXPECT_FALSE(back.out_of_step);
+    EXPECT_EQ(back.trace, first.trace);
+    EXPECT_NEAR(vorn::view_mapx, 66, 1);
+
     session::StagedBattle plain;
     Folder g(map, "");
     ASSERT_TRUE(plain.stage(g.ford(), 1, -1, 1, why)) << why;

@@ -1,11 +1,13 @@
 // Pictures of passes saved by vorn-sim --shot, read back with libpng: the
-// visible page of that pass, in the game's palette scaled to 8 bits.
+// visible page of that pass, in the game's palette scaled to 8 bits; and
+// the briefing of a battle of our own held against its reference picture.
 #include "session/front/minimap_marks.h"
 #include "tests/support/fixtures.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -129,6 +131,54 @@ TEST(Shot, TheFrontEndsMiniMapShowsTheSidesInTheirColours)
         EXPECT_EQ(at(shot, 13, 10), fixture_rgb(120)) << "the view's frame over the unit on (3, 3)";
         std::filesystem::remove_all(dir);
     }
+}
+
+// A battle of the data folder's campaign chosen on the title screen, drawn
+// by the game's own art: its name, level, medals, whole brief, objectives
+// and armies, the map with their starts marked and the army in the panel.
+// Esc goes back to the title screen as it was. With VORN_WRITE_REFERENCE
+// set, the picture is written as the new reference.
+TEST(Shot, TheBriefingAsItsReferencePicture)
+{
+    std::string art = fixture::default_data_dir();
+    if (art.empty())
+        GTEST_SKIP() << "the default data is not built";
+    std::string dir = fixture::temp_dir();
+    fixture::copy_data_files(art, dir);
+    fixture::map_file map;
+    // A river from north to south (water is object 1), with a ford.
+    for (int y = 0; y < 100; y++)
+        for (int x = 40; x < 48; x++)
+            if (y < 50 || y > 54)
+                map.object(x, y, 1);
+    map.unit(10, 12, 1).unit(14, 12, 3).unit(18, 12, 5).unit(70, 80, 2).unit(76, 84, 4).unit(82, 80, 4);
+    std::filesystem::create_directories(dir + "/battles");
+    fixture::write_file(dir + "/battles/ford.map", map.contents());
+    const std::string toml = "name = \"The ford\"\n"
+                             "brief = \"Hold the ford until their column tires. The river is cold and their "
+                             "archers are many.\"\n"
+                             "[[objective]]\nkind = \"survive\"\nseconds = 90\n"
+                             "[medals]\nquick = 60\nleft = 2\n";
+    fixture::write_file(dir + "/battles/ford.toml", fixture::bytes(toml.begin(), toml.end()));
+    const std::string ladder = "order = [\"ford\"]\n";
+    fixture::write_file(dir + "/battles/ladder.toml", fixture::bytes(ladder.begin(), ladder.end()));
+    const std::string script = "1 type #13\n4 type esc\n8 type esc\n";
+    fixture::write_file(dir + "/input.txt", fixture::bytes(script.begin(), script.end()));
+    auto r = fixture::run("XDG_CONFIG_HOME=" + dir + "/config XDG_STATE_HOME=" + dir + "/state XDG_DATA_HOME=" + dir +
+                          "/share timeout 60 " + fixture::sim_path() + " --data " + dir + " --menu --seed 1 --input " +
+                          dir + "/input.txt --shot 0:" + dir + "/title.png --shot 2:" + dir +
+                          "/briefing.png --shot 6:" + dir + "/back.png");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::string ref = std::string(VORN_REFERENCE_DIR) + "/briefing.png";
+    if (std::getenv("VORN_WRITE_REFERENCE")) {
+        std::filesystem::copy_file(dir + "/briefing.png", ref, std::filesystem::copy_options::overwrite_existing);
+        GTEST_SKIP() << "wrote " << ref;
+    }
+    picture shot = read_png(dir + "/briefing.png"), want = read_png(ref);
+    ASSERT_TRUE(shot.ok && want.ok) << ref;
+    EXPECT_TRUE(shot.rgb == want.rgb) << "the briefing differs from " << ref << "; the picture drawn is " << dir
+                                      << "/briefing.png";
+    EXPECT_TRUE(read_png(dir + "/back.png").rgb == read_png(dir + "/title.png").rgb) << "Esc did not go back";
 }
 
 }
