@@ -1,5 +1,6 @@
 #include "session/campaign/judge.h"
 
+#include "session/run/outcome.h"
 #include "session/run/trace.h"
 
 #include "game/vorn.h"
@@ -147,6 +148,16 @@ int medals_won(const battle_def &b, const verdict &v, const battle_outcome &o)
     if (b.medals.left && o.left.player >= b.medals.left)
         m |= MARK_LEFT;
     return m;
+}
+
+std::vector<medal_shown> medals_shown(const battle_def &b, int earned)
+{
+    std::vector<medal_shown> out{{"won", (earned & MARK_WON) != 0}};
+    if (b.medals.quick_passes)
+        out.push_back({"within " + battle_length(b.medals.quick_passes), (earned & MARK_QUICK) != 0});
+    if (b.medals.left)
+        out.push_back({"with " + std::to_string(b.medals.left) + " left", (earned & MARK_LEFT) != 0});
+    return out;
 }
 
 battle_result result_of(const battle_def *b, const verdict &v, const battle_outcome &o)

@@ -23,6 +23,7 @@
 #include "session/store/progress.h"
 
 #include <string>
+#include <vector>
 
 namespace session {
 
@@ -74,6 +75,13 @@ std::string judged_summary(const battle_outcome &o, ending how, const verdict &v
 int medals_won(const battle_def &b, const verdict &v, const battle_outcome &o);
 // The medals a battle offers.
 int medals_offered(const battle_def &b);
+// The medals a battle offers, each with whether it is among `earned` (a
+// mark a bit): "won", "within 0:28", "with 9 left".
+struct medal_shown {
+    std::string words;
+    bool earned;
+};
+std::vector<medal_shown> medals_shown(const battle_def &b, int earned);
 
 // What the battle came to, for the progress.
 battle_result result_of(const battle_def *b, const verdict &v, const battle_outcome &o);

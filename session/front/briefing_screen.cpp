@@ -41,16 +41,6 @@ std::string army_words(const std::vector<placed_unit> &army)
     return out.empty() ? "none" : out;
 }
 
-std::vector<medal_shown> medals_shown(const battle_def &b, int earned)
-{
-    std::vector<medal_shown> out{{"won", (earned & MARK_WON) != 0}};
-    if (b.medals.quick_passes)
-        out.push_back({"within " + battle_length(b.medals.quick_passes), (earned & MARK_QUICK) != 0});
-    if (b.medals.left)
-        out.push_back({"with " + std::to_string(b.medals.left) + " left", (earned & MARK_LEFT) != 0});
-    return out;
-}
-
 void BriefingScreen::brief(int i, const StagedBattle &staged)
 {
     index = i;

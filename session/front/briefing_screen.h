@@ -40,12 +40,5 @@ private:
 
 // "6 swordsmen, 5 archers, 3 casters".
 std::string army_words(const std::vector<placed_unit> &army);
-// The medals a battle offers, each with whether it is won: "won",
-// "within 0:28", "with 9 left".
-struct medal_shown {
-    std::string words;
-    bool earned;
-};
-std::vector<medal_shown> medals_shown(const battle_def &b, int earned);
 
 }

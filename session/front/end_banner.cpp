@@ -1,6 +1,5 @@
 #include "session/front/end_banner.h"
 
-#include "session/front/briefing_screen.h"
 #include "session/front/look.h"
 
 #include <optional>

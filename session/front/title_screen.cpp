@@ -1,7 +1,7 @@
 #include "session/front/title_screen.h"
 
 #include "session/draw/font.h"
-#include "session/front/briefing_screen.h"
+#include "session/campaign/judge.h"
 #include "session/front/look.h"
 
 #include "game/vorn.h"

@@ -322,8 +322,12 @@ def fill_by(d, factor, width=800):
              "the picture at %d x" % factor)
 
 
-def same_picture(got, want, what):
+def same_picture(got, want, what, top=0):
+    """The same pixels from row `top` down."""
     check(got.size == want.size, "%s: the canvas shows %s pixels, not %s" % (what, got.size, want.size))
+    if top:
+        got = got.crop((0, top, got.size[0], got.size[1]))
+        want = want.crop((0, top, want.size[0], want.size[1]))
     box = ImageChops.difference(got, want).getbbox()
     if box:
         differing = sum(1 for a, b in zip(got.getdata(), want.getdata()) if a != b)
@@ -1211,7 +1215,9 @@ def case_statistics(ctx):
         ActionChains(d).send_keys("s").perform()
         on_screen(d, "statistics")
         time.sleep(0.2)
-        same_picture(canvas_picture(d), want, "the viewer's statistics")
+        # Under the title, which names the battle begun from the title
+        # screen and not the replay of its map alone.
+        same_picture(canvas_picture(d), want, "the viewer's statistics", top=22)
         say("the viewer's statistics of the field battle at pass %d: vorn-sim --menu's picture" % last)
         a = ActionChains(d)
         a.w3c_actions.pointer_action.move_to_location(5, 5)
