@@ -7,6 +7,7 @@
 
 #include "game/vorn.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -135,6 +136,9 @@ bool StagedBattle::view_on_army(int &x, int &y) const
 {
     std::vector<placed_unit> army = units(true);
     if (!staged() || !entry_.def.view_on_army || army.empty())
+        return false;
+    if (std::all_of(army.begin(), army.end(),
+                    [](const placed_unit &u) { return u.x < vorn::VIEW_SQUARES && u.y < vorn::VIEW_SQUARES; }))
         return false;
     long sx = 0, sy = 0;
     for (const placed_unit &u : army) {

@@ -48,7 +48,8 @@ public:
     std::vector<placed_unit> units(bool player) const;
     // Where the view opens, on the middle of the player's army, for a
     // battle whose file asks for it; false for one that opens where the
-    // game opens it.
+    // game opens it, and for an army that stands whole in the view the game
+    // opens (the north-west), which needs no press.
     bool view_on_army(int &x, int &y) const;
 
     // The battle's judge: a watcher of the driver that plays it.

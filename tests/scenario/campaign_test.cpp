@@ -420,10 +420,16 @@ TEST(Briefing, TheViewOpensWhereTheArmyStands)
     EXPECT_EQ(back.trace, first.trace);
     EXPECT_NEAR(vorn::view_mapx, 66, 1);
 
-    session::StagedBattle plain;
-    Folder g(map, "");
-    ASSERT_TRUE(plain.stage(g.ford(), 1, -1, 1, why)) << why;
-    EXPECT_FALSE(plain.view_on_army(x, y));
+    // No press for a battle that does not ask, nor for an army that stands
+    // whole in the view the game opens.
+    for (const auto &[asked, near] :
+         {std::make_pair("", map),
+          std::make_pair("view_on_army = true\n", fixture::map_file().unit(2, 3, 1).unit(10, 10, 3).unit(90, 90, 2))}) {
+        session::StagedBattle plain;
+        Folder g(near, asked);
+        ASSERT_TRUE(plain.stage(g.ford(), 1, -1, 1, why)) << why;
+        EXPECT_FALSE(plain.view_on_army(x, y)) << asked;
+    }
 }
 
 // ---- vorn-sim --battle ----------------------------------------------------------------
