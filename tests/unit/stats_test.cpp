@@ -316,14 +316,19 @@ TEST(StatsScreen, IsReachedFromTheMenusBannerWithTheBattlesFigures)
     std::string dir = fixture::temp_dir(), script = reference("field-won.script");
     std::string env = "XDG_CONFIG_HOME=" + dir + "/config XDG_STATE_HOME=" + dir + "/state ";
     // The title screen plays the variant its seed picks: a seed that picks
-    // the first, where the armies stand as the map has them.
+    // the one where the armies stand as the map has them.
     fixture::bytes text = fixture::read_file(data + "/battles/field.toml");
     session::battle_def field;
     std::string problem;
     ASSERT_TRUE(session::battle_from_text("field", "field.toml", std::string(text.begin(), text.end()), field, problem))
         << problem;
+    int as_map = 0;
+    while (as_map < static_cast<int>(field.variants.size()) &&
+           (field.variants[as_map].sets_player || field.variants[as_map].sets_computer))
+        as_map++;
+    ASSERT_LT(as_map, static_cast<int>(field.variants.size())) << "no variant stands as the map has it";
     unsigned seed = 1;
-    while (session::variant_for_seed(seed, static_cast<int>(field.variants.size())) != 0)
+    while (session::variant_for_seed(seed, static_cast<int>(field.variants.size())) != as_map)
         seed++;
     const std::string seeded = " --seed " + std::to_string(seed);
     // Where the battle ends, as the runner tells it.

@@ -67,7 +67,7 @@ void placements(toml::table &file)
                     variant("From the east and the south", camp, east_south),
                     variant("From the far east and the far south", camp, far)},
                    toml::table{{"easy", level({{"computer", -1}})},
-                               {"normal", level({{"archers", 1}, {"advance", -3}})},
+                               {"normal", level({{"computer", 1}, {"archers", 1}})},
                                {"hard", level({{"computer", 4}, {"archers", 2}})}});
 }
 

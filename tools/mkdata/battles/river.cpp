@@ -20,8 +20,8 @@ void placements(toml::table &file)
                                          {20, 6, P_BOW},   {23, 6, P_SWORD}, {19, 7, P_BOW},   {21, 6, P_SWORD},
                                          {17, 7, P_BOW},   {20, 7, P_SWORD}, {19, 8, P_SWORD}, {19, 10, P_SWORD}};
     add_placements(file,
-                   {variant("From the north-west", {}, {}), variant("By the north road", north_road, {}),
-                    variant("On the hill road", hill_road, {})},
+                   {variant("By the north road", north_road, {}), variant("On the hill road", hill_road, {}),
+                    variant("From the north-west", {}, {})},
                    toml::table{{"easy", level({{"computer", -5}})}});
 }
 
