@@ -57,6 +57,9 @@ session::StagedBattle staged;
 // one of the battles by name (which has the title screen's hand).
 bool direct = false;
 bool named_battle = false;
+// The plans of each family and the seeds a new random battle is measured
+// with in the page, which plays them one after another.
+constexpr int WEB_FAIR_PLANS = 2, WEB_FAIR_TRIES = 4;
 
 // Reads the arguments into the host; false, with the page told why, on one
 // that is wrong.
@@ -181,8 +184,9 @@ int main(int argc, char **argv)
         menu.statistics_from(&watchers.stats);
         menu.replays_from(&host);
         menu.sound_with(&watchers.scape);
-        // The page has no worker processes to measure a random battle in.
-        menu.measure_random_battles(false);
+        // The page has no worker processes: a new random battle is
+        // measured here, with fewer plans and seeds.
+        menu.measure_in_process(WEB_FAIR_PLANS, WEB_FAIR_TRIES);
         if (seed >= 0)
             menu.first_seed(static_cast<unsigned int>(seed));
         int status = menu.run();

@@ -42,7 +42,7 @@ void Soundscape::stop(int fade_ms)
 
 void Soundscape::screen(const char *name)
 {
-    for (const char *lists : {"title", "settings", "replays", "briefing"})
+    for (const char *lists : {"title", "settings", "replays", "briefing", "random"})
         if (std::strcmp(name, lists) == 0)
             play(music_id::title, TO_TITLE_MS);
 }

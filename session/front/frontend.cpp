@@ -56,7 +56,7 @@ FrontEnd::FrontEnd(Driver &d, Device &dev, FrontHost &h, BattleFront &battle, se
                           battle.settings_changed(now);
                           h.settings_changed(now);
                       }),
-      random_screen(world, seed_from_clock)
+      random_screen(world, seed_from_clock), fair_plans(lab::FAIR_PLANS), fair_tries(lab::FAIR_TRIES)
 {
     driver.watch(this);
     world.art.load();
@@ -80,17 +80,22 @@ FrontEnd::FrontEnd(Driver &d, Device &dev, FrontHost &h, BattleFront &battle, se
 bool FrontEnd::make_fair(skirmish_choices &c, int level, std::string &said)
 {
     said.clear();
-    if (!measure)
-        return true;
     lab::measure_settings s;
-    s.plans = lab::FAIR_PLANS;
+    s.plans = fair_plans;
+    s.here = in_process;
     s.progress = [this](int done, int total) {
         random_screen.measuring(total > 0 ? static_cast<double>(done) / total : 1.0);
         show_now();
+        // In this process the host shows the bar only at its tick.
+        if (in_process)
+            device.wait_frame();
     };
     lab::fair_battle f;
-    bool made = lab::make_fair(c, level, s, f, said);
+    // The device tells tools that the battle is being measured.
+    device.screen_shown("measuring");
+    bool made = lab::make_fair(c, level, s, f, said, fair_tries);
     random_screen.measuring(-1);
+    device.screen_shown(random_screen.name());
     if (!made)
         return false;
     c = f.choices;

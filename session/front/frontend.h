@@ -52,9 +52,16 @@ public:
     // What the player hears of the screens: the music of each and the
     // sounds of their choices. None: they are silent.
     void sound_with(Soundscape *s) { world.sound = s; }
-    // Whether a new random battle is measured before it is offered (the
-    // lab's plans played in worker processes); the page has none.
-    void measure_random_battles(bool on) { measure = on; }
+    // A new random battle is measured before it is offered by the lab's
+    // plans in worker processes; a host without them (the page) measures
+    // in its own process, with `plans` of each family and up to `tries`
+    // seeds.
+    void measure_in_process(int plans, int tries)
+    {
+        fair_plans = plans;
+        fair_tries = tries;
+        in_process = true;
+    }
 
     // Runs until the player quits (Esc on the title screen, Quit, the close
     // button): the status to exit with. Without the palette there is
@@ -117,7 +124,8 @@ private:
     std::unique_ptr<ReplaysScreen> replays_screen;
     screen_id on = screen_id::title;
 
-    bool measure = true;
+    int fair_plans, fair_tries;
+    bool in_process = false;
     bool seed_given = false;
     unsigned int seed = 0, last_seed = 0;
     int battles_played = 0;

@@ -19,8 +19,9 @@ struct played {
 // Plays the battle of `map_path` (the data files in the working directory)
 // with the plan; after pass `limit` the battle is given up as not over.
 // With `battle`, its objectives are judged as the game judges them, and a
-// plan wins when one that wins is met. The game is global state: call this
-// once per process.
+// plan wins when one that wins is met. The game is global state: a battle
+// played after another in the same process follows it as the front end's
+// battles do (the page's measuring); the lab's workers each play one.
 played play_plan(const plan_drawn &drawn, const ground &g, const std::string &map_path, long limit,
                  const session::battle_def *battle = nullptr);
 

@@ -72,7 +72,7 @@ bool measure_battle(const session::battle_entry &b, int level, const measure_set
         if (s.progress)
             s.progress(done, total);
     };
-    if (play_all(jobs, settings, told, why) != pool_end::complete) {
+    if ((s.here ? play_here : play_all)(jobs, settings, told, why) != pool_end::complete) {
         if (why.empty())
             why = "the battle's measuring was interrupted";
         return false;

@@ -27,6 +27,9 @@ struct measured {
 struct measure_settings {
     int plans = 4;   // of each family
     int jobs = 0;    // battles at once; 0: one for each processor it may run on
+    // One after another in this process, for a host without worker
+    // processes (the page).
+    bool here = false;
     long limit = 36000;
     std::string data_dir = ".";
     // Told after each plan played: how many of how many.

@@ -208,6 +208,23 @@ pool_end play_all(std::vector<job> &jobs, const pool_settings &settings,
     return all ? pool_end::complete : pool_end::interrupted;
 }
 
+pool_end play_here(std::vector<job> &jobs, const pool_settings &settings,
+                   const std::function<void(size_t, int, int)> &told, std::string &)
+{
+    int done = 0;
+    for (size_t k = 0; k < jobs.size(); k++) {
+        job &j = jobs[k];
+        const stage &st = settings.stages[j.stage];
+        played p = play_plan(j.drawn, st.g, st.map_path, settings.limit, st.battle ? &st.battle->entry().def : nullptr);
+        j.result = p.result;
+        j.script = std::move(p.script);
+        j.result.held = held_with_i(j.script);
+        j.done = true;
+        told(k, ++done, static_cast<int>(jobs.size()));
+    }
+    return pool_end::complete;
+}
+
 bool write_replay(const job &j, const pool_settings &settings, const std::string &path, std::string &why)
 {
     std::fflush(nullptr);

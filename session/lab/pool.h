@@ -62,6 +62,13 @@ bool held_with_i(const std::string &script);
 pool_end play_all(std::vector<job> &jobs, const pool_settings &settings,
                   const std::function<void(size_t job, int done, int total)> &done, std::string &problem);
 
+// Plays the jobs one after another in this process, for a host that has no
+// worker processes (the page): each battle follows the one before as the
+// front end's battles do. `done` as for play_all; `failed` when a plan's map
+// cannot be played.
+pool_end play_here(std::vector<job> &jobs, const pool_settings &settings,
+                   const std::function<void(size_t job, int done, int total)> &done, std::string &problem);
+
 // Plays job `j` again from its script in a process of its own, recorded into
 // the replay `path`; false, with why, when it could not be.
 bool write_replay(const job &j, const pool_settings &settings, const std::string &path, std::string &why);

@@ -1,6 +1,6 @@
 // Random battles measured before they are offered: the figures are the same
-// on one worker and on many and are vorn-lab's figures for the battle's
-// map, and of the seeds tried the first in its level's band is kept, or
+// on one worker, on many and in this process, and are vorn-lab's figures
+// for the battle's map, and of the seeds tried the first in its level's band is kept, or
 // the closest when none is.
 #include "session/campaign/random_battle.h"
 #include "session/lab/fair.h"
@@ -39,7 +39,7 @@ session::skirmish_choices choices(session::land_kind land, uint32_t seed)
     return c;
 }
 
-lab::measured measure(const session::skirmish_choices &c, int level, int jobs)
+lab::measured measure(const session::skirmish_choices &c, int level, int jobs, bool here = false)
 {
     session::battle_entry b;
     std::string why;
@@ -47,6 +47,7 @@ lab::measured measure(const session::skirmish_choices &c, int level, int jobs)
     lab::measure_settings s;
     s.plans = 3;
     s.jobs = jobs;
+    s.here = here;
     lab::measured m;
     EXPECT_TRUE(lab::measure_battle(b, level, s, m, why)) << why;
     return m;
@@ -60,13 +61,18 @@ std::vector<int> won(const lab::measured &m)
     return w;
 }
 
-TEST(FairBattle, MeasuredTheSameOnOneWorkerAndOnManyAndAsVornLabHasIt)
+TEST(FairBattle, MeasuredTheSameOnWorkersAndInProcessAndAsVornLabHasIt)
 {
     InData in;
     const session::skirmish_choices c = choices(session::land_kind::river, 77);
     lab::measured one = measure(c, session::NORMAL_LEVEL, 1), many = measure(c, session::NORMAL_LEVEL, 4);
     ASSERT_EQ(one.families.size(), static_cast<size_t>(lab::FAMILY_COUNT));
     EXPECT_EQ(won(one), won(many));
+    // One after another in this process, as the page measures.
+    testing::internal::CaptureStdout();   // the battles' count lines
+    lab::measured here = measure(c, session::NORMAL_LEVEL, 1, true);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(won(here), won(one));
     for (const lab::family_share &f : one.families)
         EXPECT_EQ(f.plans, 3);
 
@@ -74,8 +80,8 @@ TEST(FairBattle, MeasuredTheSameOnOneWorkerAndOnManyAndAsVornLabHasIt)
     // wins, family by family.
     std::string dir = fixture::temp_dir();
     fixture::write_file(dir + "/battle.map", session::make_skirmish(c).map);
-    auto r = fixture::run("timeout 120 " + std::string(VORN_LAB_PATH) + " --data . --plans 3 --out " + dir +
-                          "/out " + dir + "/battle.map");
+    auto r = fixture::run("timeout 120 " + std::string(VORN_LAB_PATH) + " --data . --plans 3 --out " + dir + "/out " +
+                          dir + "/battle.map");
     ASSERT_EQ(r.status, 0) << r.out;
     std::ifstream in_report(dir + "/out/report.json");
     nlohmann::json report = nlohmann::json::parse(in_report, nullptr, false);

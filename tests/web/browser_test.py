@@ -1548,8 +1548,18 @@ def case_random(ctx):
 
         d.get(url + "index.html?bare=1&seed=1")
         on_screen(d, "title")
+        # The screen opens with a new battle, measured in the page.
+        began = time.time()
         ActionChains(d).send_keys("\ue010\ue013\ue013\ue007").perform()
-        on_screen(d, "random")
+        on_screen(d, "measuring")
+        on_screen(d, "random", 120)
+        say("a small battle made fair in the page in %.1f s" % (time.time() - began))
+        # Medium armies (Down twice, Right) and a new code (Down twice, Enter).
+        ActionChains(d).send_keys("\ue015\ue015\ue014\ue015\ue015\ue007").perform()
+        began = time.time()
+        on_screen(d, "measuring")
+        on_screen(d, "random", 120)
+        say("a medium battle made fair in the page in %.1f s" % (time.time() - began))
         paste(d, "  %s\n" % RANDOM_CODE)
         time.sleep(0.3)
         same_picture(canvas_picture(d), pasted, "the code pasted")
