@@ -48,6 +48,13 @@ void BriefingScreen::brief(int i, const StagedBattle &staged)
     first_line = 0;
 }
 
+void BriefingScreen::brief_random(const StagedBattle &staged, map_summary map, std::string figures)
+{
+    brief(RANDOM_BATTLE, staged);
+    random_map = std::move(map);
+    measured = std::move(figures);
+}
+
 std::vector<std::string> BriefingScreen::lines() const
 {
     std::vector<std::string> out;
@@ -59,9 +66,14 @@ std::vector<std::string> BriefingScreen::lines() const
     std::string still, got;
     for (const medal_shown &m : medals_shown(b, best.medals))
         (m.earned ? got : still) += ((m.earned ? got : still).empty() ? "" : ", ") + m.words;
-    append(out, "Medals to earn: " + (still.empty() ? "none, all are yours" : still));
-    if (!got.empty())
-        append(out, "Earned: " + got);
+    // A random battle keeps no record: what the lab found of it instead.
+    if (index == RANDOM_BATTLE) {
+        append(out, measured.empty() ? "Not measured: a code typed or pasted is played as it is." : measured);
+    } else {
+        append(out, "Medals to earn: " + (still.empty() ? "none, all are yours" : still));
+        if (!got.empty())
+            append(out, "Earned: " + got);
+    }
     out.push_back("");
     append(out, b.brief.empty() ? "No brief: the battle speaks for itself." : b.brief);
     out.push_back("");
@@ -99,7 +111,7 @@ void BriefingScreen::draw(canvas &c) const
                    more ? "Enter begins - Esc back - Up, Down" : "Enter begins - Esc goes back", DARK);
 
     // Its map, with where each army starts.
-    const map_summary &m = world.maps[static_cast<size_t>(index)];
+    const map_summary &m = index == RANDOM_BATTLE ? random_map : world.maps[static_cast<size_t>(index)];
     if (!m.thumbnail.empty())
         c.pixels(vorn::MINIMAP_LEFT, vorn::MINIMAP_TOP, m.thumbnail.data(), THUMBNAIL_SIDE, THUMBNAIL_SIDE);
     for (bool player : {true, false})
@@ -119,14 +131,14 @@ go BriefingScreen::event(const ui_event &e)
     switch (e.kind) {
     case ui_event::button_down:
         // The secondary button goes back, as on the other screens.
-        return e.button == 2 ? go::screen(screen_id::title) : go::battle_at(index);
+        return e.button == 2 ? go::screen(back()) : go::battle_at(index);
     case ui_event::key:
         if (e.repeat && (e.what == ui_key::enter || e.what == ui_key::space || e.what == ui_key::esc))
             return {};
         switch (e.what) {
         case ui_key::enter:
         case ui_key::space: return go::battle_at(index);
-        case ui_key::esc: return go::screen(screen_id::title);
+        case ui_key::esc: return go::screen(back());
         case ui_key::left:
         case ui_key::right: return go::level_by(e.what == ui_key::left ? -1 : 1);
         case ui_key::up: first_line = std::max(0, first_line - 1); break;

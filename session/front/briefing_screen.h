@@ -20,6 +20,11 @@ public:
 
     // Battle `index` of the list, as `staged` has made it ready.
     void brief(int index, const StagedBattle &staged);
+    // The random battle screen's battle (RANDOM_BATTLE), as `staged` has
+    // made it ready, its map summed up in `map`, and what the lab's plans
+    // found of it ("" when it was not measured); Esc goes back to that
+    // screen.
+    void brief_random(const StagedBattle &staged, map_summary map, std::string measured);
 
     const char *name() const override { return "briefing"; }
     void enter() override { first_line = 0; }
@@ -36,6 +41,10 @@ private:
     int index = 0;
     const StagedBattle *battle = nullptr;
     int first_line = 0;
+    map_summary random_map;
+    std::string measured;
+    // The screen Esc goes back to.
+    screen_id back() const { return index == RANDOM_BATTLE ? screen_id::random : screen_id::title; }
 };
 
 // "6 swordsmen, 5 archers, 3 casters".

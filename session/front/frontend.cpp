@@ -211,7 +211,7 @@ int FrontEnd::run()
             }
             if (next.kind == go::show && next.to == screen_id::briefing) {
                 if (prepare(next.battle)) {
-                    briefing.brief(next.battle, staged);
+                    brief(next.battle);
                     show(screen_id::briefing);
                 }
                 break;
@@ -293,7 +293,7 @@ int FrontEnd::play_from(int index)
             title.choose_battle(next.battle);
             on = screen_id::title;
             if (prepare(next.battle)) {
-                briefing.brief(next.battle, staged);
+                brief(next.battle);
                 show(screen_id::briefing);
             }
             return 0;
@@ -364,8 +364,24 @@ bool FrontEnd::prepare(int index, int not_variant)
     return true;
 }
 
+void FrontEnd::brief(int index)
+{
+    if (index == RANDOM_BATTLE)
+        briefing.brief_random(staged, summarise_map(staged.map(), world.art), random_screen.figures_at(staged.level()));
+    else
+        briefing.brief(index, staged);
+}
+
 void FrontEnd::change_level(int by)
 {
+    if (on == screen_id::briefing && prepared == RANDOM_BATTLE) {
+        random_screen.set_level(random_screen.level() + by);
+        if (prepare(RANDOM_BATTLE))
+            brief(RANDOM_BATTLE);
+        else
+            on = screen_id::random;
+        return;
+    }
     if (const setting_row *r = setting_named("level"))
         settings_screen.change(*r, by);
     // The battle briefed is made again at the new level, as it was placed.

@@ -89,7 +89,10 @@ private:
     // The battle just played as its statistics tell it: its name, level,
     // variant, and the objective that ended it.
     std::string battle_caption() const;
-    // The level changed on the title screen or the briefing, by `by`.
+    // The briefing of battle `index`, staged.
+    void brief(int index);
+    // The level changed on the title screen or the briefing, by `by`: for
+    // a random battle its screen's level, not the settings'.
     void change_level(int by);
     // Plays battle `index`, prepared first unless it is; false, with the
     // message, when it cannot be staged.

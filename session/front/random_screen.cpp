@@ -94,6 +94,14 @@ void RandomScreen::make_new()
     measured_share = -1;
     typed = skirmish_code(choices);
     figures = world.message.empty() ? said : "";
+    figures_level = level_;
+}
+
+void RandomScreen::set_level(int level)
+{
+    level_ = std::clamp(level, 0, LEVELS - 1);
+    if (level_ != figures_level)
+        figures.clear();
 }
 
 void RandomScreen::type_code(const std::string &text)
@@ -178,8 +186,7 @@ void RandomScreen::change(int by)
     case SIZE: choices.size = stepped(choices.size, by, size_words().words.size()); break;
     case LEVEL:
         // The figures were of the level before.
-        level_ = (level_ + by % LEVELS + LEVELS) % LEVELS;
-        figures.clear();
+        set_level((level_ + by % LEVELS + LEVELS) % LEVELS);
         return;
     default: return;
     }
@@ -199,7 +206,7 @@ go RandomScreen::take(int by)
             world.message = why;
             return {};
         }
-        return go::battle_at(RANDOM_BATTLE);
+        return go::briefing_of(RANDOM_BATTLE);
     }
     case BACK: return go::screen(screen_id::title);
     default: change(by); return {};

@@ -40,6 +40,10 @@ public:
     // The code of the battle to play, as the field holds it, and the level.
     const std::string &code() const { return typed; }
     int level() const { return level_; }
+    void set_level(int level);
+    // What the lab found of the code in the field at `level`, "" when it
+    // was not measured there.
+    std::string figures_at(int level) const { return level == figures_level ? figures : ""; }
 
     // The rows, from the top.
     enum row_id { CODE, LAND, SIZE, LEVEL, NEW_CODE, PLAY, BACK, ROWS };
@@ -59,6 +63,7 @@ private:
     fair_maker fair;
     // How the code in the field measured; "" when it was not.
     std::string figures;
+    int figures_level = -1;
     double measured_share = -1;
     skirmish_choices choices;
     std::string typed;

@@ -658,8 +658,11 @@ TEST(RandomScreen, ACodeTypedOrPastedPlaysItsBattleAsRandomDoes)
     };
     for (const case_t &c : cases) {
         SCOPED_TRACE(c.what);
+        // Enter on the screen, then on the battle's briefing.
         std::string script = to_random_screen();
         long at = c.enter(script, ON_RANDOM_SCREEN);
+        script += std::to_string(at) + " type #13\n";
+        at += 2;
         script += std::to_string(at) + " type #13\n" + shifted(battle, at);
         run_out m = sim(data, script, "--menu --seed 7");
         run_out plain = sim(data, battle, "--random " + code + " --level " + c.level + " --seed 7");
@@ -692,34 +695,38 @@ std::vector<std::uint32_t> png_pixels(const std::string &path)
 }
 
 // A code mistyped (its last letter, the check, wrong) is refused with the
-// line that says what a code looks like, and no battle begins; the screen
-// as its reference picture has it. With VORN_WRITE_REFERENCE set, the
-// picture is written as the new reference.
-TEST(RandomScreen, AMistypedCodeIsRefusedWithWhatACodeLooksLike)
+// line that says what a code looks like, and no battle begins; a code typed
+// right is briefed: each screen as its reference picture has it. With
+// VORN_WRITE_REFERENCE set, the pictures are written as the new references.
+TEST(RandomScreen, AMistypedCodeIsRefusedAndOneTypedRightBriefed)
 {
     const std::string data = fixture::build_data_dir(), dir = fixture::temp_dir();
-    std::string code = random_code();
-    code.back() = code.back() == 'X' ? 'Y' : 'X';
-    std::string script = to_random_screen();
-    long at = type_code(script, code, ON_RANDOM_SCREEN);
-    script += std::to_string(at) + " type #13\n" + std::to_string(at + 5) + " mouse 160 120\n";
-    const std::string shot = dir + "/refused.png";
-    run_out m = sim(data, script, "--menu --seed 7 --shot " + std::to_string(at + 3) + ":" + shot);
-    ASSERT_EQ(m.status, 0) << m.out;
-    EXPECT_TRUE(begun(m.out).empty()) << m.out;
+    std::string mistyped = random_code();
+    mistyped.back() = mistyped.back() == 'X' ? 'Y' : 'X';
+    for (const auto &[code, picture] :
+         {std::pair{mistyped, "random-refused.png"}, std::pair{random_code(), "random-briefing.png"}}) {
+        SCOPED_TRACE(picture);
+        std::string script = to_random_screen();
+        long at = type_code(script, code, ON_RANDOM_SCREEN);
+        script += std::to_string(at) + " type #13\n" + std::to_string(at + 5) + " mouse 160 120\n";
+        const std::string shot = dir + "/" + picture;
+        run_out m = sim(data, script, "--menu --seed 7 --shot " + std::to_string(at + 3) + ":" + shot);
+        ASSERT_EQ(m.status, 0) << m.out;
+        EXPECT_TRUE(begun(m.out).empty()) << m.out;
 
-    const std::string ref = std::string(VORN_REFERENCE_DIR) + "/random-refused.png";
-    if (std::getenv("VORN_WRITE_REFERENCE")) {
-        fs::copy_file(shot, ref, fs::copy_options::overwrite_existing);
-        GTEST_SKIP() << "wrote " << ref;
+        const std::string ref = std::string(VORN_REFERENCE_DIR) + "/" + picture;
+        if (std::getenv("VORN_WRITE_REFERENCE")) {
+            fs::copy_file(shot, ref, fs::copy_options::overwrite_existing);
+            continue;
+        }
+        std::vector<std::uint32_t> got = png_pixels(shot), want = png_pixels(ref);
+        ASSERT_EQ(got.size(), 320u * 240u) << shot;
+        ASSERT_EQ(want.size(), got.size()) << ref;
+        int differ = 0;
+        for (size_t i = 0; i < got.size(); i++)
+            differ += got[i] != want[i];
+        EXPECT_EQ(differ, 0) << "pixels differ from " << ref << "; the picture drawn is " << shot;
     }
-    std::vector<std::uint32_t> got = png_pixels(shot), want = png_pixels(ref);
-    ASSERT_EQ(got.size(), 320u * 240u) << shot;
-    ASSERT_EQ(want.size(), got.size()) << ref;
-    int differ = 0;
-    for (size_t i = 0; i < got.size(); i++)
-        differ += got[i] != want[i];
-    EXPECT_EQ(differ, 0) << "pixels differ from " << ref << "; the picture drawn is " << shot;
 }
 
 }

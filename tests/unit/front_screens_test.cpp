@@ -185,14 +185,15 @@ TEST(RandomScreen, TheFieldTakesACodeAndTheChoicesMakeOne)
     now = code_choices(r.code());
     EXPECT_EQ(now.land, land_kind::hills);
     EXPECT_EQ(now.seed, 101u);
-    // Play takes it; the level goes with it.
+    // Play briefs it; the level goes with it.
     r.event(ui_event::key_of(ui_key::up));
     r.event(ui_event::key_of(ui_key::left));
     EXPECT_EQ(r.level(), 0);
     r.event(ui_event::key_of(ui_key::down));
     r.event(ui_event::key_of(ui_key::down));
     go play = r.event(ui_event::key_of(ui_key::enter));
-    EXPECT_EQ(play.kind, go::play);
+    EXPECT_EQ(play.kind, go::show);
+    EXPECT_EQ(play.to, screen_id::briefing);
     EXPECT_EQ(play.battle, RANDOM_BATTLE);
     // Back again, the last code is still there.
     std::string kept = r.code();

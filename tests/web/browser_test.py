@@ -1565,9 +1565,11 @@ def case_random(ctx):
         same_picture(canvas_picture(d), pasted, "the code pasted")
         say("the code pasted on the Random battle screen: vorn-sim --menu's picture")
         ActionChains(d).send_keys("\ue007").perform()
+        on_screen(d, "briefing")
+        ActionChains(d).send_keys("\ue007").perform()
         on_screen(d, "battle")
         passes_later(d, 10)
-        say("Enter plays it")
+        say("Enter briefs it, and Enter again plays it")
 
 
 # ---- Installed, and offline ----------------------------------------------
