@@ -74,7 +74,7 @@ void Assist::reset()
 {
     job = work{};
     waiting.clear();
-    pressed = boxing = click_armed = false;
+    pressed = boxing = click_armed = held_press = false;
     click_unit = nullptr;
     click_pass = -1000;
     picked = 0;
@@ -88,9 +88,9 @@ void Assist::pointer(int x, int y)
 {
     player_x = x;
     player_y = y;
-    if (pressed && !boxing && !busy() &&
+    if (pressed && !boxing && (held_press || !busy()) &&
         (std::abs(world_x(x) - press_x) >= DRAG_PIXELS || std::abs(world_y(y) - press_y) >= DRAG_PIXELS))
-        boxing = usercommand == NO_ORDER;
+        boxing = held_press ? press_ok : usercommand == NO_ORDER;
 }
 
 void Assist::button(bool down, int bit, int x, int y)
@@ -102,10 +102,15 @@ void Assist::button(bool down, int bit, int x, int y)
     else
         player_buttons &= ~bit;
     if (down) {
+        // A press that waits: it becomes a box of its own when dragged,
+        // unless it is to give an order that waits before it.
+        bool ok = gestures_on && in_view(x + HOT_SPOT, y + HOT_SPOT) && !order_ahead() && !scroll_key_held();
         if (!pressed && wait_behind({waiting_input::press, x, y, bit})) {
-            // Neither a box nor a click of the assist's: a press that waits.
-            pressed = true;
-            boxing = press_ok = double_pending = click_armed = false;
+            pressed = held_press = true;
+            boxing = double_pending = click_armed = false;
+            press_ok = ok;
+            press_x = world_x(x);
+            press_y = world_y(y);
             return;
         }
         if (busy()) {
@@ -134,9 +139,14 @@ void Assist::button(bool down, int bit, int x, int y)
     if (!pressed || player_buttons)
         return;
     pressed = false;
+    bool held = held_press;
+    held_press = false;
     if (boxing && press_ok) {
         boxing = false;
-        box_done();
+        // The player's own Left Shift, not the one the assist holds.
+        bool add = (job.units.empty() ? keys[HELD_LSHIFT] : job.shift_before) != 0;
+        if (!held || !wait_behind({waiting_input::box, press_x, press_y, world_x(player_x), world_y(player_y), add}))
+            box_done();
     } else if (double_pending) {
         double_pending = false;
         if (alive(click_unit) && in_view_now(click_unit)) {
@@ -151,11 +161,13 @@ void Assist::button(bool down, int bit, int x, int y)
     boxing = false;
 }
 
-void Assist::box_done()
+void Assist::box_done() { select_box(press_x, press_y, world_x(player_x), world_y(player_y), keys[HELD_LSHIFT] != 0); }
+
+// The player's units in view whose middles lie in the box from (ax, ay) to
+// (bx, by), pixels of the world.
+void Assist::select_box(int ax, int ay, int bx, int by, bool add)
 {
-    int x0 = std::min(press_x, world_x(player_x)), x1 = std::max(press_x, world_x(player_x));
-    int y0 = std::min(press_y, world_y(player_y)), y1 = std::max(press_y, world_y(player_y));
-    bool add = keys[HELD_LSHIFT] != 0;
+    int x0 = std::min(ax, bx), x1 = std::max(ax, bx), y0 = std::min(ay, by), y1 = std::max(ay, by);
     size_t room = add ? static_cast<size_t>(MAX_SELECTED - selected_guys) : static_cast<size_t>(MAX_SELECTED);
     std::vector<guy_type *> inside;
     for (guy_type *g = guys; g && inside.size() < room; g = g->next) {
@@ -174,6 +186,16 @@ bool Assist::wait_behind(waiting_input w)
         return false;
     waiting.push_back(w);
     return true;
+}
+
+// An order key waits with no press after it: the next press gives the
+// order.
+bool Assist::order_ahead() const
+{
+    for (auto w = waiting.rbegin(); w != waiting.rend(); ++w)
+        if (w->kind == waiting_input::key || w->kind == waiting_input::press)
+            return w->kind == waiting_input::key;
+    return usercommand != NO_ORDER;
 }
 
 void Assist::typed(int ch)
@@ -371,7 +393,7 @@ void Assist::cancel()
 {
     waiting.clear();
     finish();
-    pressed = boxing = double_pending = false;
+    pressed = boxing = double_pending = held_press = false;
 }
 
 // The next of what waited, as the gesture it was; those that take no pass
@@ -392,6 +414,7 @@ void Assist::give_waiting()
             job.press_x = w.a;
             job.press_y = w.b;
             break;
+        case waiting_input::box: select_box(w.a, w.b, w.c, w.d, w.add); break;
         case waiting_input::order: give_order(w.a, w.b); break;
         case waiting_input::keep: keep_now(w.a); break;
         case waiting_input::pick: pick_now(w.a); break;
@@ -443,6 +466,12 @@ void Assist::step()
         job.typed = true;
         return;
     }
+    if (job.press_bit && job.pressed) {
+        // The button is the player's again at once: held still, it stays
+        // down for the game, one press.
+        finish();
+        return;
+    }
     if (job.pressing || scroll_key_held()) {
         // A pass without the button, so that the loop looks at the next
         // press; while an arrow key is held it does not look at all.
@@ -465,14 +494,10 @@ void Assist::step()
     }
     if (job.press_bit) {
         // A press that waited, where the player gave it.
-        if (job.pressed) {
-            finish();
-            return;
-        }
         job.at_x = MouseX = job.press_x;
         job.at_y = MouseY = job.press_y;
         MouseButtonStatus = job.press_bit;
-        job.pressed = job.pressing = true;
+        job.pressed = true;
         return;
     }
     while (job.next < job.units.size() && !(alive(job.units[job.next]) && in_view_now(job.units[job.next])))

@@ -28,10 +28,10 @@
 // assist is at work the pointer stays where it presses, so that the view
 // does not scroll under it; an arrow key held makes it wait. While it takes
 // a selection, what the player does meanwhile waits behind it, in order:
-// a press, an order key (M or A, which the device then keeps from the
-// game), the right button's order and a group kept, and behind those the
-// other gestures; then each reaches the game as its own input in the
-// passes after. Elsewhere a press of the player's own, or an order chosen
+// a press (and the box it is dragged into), an order key (M or A, which
+// the device then keeps from the game), the right button's order and a
+// group kept, and behind those the other gestures; then each reaches the
+// game as its own input in the passes after. Elsewhere a press of the player's own, or an order chosen
 // meanwhile, ends its work. Once it is done the pointer, the buttons and
 // Left Shift are the player's again.
 #pragma once
@@ -122,10 +122,15 @@ private:
     };
     // The player's input that waits behind a selection.
     struct waiting_input {
-        enum kind_t { key, press, order, keep, pick, next, look } kind;
-        int a = 0, b = 0, c = 0;   // key: its character; press: x, y, button; order, look: x, y; keep, pick: n
+        enum kind_t { key, press, box, order, keep, pick, next, look } kind;
+        // key: its character; press: x, y, button; box: its corners in
+        // pixels of the world; order, look: x, y; keep, pick: n
+        int a = 0, b = 0, c = 0, d = 0;
+        bool add = false;   // box: with Left Shift
     };
     bool wait_behind(waiting_input w);
+    bool order_ahead() const;
+    void select_box(int x0, int y0, int x1, int y1, bool add);
     void give_waiting();
     void step();
     void give_order(int x, int y);
@@ -144,8 +149,8 @@ private:
     long now = 0;
     bool gestures_on = true;
     int player_x = 160, player_y = 120, player_buttons = 0;
-    // The press the player holds.
-    bool pressed = false, boxing = false;
+    // The press the player holds, and whether it waits behind a selection.
+    bool pressed = false, boxing = false, held_press = false;
     bool press_ok = false;          // in the view, no order waiting, no arrow held
     int press_x = 0, press_y = 0;   // its hot spot, in pixels of the world
     // The last click, for a double-click.

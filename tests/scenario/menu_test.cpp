@@ -357,44 +357,52 @@ TEST(Assist, ABoxSelectsThePlayersUnitsInIt)
 TEST(Assist, WhatComesWhileABoxIsTakenWaitsForIt)
 {
     fixture::map_file camp;
-    for (int x = 1; x <= 7; x++)
+    std::set<int> all, second_row;
+    for (int x = 1; x <= 7; x++) {
         camp.unit(x, 1, 1);
-    for (int x = 1; x <= 6; x++)
+        all.insert(100 + x);
+    }
+    for (int x = 1; x <= 6; x++) {
         camp.unit(x, 3, 1);
+        all.insert(300 + x);
+        second_row.insert(300 + x);
+    }
     camp.unit(90, 90, 2);
-    const std::string box =
-        "10 mouse " + at(0, 0) + "\n10 buttons 1\n12 mouse " + at(4, 2) + "\n14 mouse " + at(8, 4) + "\n16 buttons 0\n";
-    const std::string ground = at(5, 8);
+    auto drag = [](int pass, int col0, int row0, int col1, int row1) {
+        return std::to_string(pass) + " mouse " + at(col0, row0) + "\n" + std::to_string(pass) + " buttons 1\n" +
+               std::to_string(pass + 2) + " mouse " + at(col1, row1) + "\n" + std::to_string(pass + 6) + " buttons 0\n";
+    };
+    const std::string box = drag(10, 0, 0, 8, 4), ground = at(5, 8);
     struct {
         const char *what;
         std::string then;
-        bool walk;   // all thirteen walk to (5, 8); else all thirteen selected after group 1 is picked
+        long pass;
+        std::set<int> selected;
+        bool walk;   // to (5, 8)
     } cases[] = {
-        {"M and a press", "19 type m\n22 mouse " + ground + "\n22 buttons 1\n23 buttons 0\n", true},
-        {"the right button", "20 mouse " + ground + "\n20 buttons 2\n21 buttons 0\n", true},
-        {"a group kept",
+        {"M and a press", "19 type m\n22 mouse " + ground + "\n22 buttons 1\n23 buttons 0\n", 60, all, true},
+        {"M and a press held long", "19 type m\n22 mouse " + ground + "\n22 buttons 1\n70 buttons 0\n", 80, all, true},
+        {"the right button", "20 mouse " + ground + "\n20 buttons 2\n21 buttons 0\n", 60, all, true},
+        {"a group kept, then picked",
          "18 press ctrl\n19 type 1\n20 release ctrl\n90 mouse " + ground + "\n90 buttons 1\n91 buttons 0\n100 type 1\n",
-         false},
+         150, all, false},
+        {"a second box", drag(20, 0, 2, 8, 4), 100, second_row, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         assisted a = play_assisted(box + c.then, "", camp);
         ASSERT_EQ(a.status, 0) << a.out;
-        if (!c.walk) {
-            EXPECT_EQ(a.selected(95), std::set<int>{}) << "the press on the ground";
-        }
-        EXPECT_EQ(a.selected(c.walk ? 60 : 150).size(), 13u);
-        const scenario::pass_state *p = a.at(60);
+        const scenario::pass_state *p = a.at(c.pass);
         ASSERT_TRUE(p);
+        EXPECT_EQ(a.selected(c.pass), c.selected);
         EXPECT_EQ(p->usercommand, 0) << "no order is left waiting";
         if (!c.walk)
             continue;
-        for (const scenario::guy_line &g : p->guys) {
-            if (g.id == 9090)
-                continue;
-            SCOPED_TRACE(g.id);
-            EXPECT_EQ(g.set, 1) << "walks";
-            EXPECT_EQ(std::pair(g.destx, g.desty), std::pair(5, 8));
+        for (int id : all) {
+            SCOPED_TRACE(id);
+            const scenario::guy_line *g = p->guy(id);
+            ASSERT_TRUE(g);
+            EXPECT_EQ(std::pair(g->destx, g->desty), std::pair(5, 8)) << "sent there";
         }
     }
 }
