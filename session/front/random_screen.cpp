@@ -202,7 +202,8 @@ go RandomScreen::take(int by)
         skirmish_choices c;
         std::string why;
         if (!read_skirmish_code(typed, c, why)) {
-            why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
+            if (!why.empty())
+                why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
             world.message = why;
             return {};
         }
