@@ -68,7 +68,9 @@ std::vector<std::string> BriefingScreen::lines() const
         (m.earned ? got : still) += ((m.earned ? got : still).empty() ? "" : ", ") + m.words;
     // A random battle keeps no record: what the lab found of it instead.
     if (index == RANDOM_BATTLE) {
-        append(out, measured.empty() ? "Not measured: a code typed or pasted is played as it is." : measured);
+        append(out, measured.empty()
+                        ? "Not measured: only a new code is, and a code typed, pasted or changed is played as it is."
+                        : measured);
     } else {
         append(out, "Medals to earn: " + (still.empty() ? "none, all are yours" : still));
         if (!got.empty())
