@@ -237,7 +237,7 @@ TEST(Menu, APauseAndTheHelpTakeNoPass)
                               "120 type m\n125 mouse 200 136\n125 buttons 1\n126 buttons 0\n"
                               "222 type a\n";
     run_out m = sim(data, paused + "401 type esc\n", "--menu --seed 5 --shot 106:" + fixture::temp_dir() + "/p.png");
-    run_out p = sim(data, plain + "322 type esc\n", "--seed 5 --map " + data + "/" + ladder_files(data)[0]);
+    run_out p = sim(data, plain + "322 type esc\n", "--seed 5 --battle " + ladder_battles(data)[0].id);
     ASSERT_EQ(m.status, 0) << m.out;
     EXPECT_GT(p.trace.size(), 1000u);
     EXPECT_TRUE(m.trace == p.trace) << "the paused battle differs";

@@ -1,5 +1,6 @@
 #include "tools/mkdata/battles.h"
 #include "tools/mkdata/painters.h"
+#include "tools/mkdata/placements.h"
 
 namespace mk {
 
@@ -49,18 +50,46 @@ std::vector<uint8_t> map()
     return finish(w, "lesson");
 }
 
+// A level's changes and the win rates the lab looks for there: a lesson
+// is won by nearly every plan that gathers.
+toml::table lesson_level(std::initializer_list<change> changes, int low)
+{
+    toml::table t = level(changes);
+    t.insert("band", toml::array{low, 100});
+    return t;
+}
+
+void placements(toml::table &file)
+{
+    // The raiders camped farther west, nearer the south shore, in two
+    // rows: swordsmen ahead, archers behind.
+    const std::vector<Unit> west = {{78, 94, C_SWORD}, {80, 94, C_SWORD}, {81, 93, C_SWORD}, {83, 93, C_SWORD},
+                                    {78, 96, C_BOW},   {80, 96, C_BOW},   {82, 96, C_BOW}};
+    // And farther west still.
+    const std::vector<Unit> shore = {{75, 94, C_SWORD}, {77, 94, C_SWORD}, {79, 94, C_SWORD}, {80, 93, C_SWORD},
+                                     {75, 96, C_BOW},   {77, 96, C_BOW},   {79, 96, C_BOW}};
+    // The easy level's raiders start a little farther off, the hard
+    // level's are two more.
+    add_placements(file,
+                   {variant("The raiders in the far south-east", {}, {}), variant("The raiders farther west", {}, west),
+                    variant("The raiders by the south shore", {}, shore)},
+                   toml::table{{"easy", lesson_level({{"advance", -4}}, 95)},
+                               {"normal", lesson_level({}, 90)},
+                               {"hard", lesson_level({{"computer", 2}}, 80)}});
+}
+
 }
 
 battle_def lesson()
 {
-    return {"lesson", map,
-            toml::table{
-                {"name", "First lesson"},
-                {"brief",
-                 "Your thirteen are scattered in pairs about the camp, and the seven raiders need over twenty seconds "
-                 "to come round the great lake. Select your units (one, then more with Left Shift), gather them, and "
-                 "attack the raiders as they come. Left where they stand, the pairs fall one after another."},
-                {"medals", medals(28, 9)}}};
+    toml::table file{
+        {"name", "First lesson"},
+        {"brief", "Your thirteen are scattered in pairs about the camp, and the seven raiders need over twenty seconds "
+                  "to come round the great lake. Select your units (one, then more with Left Shift), gather them, and "
+                  "attack the raiders as they come. Left where they stand, the pairs fall one after another."},
+        {"medals", medals(28, 9)}};
+    placements(file);
+    return {"lesson", map, file};
 }
 
 }
