@@ -384,17 +384,14 @@ def case_pictures(ctx):
               "the page tells the battle's length as %s" % result)
         say("the result: %s" % result)
 
-        # A packed battle, against the runner on its map.
-        battles = sorted(f[:-4] for f in os.listdir(os.path.join(ctx.data, "battles"))
-                         if f.endswith(".map")) if os.path.isdir(os.path.join(ctx.data, "battles")) else []
+        # A packed battle, against the runner playing it by its name: the
+        # variant the seed picks, at the settings' level.
+        battles = packed_battles(ctx.data)
         if not battles:
             say("no battles packed besides the default one; ?battle=NAME not played")
             return
         name = battles[0]
-        data = os.path.join(ctx.work, "battle-data")
-        shutil.copytree(ctx.data, data)
-        shutil.copy(os.path.join(data, "battles", name + ".map"), os.path.join(data, "vornmap.map"))
-        want = Runner(ctx.runner.sim, data, ctx.work).run(None, 60, shots=(60,))["pictures"][60]
+        want = ctx.runner.run(None, 60, shots=(60,), extra=("--battle", name))["pictures"][60]
         # A battle named by the page begins as the title screen begins it,
         # with the sides' colours over the mini-map (held against the
         # runner's --menu picture natively); here the game's own picture
@@ -873,6 +870,18 @@ def replay_header(data, seed, map_name=None):
     return "\n".join(lines) + "\n"
 
 
+def battle_header(header, battle, text):
+    """The header of a replay of a battle begun by its name: the map the
+    game loaded is the one its variant and level make, its hash the one the
+    battle's line gives, and that line names the battle at the settings'
+    level."""
+    m = re.search(r"^# battle %s variant (\d+) level normal map ([0-9a-f]{64})$" % re.escape(battle), text, re.M)
+    check(m is not None, "the replay of battle %s names no battle, variant and map:\n%s" % (battle, text[:2000]))
+    lines = [("# data vornmap.map %s" % m.group(2)) if l.startswith("# data vornmap.map ") else l
+             for l in header.rstrip("\n").split("\n")]
+    return "\n".join(lines + [m.group(0)]) + "\n"
+
+
 def packed_battles(data):
     folder = os.path.join(data, "battles")
     return sorted(f[:-4] for f in os.listdir(folder) if f.endswith(".map")) if os.path.isdir(folder) else []
@@ -967,8 +976,9 @@ def case_replays(ctx):
             check(re.match(r"^\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d\.vreplay$", name),
                   "the replay is offered as %r, not by when the battle began" % name)
             check(text is not None, "%s: the replay offered cannot be read" % what)
-            map_name = "battles/%s.map" % battle if battle else None
-            want = replay_header(ctx.data, 1, map_name).replace("# program written by the test", "# program vorn ")
+            want = replay_header(ctx.data, 1).replace("# program written by the test", "# program vorn ")
+            if battle:
+                want = battle_header(want, battle, text)
             got = "\n".join(l if not l.startswith("# program vorn ") else "# program vorn "
                             for l in text.split("\n")[:len(want.split("\n")) - 1]) + "\n"
             check(got == want, "%s: the header is\n%s\nnot\n%s" % (what, got, want))
@@ -983,7 +993,7 @@ def case_replays(ctx):
             cmd = [ctx.runner.sim, "--data", ctx.data, "--seed", "1", "--passes", "600", "--input",
                    os.path.join(HERE, "battle.script"), "--trace", sim_trace]
             if battle:
-                cmd += ["--map", os.path.join(ctx.data, map_name)]
+                cmd += ["--battle", battle]
             subprocess.run(cmd, capture_output=True, check=True)
             with open(sim_trace) as a, open(os.path.join(ctx.work, "watched.trace")) as b:
                 check(a.read() == b.read(), "%s: the replay recorded in the page plays to another trace" % what)
