@@ -202,7 +202,7 @@ int main(int argc, char **argv)
     int status = session::run_battle(driver, s);
     if (status != 0)
         return status;
-    web::tell_page_ended(driver, true, recording);
+    web::tell_page_ended(driver, true, recording, staged.staged() ? &staged : nullptr);
 
     // The replays the page is handed, one after another, for as long as it
     // is open.

@@ -3,7 +3,8 @@
 // the game the pointer and the keys, and shows how the battle ended; offers
 // each battle's replay as a download, and hands the game replays to watch
 // (a file chosen or dropped onto the page), which it reads as replays and
-// nothing else. The data files' SHA-256, which replays name, is the
+// nothing else, and the player's own battles (a battle's map and file
+// dropped or chosen), which it keeps in its storage. The data files' SHA-256, which replays name, is the
 // browser's own (Web Crypto).
 //
 // Parameters: ?seed=N, ?battle=NAME, ?random=CODE (a random battle's code),
@@ -41,6 +42,8 @@
   const saveLink = document.getElementById("save");
   const watchButton = document.getElementById("watch");
   const replayInput = document.getElementById("replay-file");
+  const battleButton = document.getElementById("add-battle");
+  const battleInput = document.getElementById("battle-files");
   // The canvas's own drawing, without threads; with them the canvas goes to
   // picture.js, and this is never taken.
   let context = null, picture = null;
@@ -308,6 +311,27 @@
       setToWatch(null);
       return r;
     },
+    battleToTake() {
+      const b = battleToTake;
+      battleToTake = null;
+      return b ? b.id : null;
+    },
+    battleTaken(id, name, why) {
+      const b = handedBattles[id];
+      delete handedBattles[id];
+      if (!b)
+        return;
+      if (why === null && keepBattle(id, b)) {
+        window.vornProblem = null;
+        notice = null;
+        say(name + " is among Your battles.", "running");
+        return;
+      }
+      removeBattle(id);
+      if (why === null)
+        why = "the page's storage has no room for it";
+      refuseBattle(why.split(OWN_BATTLES + "/").join(""));
+    },
     watching(name) {
       watching = true;
       document.body.classList.add("watching");
@@ -411,6 +435,160 @@
     });
   }
 
+  // ---- The player's own battles ----------------------------------------------
+
+  // A battle the player hands the page: its map NAME.map, with its file
+  // NAME.toml or alone, dropped together or chosen with "Add a battle". It
+  // is put where the game reads the player's own battles, and once the game
+  // lists it under "Your battles" it is kept in the page's storage
+  // (vorn.battle.NAME.map, the map's bytes in base64, and
+  // vorn.battle.NAME.toml) and put there again at every visit; one the game
+  // refuses is taken away again, and the page says why.
+  const OWN_BATTLES = "/home/web_user/.local/share/vorn/battles";
+  const BATTLE_KEY = "vorn.battle.";
+  // A battle's file and its map are far under this.
+  const BATTLE_LIMIT = 1024 * 1024;
+  // The names the game takes for a battle (session/campaign/ladder.h).
+  const BATTLE_NAME = /^[A-Za-z0-9_-]{1,64}$/;
+  let battleToTake = null;
+  const handedBattles = {};
+
+  function isBattleFile(file) {
+    return /\.(map|toml)$/i.test(file.name);
+  }
+  function refuseBattle(text) {
+    window.vornProblem = text;
+    notice = "The battle cannot be added: " + text + ".";
+    say("", "refused");
+  }
+  function base64(bytes) {
+    let text = "";
+    for (let at = 0; at < bytes.length; at += 8192)
+      text += String.fromCharCode.apply(null, bytes.subarray(at, at + 8192));
+    return btoa(text);
+  }
+  function unbase64(text) {
+    const raw = atob(text);
+    const bytes = new Uint8Array(raw.length);
+    for (let i = 0; i < raw.length; i++)
+      bytes[i] = raw.charCodeAt(i);
+    return bytes;
+  }
+  // The battle's files where the game reads them; a map alone leaves no
+  // file of an earlier battle of that name beside it.
+  function putBattle(id, b) {
+    Module.FS.mkdirTree(OWN_BATTLES);
+    Module.FS.writeFile(OWN_BATTLES + "/" + id + ".map", b.map);
+    if (b.toml !== null)
+      Module.FS.writeFile(OWN_BATTLES + "/" + id + ".toml", b.toml);
+    else
+      removeFile(OWN_BATTLES + "/" + id + ".toml");
+  }
+  function removeFile(path) {
+    try {
+      Module.FS.unlink(path);
+    } catch (e) {
+      // It was not there.
+    }
+  }
+  function removeBattle(id) {
+    removeFile(OWN_BATTLES + "/" + id + ".map");
+    removeFile(OWN_BATTLES + "/" + id + ".toml");
+    // What was kept of an earlier battle of the name is put back.
+    const kept = keptBattle(id);
+    if (kept)
+      putBattle(id, kept);
+  }
+  function keepBattle(id, b) {
+    try {
+      localStorage.setItem(BATTLE_KEY + id + ".map", base64(b.map));
+      if (b.toml !== null)
+        localStorage.setItem(BATTLE_KEY + id + ".toml", b.toml);
+      else
+        localStorage.removeItem(BATTLE_KEY + id + ".toml");
+      return true;
+    } catch (e) {
+      localStorage.removeItem(BATTLE_KEY + id + ".map");
+      localStorage.removeItem(BATTLE_KEY + id + ".toml");
+      return false;
+    }
+  }
+  function keptBattle(id) {
+    try {
+      const map = localStorage.getItem(BATTLE_KEY + id + ".map");
+      if (map === null)
+        return null;
+      return { map: unbase64(map), toml: localStorage.getItem(BATTLE_KEY + id + ".toml") };
+    } catch (e) {
+      return null;
+    }
+  }
+  // Before the game starts: the battles kept, where it reads them.
+  function putKeptBattles() {
+    let ids = [];
+    try {
+      for (let i = 0; i < localStorage.length; i++) {
+        const m = /^vorn\.battle\.([A-Za-z0-9_-]{1,64})\.map$/.exec(localStorage.key(i));
+        if (m)
+          ids.push(m[1]);
+      }
+    } catch (e) {
+      ids = [];
+    }
+    for (const id of ids) {
+      const b = keptBattle(id);
+      if (b)
+        putBattle(id, b);
+    }
+  }
+
+  async function addBattle(files) {
+    let map = null, toml = null;
+    for (const f of files) {
+      const ext = f.name.slice(f.name.lastIndexOf(".") + 1).toLowerCase();
+      if (ext === "map" ? map : toml)
+        return refuseBattle("hand over one battle at a time: its map, and its file beside it");
+      if (ext === "map")
+        map = f;
+      else
+        toml = f;
+    }
+    if (!map)
+      return refuseBattle((toml ? toml.name : "the files") + " come without a map: hand over NAME.map with NAME.toml");
+    const id = map.name.slice(0, -4);
+    if (toml && toml.name.slice(0, -5) !== id)
+      return refuseBattle(toml.name + " is not the file of " + map.name + ": it would be " + id + ".toml");
+    if (!BATTLE_NAME.test(id))
+      return refuseBattle(map.name + ": a battle's name is letters, digits, - and _, at most 64");
+    for (const f of [map, toml])
+      if (f && f.size > BATTLE_LIMIT)
+        return refuseBattle(f.name + " is larger than " + (BATTLE_LIMIT >> 20) + " MB");
+    if (over)
+      return say("The game has ended: Start again to add a battle.");
+    if (!window.Module || !Module.FS || (!running && !stopped))
+      return say("The battle cannot be added yet: the game is still loading.");
+    let b;
+    try {
+      b = { map: new Uint8Array(await map.arrayBuffer()), toml: toml ? await toml.text() : null };
+    } catch (e) {
+      return refuseBattle(map.name + ": " + e.message);
+    }
+    putBattle(id, b);
+    handedBattles[id] = b;
+    battleToTake = { id: id };
+    say("Adding the battle " + id + "…");
+  }
+
+  // Files chosen or dropped: a battle's map and file, or a replay.
+  function handOver(files) {
+    if (!files.length)
+      return;
+    if (Array.from(files).some(isBattleFile))
+      addBattle(Array.from(files));
+    else
+      watchFile(files[0]);
+  }
+
   watchButton.addEventListener("click", function () {
     replayInput.click();
   });
@@ -418,13 +596,20 @@
     watchFile(replayInput.files[0]);
     replayInput.value = "";
   });
+  battleButton.addEventListener("click", function () {
+    battleInput.click();
+  });
+  battleInput.addEventListener("change", function () {
+    handOver(battleInput.files);
+    battleInput.value = "";
+  });
   document.addEventListener("dragover", function (e) {
     e.preventDefault();
   });
   document.addEventListener("drop", function (e) {
     e.preventDefault();
-    if (e.dataTransfer && e.dataTransfer.files.length)
-      watchFile(e.dataTransfer.files[0]);
+    if (e.dataTransfer)
+      handOver(e.dataTransfer.files);
   });
 
   function tellResult(result) {
@@ -543,6 +728,7 @@
     });
   }
 
+  preRun.push(putKeptBattles);
   window.Module = {
     arguments: args,
     preRun: preRun,

@@ -81,6 +81,11 @@ void page_ended(int winner, int player_start, int player_left, int computer_star
 int page_replay_to_watch(char *path, char *name, int size);
 void page_watching(const char *name);
 void page_watched(int refused, const char *text, int goes_on);
+// A battle the player dropped onto the page, its files put among the
+// player's own battles: its name into id (0 for none); then what became of
+// it, listed as `name` (why null) or not (why).
+int page_battle_to_take(char *id, int size);
+void page_battle_taken(const char *id, const char *name, const char *why);
 
 // The sounds and the music, as sound.js plays them.
 void page_sound_load(const char *name, const char *path);

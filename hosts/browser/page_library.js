@@ -155,6 +155,22 @@ mergeInto(LibraryManager.library, {
   page_watching__sig: "vi",
   page_watching: function(name) { vornPage.watching(UTF8ToString(name)); },
 
+  page_battle_to_take__proxy: "sync",
+  page_battle_to_take__sig: "iii",
+  page_battle_to_take: function(id, size) {
+    var b = vornPage.battleToTake();
+    if (!b)
+      return 0;
+    stringToUTF8(b, id, size);
+    return 1;
+  },
+
+  page_battle_taken__proxy: "sync",
+  page_battle_taken__sig: "viii",
+  page_battle_taken: function(id, name, why) {
+    vornPage.battleTaken(UTF8ToString(id), UTF8ToString(name), why ? UTF8ToString(why) : null);
+  },
+
   page_watched__proxy: "sync",
   page_watched__sig: "viii",
   page_watched: function(refused, text, goes_on) { vornPage.watched(refused != 0, UTF8ToString(text), goes_on != 0); },

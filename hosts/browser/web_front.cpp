@@ -70,12 +70,15 @@ void PageRecording::begin(unsigned int seed, const session::StagedBattle *battle
 
 std::string PageRecording::name() const { return session::replay_name(started); }
 
-void tell_page_ended(const session::Driver &driver, bool last, const PageRecording &recording)
+void tell_page_ended(const session::Driver &driver, bool last, const PageRecording &recording,
+                     const session::StagedBattle *staged)
 {
     const session::battle_outcome &o = driver.outcome();
+    const session::verdict *v = staged ? &staged->judge.result() : nullptr;
+    const int winner = v && v->decided >= 0 ? v->winner : o.winner;
     long passes = driver.last_pass() > 0 ? driver.last_pass() : 0;
     std::string file = recording.file(), name = recording.name();
-    page_ended(o.winner, o.start.player, o.left.player, o.start.computer, o.left.computer, static_cast<int>(passes),
+    page_ended(winner, o.start.player, o.left.player, o.start.computer, o.left.computer, static_cast<int>(passes),
                session::battle_length(passes).c_str(), static_cast<int>(passes), last ? 1 : 0,
                file.empty() ? nullptr : file.c_str(), name.c_str());
 }
@@ -147,9 +150,9 @@ bool watch_replay(WebHost &device, const std::string &path, const std::string &n
 
 void PageFront::before_battle(const session::StagedBattle &b, unsigned int seed) { recording.begin(seed, &b); }
 
-void PageFront::after_battle(const session::StagedBattle &, const session::Driver &driver)
+void PageFront::after_battle(const session::StagedBattle &b, const session::Driver &driver)
 {
-    tell_page_ended(driver, false, recording);
+    tell_page_ended(driver, false, recording, &b);
 }
 
 void PageFront::settings_changed(const session::settings &s)
@@ -163,6 +166,20 @@ bool PageFront::offers(const session::setting_row &r) const
     // The page has no window of its own; it records every battle, for the
     // player to save.
     return !r.window_only;
+}
+
+bool PageFront::battle_handed(std::string &id)
+{
+    char n[128];
+    if (!page_battle_to_take(n, sizeof n))
+        return false;
+    id = n;
+    return true;
+}
+
+void PageFront::battle_taken(const std::string &id, const std::string &name, const std::string &why)
+{
+    page_battle_taken(id.c_str(), name.c_str(), why.empty() ? nullptr : why.c_str());
 }
 
 bool PageFront::replay_handed(session::replay_item &item)

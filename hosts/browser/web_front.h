@@ -82,6 +82,8 @@ public:
     // The page lists no replays: it is handed them.
     bool listed() const override { return false; }
     void settings_changed(const session::settings &s) override;
+    bool battle_handed(std::string &id) override;
+    void battle_taken(const std::string &id, const std::string &name, const std::string &why) override;
     bool replay_handed(session::replay_item &item) override;
     bool watch(const session::replay_item &item, const std::vector<session::battle_entry> &battles,
                std::string &why) override;
@@ -96,9 +98,11 @@ private:
 // The player quit the front end: the page says so and offers to start again.
 void tell_page_quit();
 
-// Tells the page how a battle ended, with its replay (none: ""); `last`
-// says whether the game then stops (a battle named by the page's
-// parameters) or goes on (the front end).
-void tell_page_ended(const session::Driver &driver, bool last, const PageRecording &recording);
+// Tells the page how a battle ended, with its replay (none: ""), and who
+// won by its objective where the judge of a battle of the campaign
+// (`staged`, or null) decided it; `last` says whether the game then stops
+// (a battle named by the page's parameters) or goes on (the front end).
+void tell_page_ended(const session::Driver &driver, bool last, const PageRecording &recording,
+                     const session::StagedBattle *staged = nullptr);
 
 }

@@ -32,6 +32,13 @@ public:
     // Where R on the statistics screen writes the report of the battle just
     // played; none where it cannot.
     virtual report_writer report() const { return {}; }
+    // A battle the player handed over (its files dropped onto the page),
+    // put among the player's own battles: true, once, with its name. Asked
+    // at every frame of the front end's screens.
+    virtual bool battle_handed(std::string & /*id*/) { return false; }
+    // What became of it: listed among "Your battles" as `name` (why ""),
+    // or not, and why.
+    virtual void battle_taken(const std::string & /*id*/, const std::string & /*name*/, const std::string & /*why*/) {}
 };
 
 // A host's replays and its viewer.

@@ -61,20 +61,27 @@ FrontEnd::FrontEnd(Driver &d, Device &dev, FrontHost &h, BattleFront &battle, se
     driver.watch(this);
     world.art.load();
     std::vector<std::string> warnings;
-    world.ladder = battle_ladder(warnings);
+    std::vector<battle_entry> battles = battle_ladder(warnings);
     for (const std::string &w : summed_up(warnings))
         std::fprintf(stderr, "vorn: %s\n", w.c_str());
-    for (const battle_entry &b : world.ladder)
-        world.maps.push_back(summarise_map(b.file, world.art));
     world.progress = load_progress(progress_store);
     world.chosen = &chosen;
-    // A battle's record from before levels is its normal level's.
-    for (const battle_entry &b : world.ladder)
-        world.progress.adopt(b.file, b.id, level_key(NORMAL_LEVEL));
+    load_battles(std::move(battles));
     driver.watch(&staged.judge);
     title.launch();
     random_screen.make_fair_with(
         [this](skirmish_choices &c, int level, std::string &said) { return make_fair(c, level, said); });
+}
+
+void FrontEnd::load_battles(std::vector<battle_entry> battles)
+{
+    world.ladder = std::move(battles);
+    world.maps.clear();
+    for (const battle_entry &b : world.ladder)
+        world.maps.push_back(summarise_map(b.file, world.art));
+    // A battle's record from before levels is its normal level's.
+    for (const battle_entry &b : world.ladder)
+        world.progress.adopt(b.file, b.id, level_key(NORMAL_LEVEL));
 }
 
 bool FrontEnd::make_fair(skirmish_choices &c, int level, std::string &said)
@@ -111,6 +118,32 @@ void FrontEnd::show_now()
     on_screen().draw(c);
     draw_pointer(c, world.art, world.pointer_x, world.pointer_y);
     device.show(p.data());
+}
+
+void FrontEnd::take_battle(const std::string &id)
+{
+    std::vector<std::string> warnings;
+    std::vector<battle_entry> battles = battle_ladder(warnings);
+    const battle_entry *b = find_battle(battles, id);
+    if (!b || !b->yours) {
+        // The warning of its file says why; a battle of the data folder
+        // keeps its name.
+        std::string why = "no battle named " + id;
+        for (const std::string &w : warnings)
+            if (w.find("battles/" + id + ".") != std::string::npos) {
+                why = w;
+                break;
+            }
+        host.battle_taken(id, "", why);
+        return;
+    }
+    const std::string name = b->name;
+    const int index = static_cast<int>(b - battles.data());
+    load_battles(std::move(battles));
+    prepared = -1;
+    title.choose_battle(index);
+    show(screen_id::title);
+    host.battle_taken(id, name, "");
 }
 
 void FrontEnd::first_seed(unsigned int s)
@@ -183,6 +216,10 @@ int FrontEnd::run()
         if (replay_waiting()) {
             watch_handed();
             shown_now = "";
+            continue;
+        }
+        if (std::string id; host.battle_handed(id)) {
+            take_battle(id);
             continue;
         }
         picture p = blank_picture();

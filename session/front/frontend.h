@@ -108,6 +108,12 @@ private:
     // The statistics screen of the battle just played; false when the
     // player closed the game meanwhile.
     bool show_statistics();
+    // The battles of the list read again, with the maps' summaries and the
+    // records from before levels taken over.
+    void load_battles(std::vector<battle_entry> battles);
+    // A battle the host was handed: the list read again and, when it is
+    // there among the player's own, chosen on the title screen.
+    void take_battle(const std::string &id);
     // A replay handed over by the host is waiting to be watched.
     bool replay_waiting();
     void watch_handed();

@@ -44,6 +44,10 @@ CASE is one of
               the page's; no sideways scroll at 360 px
   lesson      on the same touch screens the first lesson won by taps and drags
               alone, its replay played by the runner to the same end
+  yours       a battle's map and file dropped onto the page: refused with the
+              game's words when damaged, else listed, briefed and played, its
+              practice and medals in the page's progress, and kept after a
+              reload
   app         the page installs: its manifest is valid and its icons load;
               its service worker controls the page, and with the server
               gone the page reloads and opens its title screen
@@ -56,6 +60,7 @@ version is not built or no Chromium with its driver, Selenium and PIL is here.
 """
 
 import argparse
+import base64
 import contextlib
 import functools
 import hashlib
@@ -1626,10 +1631,105 @@ def case_app(ctx):
     say("offline, the page reloads and plays a battle")
 
 
+def drop_files(d, files):
+    """Drops files onto the page together: (name, bytes or text) each."""
+    d.execute_script(
+        "var t = new DataTransfer();"
+        "for (var f of arguments[0]) t.items.add(new File([typeof f[1] === 'string' ? f[1] : new Uint8Array(f[1])],"
+        " f[0]));"
+        "document.getElementById('stage').dispatchEvent(new DragEvent('drop', {dataTransfer: t, bubbles: true,"
+        " cancelable: true}));", [[n, b if isinstance(b, str) else list(b)] for n, b in files])
+
+
+def small_map():
+    """Two swordsmen of the player's in the north-west, one of the
+    computer's far off in the south-east: the three layers of a map."""
+    layers = bytearray(30000)
+    for x, y, code in ((3, 3, 1), (5, 3, 1), (90, 90, 2)):
+        layers[20000 + y * 100 + x] = code
+    return bytes(layers)
+
+
+def progress_of(d, battle):
+    """The page's record of a battle at the normal level, as its lines."""
+    text = d.execute_script("return localStorage.getItem('vorn.progress')") or ""
+    part = text.split("[battle.%s.normal]" % battle)
+    return part[1].split("\n[")[0] if len(part) > 1 else ""
+
+
+def case_yours(ctx):
+    """A battle's map and file dropped onto the page: refused with the
+    game's words when damaged, else listed among Your battles, briefed and
+    played; the medals and the practice in the page's progress; kept in the
+    page's storage and there again after a reload."""
+    ford = small_map()
+    toml = ("name = 'My ford'\nbrief = 'Hold out for two seconds.'\n"
+            "[[objective]]\nkind = 'survive'\nseconds = 2\n[medals]\nquick = 60\nleft = 2\n")
+    kept = "return [localStorage.getItem('vorn.battle.myford.map'), localStorage.getItem('vorn.battle.myford.toml')]"
+    with serve(ctx.site.dir) as url, browser(ctx.work) as d:
+        d.get(url + "index.html?bare=1&seed=3")
+        on_screen(d, "title")
+        refusals = [
+            ([("myford.toml", toml)], "myford.toml come without a map"),
+            ([("my ford.map", ford)], "a battle's name is letters"),
+            ([("myford.map", ford), ("other.toml", toml)], "other.toml is not the file of myford.map"),
+            ([("myford.map", ford), ("myford.toml", "name = 'My ford'\n[medals]\nquick = 'soon'\n")],
+             "myford.toml: medals"),
+            ([("lesson.map", ford)], "a battle of the data folder has that name"),
+        ]
+        for files, words in refusals:
+            d.execute_script("window.vornProblem = null")
+            drop_files(d, files)
+            problem = wait_for(d, "return window.vornProblem", 10, "the refusal of %s" % [f[0] for f in files])
+            check(words in problem, "%s refused with %r" % ([f[0] for f in files], problem))
+            check(d.execute_script(kept) == [None, None], "a refused battle is kept")
+        say("damaged battles and wrong files are refused with what is wrong, and not kept")
+
+        drop_files(d, [("myford.map", ford), ("myford.toml", toml)])
+        wait_for(d, "return document.getElementById('status').textContent.indexOf('My ford is among Your battles') >= 0",
+                 10, "the battle listed")
+        map64, file = d.execute_script(kept)
+        check(base64.b64decode(map64) == ford and file == toml, "the battle is not kept as it was dropped")
+        # Chosen on the title screen: its briefing, then the battle, held with
+        # I all along: a practice.
+        ActionChains(d).send_keys(ENTER).perform()
+        on_screen(d, "briefing")
+        ActionChains(d).send_keys(ENTER).perform()
+        on_screen(d, "battle")
+        ActionChains(d).send_keys("i").perform()
+        on_screen(d, "banner", 20)
+        result = d.execute_script("return window.vornResult")
+        check(result["player"]["start"] == 2 and result["computer"]["start"] == 1, "not the battle dropped: %s" % result)
+        record = progress_of(d, "myford")
+        check("practice = 1" in record and "wins = 0" in record and "medals = []" in record, "a practice is recorded as %r" % record)
+        # Again, won by holding out: every medal.
+        time.sleep(0.8)
+        ActionChains(d).send_keys("r").perform()
+        on_screen(d, "battle")
+        on_screen(d, "banner", 20)
+        record = progress_of(d, "myford")
+        medals = re.search(r"medals = \[(.*)\]", record)
+        check("wins = 1" in record and medals and re.findall(r"\w+", medals.group(1)) == ["won", "quick", "left"],
+              "a win with every medal is recorded as %r" % record)
+        say("the battle dropped is briefed and played; its practice and its medals are in the page's progress")
+
+        # Kept: after a reload it is the last battle of the list.
+        d.get(url + "index.html?bare=1&seed=3")
+        on_screen(d, "title")
+        ActionChains(d).send_keys(END, "\ue013", "\ue013", "\ue013", ENTER).perform()
+        on_screen(d, "briefing")
+        ActionChains(d).send_keys(ENTER).perform()
+        on_screen(d, "battle")
+        on_screen(d, "banner", 20)
+        result = d.execute_script("return window.vornResult")
+        check(result["player"]["start"] == 2 and result["winner"] == 1, "after a reload: %s" % result)
+        say("after a reload the battle is there under Your battles, and plays")
+
+
 CASES = {"pictures": case_pictures, "input": case_input, "pacing": case_pacing, "parameters": case_parameters,
          "sounds": case_sounds, "title": case_title, "replays": case_replays, "statistics": case_statistics,
          "site": case_site, "touch": case_touch, "keyboard": case_keyboard, "music": case_music, "app": case_app,
-         "lesson": case_lesson, "random": case_random}
+         "lesson": case_lesson, "random": case_random, "yours": case_yours}
 
 
 class Context:
