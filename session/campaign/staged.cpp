@@ -160,6 +160,14 @@ std::string StagedBattle::said() const
            std::to_string(entry_.def.variants.size()) + ", " + level_key(level_) + " level";
 }
 
+std::string StagedBattle::title() const
+{
+    std::string t = entry_.name + ", " + level_key(level_) + " level";
+    if (entry_.def.variants.size() > 1)
+        t += ", variant " + std::to_string(variant_ + 1) + " of " + std::to_string(entry_.def.variants.size());
+    return t;
+}
+
 void name_in_report(const StagedBattle &staged, report_source &source)
 {
     const verdict &v = staged.judge.result();

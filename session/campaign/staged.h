@@ -44,6 +44,9 @@ public:
     named_battle named() const;
     // "First lesson (lesson), variant 2 of 3, normal level".
     std::string said() const;
+    // For the player: "First lesson, hard level, variant 2 of 3", the
+    // variant told where the battle has more than one.
+    std::string title() const;
     // The units of a side as the map made for the battle places them.
     std::vector<placed_unit> units(bool player) const;
     // Where the view opens, on the middle of the player's army, for a

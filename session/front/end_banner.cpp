@@ -51,7 +51,7 @@ banner end_banner(const battle_outcome &o, ending how, const verdict &v, const b
 }
 
 after_banner EndBanner::run(int index, const battle_outcome &o, ending how, const Judge &judged,
-                            const std::string &best, const picture &last)
+                            const std::string &best, const picture &last, const std::string &named)
 {
     screen_shown(device, world, "banner");
     bool has_next = index >= 0 && index + 1 < static_cast<int>(world.ladder.size());
@@ -59,6 +59,8 @@ after_banner EndBanner::run(int index, const battle_outcome &o, ending how, cons
     banner b = end_banner(o, how, v, judged.battle());
     if (!best.empty())
         b.lines.push_back(best);
+    if (!named.empty())
+        b.lines.insert(b.lines.begin(), named);
     b.choices = end_choices(has_next, static_cast<bool>(statistics));
     auto index_of = [&](const char *id) {
         for (size_t i = 0; i < b.choices.size(); i++)

@@ -43,9 +43,10 @@ public:
 
     // Battle `index` of the list ended so, as its judge `judged` found,
     // over `last` (its last picture); `best` is the line of the player's
-    // best, if any.
+    // best, if any, and `named` the battle's name, level and variant, told
+    // first.
     after_banner run(int index, const battle_outcome &o, ending how, const Judge &judged, const std::string &best,
-                     const picture &last);
+                     const picture &last, const std::string &named = "");
 
 private:
     Device &device;

@@ -312,7 +312,8 @@ int FrontEnd::play_from(int index)
             return 1;
         if (stats)
             stats->judged(staged.judge.result().decided >= 0 ? staged.judge.result().winner : 0, battle_caption());
-        after_banner next = banner.run(index, o, how, staged.judge, best_line(index, o, how), last_picture);
+        after_banner next =
+            banner.run(index, o, how, staged.judge, best_line(index, o, how), last_picture, staged.title());
         if (next.kind == after_banner::quit)
             return 1;
         if (next.kind == after_banner::menu) {
@@ -361,10 +362,7 @@ bool FrontEnd::entry_of(int index, battle_entry &b, int &level)
 
 std::string FrontEnd::battle_caption() const
 {
-    const battle_entry &e = staged.entry();
-    std::string c = e.name + ", " + level_key(staged.level()) + " level";
-    if (e.def.variants.size() > 1)
-        c += ", variant " + std::to_string(staged.variant() + 1);
+    std::string c = staged.title();
     if (std::string words = verdict_words(staged.judge.result(), staged.judge.battle()); !words.empty())
         c += " - " + words;
     else if (staged.judge.result().practice)

@@ -948,14 +948,25 @@ def menu_script(before, battle_events, at, after):
     return "\n".join(lines) + "\n"
 
 
-def menu_shots(runner, script, frames):
+def first_variant_seed(ctx, battle):
+    """The first seed from 1 with which the battle plays its first
+    placement, as vorn-sim --battle tells it."""
+    for seed in range(1, 200):
+        r = subprocess.run([ctx.runner.sim, "--data", ctx.data, "--battle", battle, "--seed", str(seed), "--passes",
+                            "0"], capture_output=True, text=True)
+        if re.search(r"\), variant 1 of \d+", r.stderr):
+            return seed
+    raise Fault("no seed from 1 to 199 plays the %s's first placement" % battle)
+
+
+def menu_shots(runner, script, frames, seed=1):
     """vorn-sim --menu's pictures of those frames, with nothing remembered."""
     runner.runs += 1
     base = os.path.join(runner.work, "menu%d" % runner.runs)
     with open(base + ".script", "w") as f:
         f.write(script)
     env = dict(os.environ, XDG_CONFIG_HOME=base + "-config", XDG_STATE_HOME=base + "-state")
-    cmd = [runner.sim, "--data", runner.data, "--menu", "--seed", "1", "--input", base + ".script"]
+    cmd = [runner.sim, "--data", runner.data, "--menu", "--seed", str(seed), "--input", base + ".script"]
     for fr in frames:
         cmd += ["--shot", "%d:%s-%d.png" % (fr, base, fr)]
     r = subprocess.run(cmd, capture_output=True, text=True, env=env)
@@ -1205,21 +1216,25 @@ def case_statistics(ctx):
             say("no field battle packed; the viewer's statistics not held against the reference battle")
             return
         script = open(os.path.join(ROOT, "tests", "reference", "field-won.script")).read()
+        # The title screen plays the placement its seed picks: a seed that
+        # picks the first, where the armies stand as the map has them.
+        seed = first_variant_seed(ctx, "field")
         r = subprocess.run([ctx.runner.sim, "--data", ctx.data, "--map", os.path.join(ctx.data, "battles/field.map"),
-                            "--seed", "1", "--input", os.path.join(ROOT, "tests", "reference", "field-won.script")],
+                            "--seed", str(seed), "--input",
+                            os.path.join(ROOT, "tests", "reference", "field-won.script")],
                            capture_output=True, text=True)
         won = re.search(r"victory after [0-9:]+, at pass ([0-9]+)", r.stderr)
         check(won, "the field battle is not won: %s" % r.stderr)
         last = int(won.group(1))
         replay = os.path.join(ctx.work, "field.vreplay")
         with open(replay, "w") as f:
-            f.write(replay_header(ctx.data, 1, "battles/field.map") + script +
+            f.write(replay_header(ctx.data, seed, "battles/field.map") + script +
                     "# last pass %d\n# ended player won\n" % last)
         # The field battle is the fourth of the title screen.
         moves = ["1 press down", "2 press down", "3 press down", "4 type #13", "5 type #13"]
         shot = 5 + last + 45
         want = menu_shots(ctx.runner, menu_script(moves, events_of(script), 5, [(last + 40, "type s"), (last + 55, "type x")]),
-                          [shot])[shot]
+                          [shot], seed)[shot]
         ActionChains(d).send_keys(ESC).perform()
         on_screen(d, "title")
         watch_file(d, replay)
