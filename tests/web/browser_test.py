@@ -75,6 +75,7 @@ import sys
 import tempfile
 import threading
 import time
+import tomllib
 import urllib.error
 import urllib.parse
 import urllib.request
@@ -948,15 +949,20 @@ def menu_script(before, battle_events, at, after):
     return "\n".join(lines) + "\n"
 
 
-def first_variant_seed(ctx, battle):
-    """The first seed from 1 with which the battle plays its first
-    placement, as vorn-sim --battle tells it."""
+def as_map_seed(ctx, battle):
+    """The first seed from 1 with which the battle plays the placement
+    where the armies stand as its map has them, as vorn-sim --battle tells
+    it."""
+    with open(os.path.join(ctx.data, "battles", battle + ".toml"), "rb") as f:
+        variants = tomllib.load(f).get("variant", [{}])
+    plain = [k for k, v in enumerate(variants) if "player" not in v and "computer" not in v]
+    check(plain, "no placement of the %s stands as its map has it" % battle)
     for seed in range(1, 200):
         r = subprocess.run([ctx.runner.sim, "--data", ctx.data, "--battle", battle, "--seed", str(seed), "--passes",
                             "0"], capture_output=True, text=True)
-        if re.search(r"\), variant 1 of \d+", r.stderr):
+        if re.search(r"\), variant %d of \d+" % (plain[0] + 1), r.stderr):
             return seed
-    raise Fault("no seed from 1 to 199 plays the %s's first placement" % battle)
+    raise Fault("no seed from 1 to 199 plays the %s as its map has it" % battle)
 
 
 def menu_shots(runner, script, frames, seed=1):
@@ -1217,8 +1223,8 @@ def case_statistics(ctx):
             return
         script = open(os.path.join(ROOT, "tests", "reference", "field-won.script")).read()
         # The title screen plays the placement its seed picks: a seed that
-        # picks the first, where the armies stand as the map has them.
-        seed = first_variant_seed(ctx, "field")
+        # picks the one where the armies stand as the map has them.
+        seed = as_map_seed(ctx, "field")
         r = subprocess.run([ctx.runner.sim, "--data", ctx.data, "--map", os.path.join(ctx.data, "battles/field.map"),
                             "--seed", str(seed), "--input",
                             os.path.join(ROOT, "tests", "reference", "field-won.script")],
