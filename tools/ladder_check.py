@@ -12,7 +12,8 @@ place its brief names, prints one table (a battle a row, each figure marked
 ✓ where its target is met and ✗ where not), the targets across the ladder,
 and a line for each target missed. It exits 1 when one is missed. With
 --out DIR each battle's lab folder (report.json, heat maps, plans) is kept
-in DIR/NAME; with --docs the tables, pictures and heat maps are also
+in DIR/NAME and the check's tables, as the document has them, in
+DIR/check.md; with --docs the tables, pictures and heat maps are also
 written into docs/battles.md and docs/battles/.
 """
 import math
@@ -284,6 +285,9 @@ def main():
         missed += [f"the ladder: {what}: {shown}" for what, shown, met in totals if not met]
         if missed:
             print("\nmissed:\n" + "\n".join(missed))
+        if a.out:
+            with open(os.path.join(work, "check.md"), "w") as f:
+                f.write(markdown_table(rows, totals))
         if a.docs:
             bf.write_document(build, data, weighed, a.plans, temp)
             with open(bf.DOCUMENT) as f:
