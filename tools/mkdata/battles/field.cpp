@@ -67,8 +67,8 @@ void placements(toml::table &file)
     // West against east both armies are camped loose, twice as far apart.
     add_placements(
         file,
-        {variant("West against east", crescent(8, 50, 1, 1, false, 2, true), crescent(90, 50, -1, 1, false, 2, false)),
-         variant("North against south", crescent(50, 6, 1, 1, true, 1, true), crescent(50, 93, 1, -1, true, 1, false)),
+        {variant("West against east", crescent(8, 50, 1, 1, false, 2, true), crescent(75, 50, -1, 1, false, 2, false)),
+         variant("North against south", crescent(50, 6, 1, 1, true, 1, true), crescent(50, 80, 1, -1, true, 1, false)),
          variant("From the north-west", {}, {})},
         toml::table{{"easy", level({{"archers", -2}})}, {"hard", level({{"computer", 2}, {"archers", 1}})}});
 }

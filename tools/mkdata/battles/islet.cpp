@@ -30,7 +30,7 @@ std::vector<uint8_t> map()
     w.protect(6, 6, 8);
     w.protect(74, 10, 7);
     w.protect(10, 74, 7);
-    woods(w, 4101, 215, 60);
+    woods(w, 4101, 225, 60);
     scatter(w, 4201, 60);
 
     std::vector<Unit> u;
