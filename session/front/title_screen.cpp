@@ -160,7 +160,7 @@ void TitleScreen::draw_list(canvas &c) const
             std::vector<medal_shown> medals = medals_shown(world.ladder[static_cast<size_t>(i)].def, best.medals);
             int mx = LIST_X + LIST_W - 4 - static_cast<int>(medals.size()) * GLYPH_ADVANCE;
             for (const medal_shown &m : medals) {
-                c.text(mx, y, "*", m.earned ? nearest_colour(art, 0xFFD040) : DARK);
+                c.text(mx, y, "*", m.earned ? nearest_colour(art, 0xFFD040) : on ? GREY : DARK);
                 mx += GLYPH_ADVANCE;
             }
         } else {

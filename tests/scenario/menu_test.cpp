@@ -55,16 +55,17 @@ struct run_out {
     std::string trace;
 };
 
-// Runs vorn-sim on `data` with the script and options; the settings and the
-// progress in folders of the run's own (or those given).
+// Runs vorn-sim on `data` with the script and options; the settings, the
+// progress and the player's own battles in folders of the run's own (or
+// those given).
 run_out sim(const std::string &data, const std::string &script, const std::string &options,
             const std::string &home = "")
 {
     std::string dir = fixture::temp_dir(), h = home.empty() ? dir : home;
     put(dir + "/input.txt", script);
-    auto r = fixture::run("XDG_CONFIG_HOME=" + h + "/config XDG_STATE_HOME=" + h + "/state timeout 60 " +
-                          fixture::sim_path() + " --data " + data + " --input " + dir + "/input.txt --trace " + dir +
-                          "/trace.txt " + options);
+    auto r = fixture::run("XDG_CONFIG_HOME=" + h + "/config XDG_STATE_HOME=" + h + "/state XDG_DATA_HOME=" + h +
+                          "/share timeout 60 " + fixture::sim_path() + " --data " + data + " --input " + dir +
+                          "/input.txt --trace " + dir + "/trace.txt " + options);
     return {r.status, r.out, text_of(dir + "/trace.txt")};
 }
 
