@@ -154,11 +154,12 @@ TEST(ShippedBattles, WonByThePlayerWhoGathersTheArmy)
         bool swords_first = false;   // the swordsmen sent first, the rest after them
         long pace = 2;               // passes from one of the player's presses to the next
     } plans[] = {
-        {"lesson", 9, 5, 0, 0, 12},                 // the middle of the camp's east side
-        {"islet", 21, 21, 0, 0, 12},                // the islet, over its ford
-        {"field", 0, 2, 0, 0, 12},                  // the corner behind the army
-        {"relief", 26, 67, 68, 7, 12},              // the column, into the farmstead by its gate
-        {"ambush", 12, 64, 30, 44, 30, true, 20},   // back over the ford to the clearing, the swordsmen first
+        {"lesson", 9, 5, 0, 0, 12},                   // the middle of the camp's east side
+        {"islet", 21, 21, 0, 0, 12},                  // the islet, over its ford
+        {"field", 0, 2, 0, 0, 12},                    // the corner behind the army
+        {"relief", 26, 67, 68, 7, 12},                // the column, into the farmstead by its gate
+        {"ambush", 12, 64, 30, 44, 30, true, 20},     // back over the ford to the clearing, the swordsmen first
+        {"heights", 10, 74, 24, 78, 52, false, 20},   // the foot of the pass, out of the camp
         {"ford", 41, 47, 0, 0, 100},   // over the ford, at its west end; the camp and the posts along the bank
         {"siege", 47, 9, 44, 8, 12},   // the back of the fort's yard, under the north wall
     };

@@ -33,6 +33,7 @@ battle_def islet();
 battle_def field();
 battle_def relief();
 battle_def ambush();
+battle_def heights();
 battle_def ford();
 battle_def siege();
 

@@ -7,7 +7,10 @@
 
 namespace mk {
 
-std::vector<battle_def> ladder() { return {lesson(), river(), islet(), field(), relief(), ambush(), ford(), siege()}; }
+std::vector<battle_def> ladder()
+{
+    return {lesson(), river(), islet(), field(), relief(), ambush(), heights(), ford(), siege()};
+}
 
 toml::table medals(int quick, int left) { return toml::table{{"quick", quick}, {"left", left}}; }
 
