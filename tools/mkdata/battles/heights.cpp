@@ -13,9 +13,9 @@ namespace {
 // the pass, below where the road leaves the rocks, the army meets each band
 // as it comes out two abreast; in the camp, it meets each spread out. What
 // is left of the enemy at nightfall holds the valley.
-constexpr int LEGS = 9;               // the road's bends, top to bottom
-constexpr int TOP = 5, STEP = 7;      // the first leg's row, and from one to the next
-constexpr int WEST = 8, EAST = 91;    // where the legs turn
+constexpr int LEGS = 9;                                    // the road's bends, top to bottom
+constexpr int TOP = 5, STEP = 7;                           // the first leg's row, and from one to the next
+constexpr int WEST = 8, EAST = 91;                         // where the legs turn
 constexpr int FOOT_X = WEST, FOOT_Y = TOP + LEGS * STEP;   // where the road comes out
 
 int leg_y(int k) { return TOP + k * STEP; }
@@ -34,7 +34,7 @@ std::vector<Pt> pass_road()
 }
 
 // The army's camp in the valley: four by each of its tents.
-const Pt TENTS[] = {{28, 84}, {50, 80}, {72, 86}, {50, 93}};
+const Pt TENTS[] = {{42, 82}, {53, 80}, {44, 91}, {55, 90}};
 
 std::vector<Unit> army()
 {
@@ -57,7 +57,7 @@ std::vector<Unit> host(int variant)
     for (int b = 0; b < 4; b++) {
         int k = legs[variant][b];
         int x = k % 2 == 0 ? 82 : 14;
-        band(u, x, leg_y(k), 6, 1, 1, 7, 6, false);
+        band(u, x, leg_y(k), 6, 1, 1, b % 2 ? 7 : 6, 6, false);
     }
     return u;
 }
