@@ -43,23 +43,23 @@ std::vector<Unit> army(int variant)
     return u;
 }
 
-// The enemy's three bands of each variant, the nearest first: thirty-one
-// in all, nineteen swordsmen and twelve archers.
+// The enemy's three bands of each variant, the nearest first: thirty-two
+// in all, nineteen swordsmen and thirteen archers.
 std::vector<Unit> host(int variant)
 {
     std::vector<Unit> u;
     if (variant == 0) {   // the nearest in the woods before the ford, two more up and down the river
         band(u, 22, 44, 5, 2, 1, 7, 4, false);
         band(u, 8, 8, 5, 2, 1, 7, 4, false);
-        band(u, 8, 86, 5, 2, 1, 5, 4, false);
+        band(u, 8, 86, 5, 2, 1, 5, 5, false);
     } else if (variant == 1) {   // all three out of the north-west
         band(u, 26, 30, 5, 2, 1, 7, 4, false);
         band(u, 10, 14, 5, 2, 1, 7, 4, false);
-        band(u, 4, 60, 5, 2, 1, 5, 4, false);
+        band(u, 4, 60, 5, 2, 1, 5, 5, false);
     } else {   // all three out of the south-west
         band(u, 26, 60, 5, 2, -1, 7, 4, false);
         band(u, 10, 86, 5, 2, -1, 7, 4, false);
-        band(u, 4, 36, 5, 2, -1, 5, 4, false);
+        band(u, 4, 36, 5, 2, -1, 5, 5, false);
     }
     return u;
 }
@@ -142,14 +142,14 @@ battle_def ford()
         "ford", map,
         toml::table{{"name", "The ford"},
                     {"brief", "Ten of yours camp by the one ford of a river and four pairs stand on picket up and "
-                              "down its east bank, and thirty-one come out of the western woods in three bands, the "
+                              "down its east bank, and thirty-two come out of the western woods in three bands, the "
                               "nearest first. Left where they stand your men fall, and gathered in the camp they "
                               "seldom hold: cross over, gather at the ford's west end where the road comes out of "
                               "the water, and take each band as it makes for the crossing."},
                     {"view_on_army", true},
                     {"variant", variants()},
                     {"level", levels()},
-                    {"medals", medals(28, 7)}}};
+                    {"medals", medals(25, 7)}}};
 }
 
 }

@@ -28,20 +28,20 @@ std::vector<Unit> garrison()
 }
 
 // The besiegers of each variant: a band close by and two farther off,
-// twelve swordsmen and ten archers in all.
+// twelve swordsmen and eleven archers in all.
 std::vector<Unit> host(int variant)
 {
     std::vector<Unit> u;
     if (variant == 0) {   // before the gate, and up the roads from the south-west and the south-east
         band(u, 45, 66, 6, 2, 1, 4, 3, false);
         band(u, 2, 92, 6, 2, 1, 4, 4, false);
-        band(u, 86, 92, 6, 2, 1, 4, 3, false);
+        band(u, 86, 92, 6, 2, 1, 4, 4, false);
     } else if (variant == 1) {   // from the west
-        band(u, 4, 50, 4, 2, 1, 4, 3, false);
+        band(u, 4, 50, 4, 2, 1, 4, 4, false);
         band(u, 4, 80, 6, 2, 1, 4, 4, false);
         band(u, 36, 92, 6, 2, 1, 4, 3, false);
     } else {   // from the east
-        band(u, 88, 50, 4, 2, 1, 4, 3, false);
+        band(u, 88, 50, 4, 2, 1, 4, 4, false);
         band(u, 86, 80, 6, 2, 1, 4, 4, false);
         band(u, 54, 92, 6, 2, 1, 4, 3, false);
     }
