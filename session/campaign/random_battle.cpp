@@ -27,15 +27,30 @@ std::string band(int level)
            "]\n";
 }
 
-// The levels as a battle without a file has them (a quarter fewer and a
-// quarter more of the enemy), with the bands.
+}
+
+const int RANDOM_STRENGTH[3][3] = {{100, 160, 210}, {100, 200, 280}, {100, 280, 380}};
+
+int random_enemy(const skirmish_battle &b, int level)
+{
+    int percent = RANDOM_STRENGTH[static_cast<int>(b.choices.size)][level];
+    if (level > 0 && b.choices.land == land_kind::woods)
+        percent = percent * WOODS_STRENGTH / 100;
+    if (level > 0 && b.choices.land == land_kind::river)
+        percent = percent * RIVER_STRENGTH / 100;
+    return b.player_units * percent / 100;
+}
+
+namespace {
+
 std::string levels(const skirmish_battle &b)
 {
-    std::string quarter = std::to_string(b.enemy_units / 4), t;
+    std::string t;
     for (int level = 0; level < LEVELS; level++) {
         t += std::string("\n[level.") + level_key(level) + "]\n";
-        if (level != NORMAL_LEVEL && b.enemy_units / 4 > 0)
-            t += "computer = " + std::string(level < NORMAL_LEVEL ? "-" : "") + quarter + "\n";
+        int more = random_enemy(b, level) - b.enemy_units;
+        if (more != 0)
+            t += "computer = " + std::to_string(more) + "\n";
         t += band(level);
     }
     return t;

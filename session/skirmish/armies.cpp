@@ -9,7 +9,7 @@ namespace land {
 
 namespace {
 
-enum part : uint64_t { PLAYER_ARMY = 31, ENEMY_ARMY };
+enum part : uint64_t { PLAYER_ARMY = 31 };
 
 // The map's unit codes: the player's are odd, the computer's even.
 enum unit_code : uint8_t { SWORD = 1, BOW = 3, STAFF = 5 };
@@ -68,11 +68,15 @@ int draw_up(plan &p, const camp &c, pt towards, const std::vector<uint8_t> &code
 
 void draw_up_armies(plan &p)
 {
-    dice mine = p.dice_of(PLAYER_ARMY), theirs = p.dice_of(ENEMY_ARMY);
+    dice mine = p.dice_of(PLAYER_ARMY);
     const skirmish_choices &c = p.choices;
-    draw_up(p, p.player, p.enemy.centre(), ranks(c.mix, army_count(c.size, mine)), 0);
+    std::vector<uint8_t> army = ranks(c.mix, army_count(c.size, mine));
+    int drawn = draw_up(p, p.player, p.enemy.centre(), army, 0);
+    // The map's armies are as many, the levels' own units added to the
+    // computer's (random_battle.h).
     if (!c.mirrored) {
-        draw_up(p, p.enemy, p.player.centre(), ranks(c.mix, army_count(c.size, theirs)), ENEMY);
+        army.resize(static_cast<size_t>(drawn));
+        draw_up(p, p.enemy, p.player.centre(), army, ENEMY);
         return;
     }
     for (int y = p.player.y0; y <= p.player.y1; y++)

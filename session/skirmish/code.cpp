@@ -5,7 +5,7 @@
 
 namespace session {
 
-const char *const CODE_LOOKS = "a battle's code is 11 letters and digits such as 2J60-2D6R-VWQ, from 0-9 and A-Z "
+const char *const CODE_LOOKS = "a battle's code is 11 letters and digits such as 4J60-2D6R-VW3, from 0-9 and A-Z "
                                "without I, L, O and U, as vorn-mod generate prints it";
 
 namespace {
@@ -102,9 +102,11 @@ bool read_skirmish_code(const std::string &code, skirmish_choices &c, std::strin
     uint64_t v = 0;
     for (int k = 0; k < PAYLOAD; k++)
         v = (v << 5) | static_cast<uint64_t>(values[k]);
-    if (get(v, VERSION) != SKIRMISH_VERSION) {
-        why = "the code is of another version of the battle maker (" + std::to_string(get(v, VERSION)) +
-              ", this one makes " + std::to_string(SKIRMISH_VERSION) + ")";
+    if (int version = get(v, VERSION); version != SKIRMISH_VERSION) {
+        why = std::string(version < SKIRMISH_VERSION ? "the code was made by an older version"
+                                                     : "the code is of a newer version") +
+              " of the battle maker (" + std::to_string(version) + ", this one makes " +
+              std::to_string(SKIRMISH_VERSION) + "), whose battles this one does not make";
         return false;
     }
     skirmish_choices r;

@@ -1,6 +1,6 @@
 // A random battle's code: its seed, its choices and the generator's version
 // in eleven letters and digits a player can type, read aloud or paste,
-// shown as "2J60-2D6R-VWQ". The letters are base 32 without I, L, O and U
+// shown as "4J60-2D6R-VW3". The letters are base 32 without I, L, O and U
 // (so that none is taken for another; typed, I and L read as 1, O as 0),
 // in either case, with or without the dashes; the last is a check that
 // catches any one letter mistyped.

@@ -323,10 +323,11 @@ void describe(const plan &p, skirmish_battle &b)
             ((u & 1) ? b.player_units : b.enemy_units)++;
     b.name = place_name(p);
     b.objectives = {objective_of(p)};
-    b.brief = "Your " + army_words(p, true) + " stand in the north-west. The enemy's " + army_words(p, false) +
-              " wait " + where(p.choices.enemy) + ". " + land_words_of(p) +
-              (p.choices.mirrored ? " Both halves of the land and both armies are the same." : "") + " " +
-              b.objectives[0].text;
+    b.brief =
+        "Your " + army_words(p, true) +
+        " stand in the north-west. The enemy's army, of the same arms and more of them the higher the level, waits " +
+        where(p.choices.enemy) + ". " + land_words_of(p) +
+        (p.choices.mirrored ? " Both halves of the land are the same." : "") + " " + b.objectives[0].text;
     b.army_x = p.player.centre().x;
     b.army_y = p.player.centre().y;
 }

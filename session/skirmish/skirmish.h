@@ -12,7 +12,7 @@ namespace session {
 
 // The generator's version: a code names it, and a code of another version
 // is refused rather than read as a different battle.
-constexpr int SKIRMISH_VERSION = 1;
+constexpr int SKIRMISH_VERSION = 2;
 
 enum class land_kind : int { field, woods, river, hills, village, fort };
 enum class army_size : int { small, medium, large };

@@ -15,7 +15,7 @@ source "$(dirname "$0")/common.sh"
 command -v xclip >/dev/null || fail "xclip is not installed (tools/deps.sh test installs it)"
 start_display
 
-code=3000-000G-J8K
+code=5000-000G-J87
 launch "$data" --menu --seed 3
 await_window
 # The clipboard, held by xclip for as long as it runs.

@@ -3,6 +3,7 @@
 // for the battle's map, and of the seeds tried the first in its level's band is kept, or
 // the closest when none is.
 #include "session/campaign/random_battle.h"
+#include "session/campaign/staged.h"
 #include "session/lab/fair.h"
 #include "session/skirmish/code.h"
 #include "tests/support/fixtures.h"
@@ -76,12 +77,15 @@ TEST(FairBattle, MeasuredTheSameOnWorkersAndInProcessAndAsVornLabHasIt)
     for (const lab::family_share &f : one.families)
         EXPECT_EQ(f.plans, 3);
 
-    // The normal level is the map as made: vorn-lab plays it to the same
-    // wins, family by family.
-    std::string dir = fixture::temp_dir();
-    fixture::write_file(dir + "/battle.map", session::make_skirmish(c).map);
+    // vorn-lab plays the normal level's map to the same wins, family by
+    // family.
+    std::string dir = fixture::temp_dir(), why;
+    session::battle_entry b;
+    ASSERT_TRUE(session::random_battle(session::skirmish_code(c), ".", b, why)) << why;
+    session::StagedBattle staged;
+    ASSERT_TRUE(staged.stage(b, session::NORMAL_LEVEL, 0, 0, why)) << why;
     auto r = fixture::run("timeout 120 " + std::string(VORN_LAB_PATH) + " --data . --plans 3 --out " + dir + "/out " +
-                          dir + "/battle.map");
+                          staged.map());
     ASSERT_EQ(r.status, 0) << r.out;
     std::ifstream in_report(dir + "/out/report.json");
     nlohmann::json report = nlohmann::json::parse(in_report, nullptr, false);

@@ -347,10 +347,10 @@ TEST(ModUsage, HelpAndBadArguments)
         {"generate", "vorn-mod: generate takes a CODE and a folder, OUTDIR, or the folder alone"},
         {"generate --land moon x", "vorn-mod: --land needs one of field, woods, river, hills, village, fort, not moon"},
         {"generate --seed 4294967296 x", "vorn-mod: --seed needs a number from 0 to 4294967295, not 4294967296"},
-        {"generate --seed 1 2J60-2D6R-VWQ x",
+        {"generate --seed 1 4J60-2D6R-VW3 x",
          "vorn-mod: a code holds the battle's choices and seed: give either CODE or the options"},
-        {"generate 2J60-2D6R-VWX x", "vorn-mod: not a battle's code (a letter is wrong or two are swapped): a "
-                                     "battle's code is 11 letters and digits such as 2J60-2D6R-VWQ, from 0-9 and A-Z "
+        {"generate 4J60-2D6R-VWX x", "vorn-mod: not a battle's code (a letter is wrong or two are swapped): a "
+                                     "battle's code is 11 letters and digits such as 4J60-2D6R-VW3, from 0-9 and A-Z "
                                      "without I, L, O and U, as vorn-mod generate prints it"},
         {"generate --enemy centre --mirrored x",
          "vorn-mod: a mirrored battle has the enemy opposite, east or south, not in the centre"},

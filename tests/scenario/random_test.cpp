@@ -42,9 +42,13 @@ TEST(RandomBattle, PlaysTheBattleItsCodeNames)
     c.size = session::army_size::medium;
     c.seed = 31337;
     std::string code = session::skirmish_code(c), problem;
-    session::set_counts counts;
-    ASSERT_TRUE(session::read_set_counts(fixture::build_data_dir(), counts, problem)) << problem;
-    fixture::write_file(dir + "/woods.map", session::make_skirmish(c, counts).map);
+    // The battle at its normal level, as a map of its own.
+    session::battle_entry e;
+    ASSERT_TRUE(session::random_battle(code, fixture::build_data_dir(), e, problem)) << problem;
+    std::vector<uint8_t> made, normal;
+    ASSERT_TRUE(session::read_map_file(e.def.map, made, problem)) << problem;
+    ASSERT_TRUE(session::compose_map(e.def, e.label, made, 0, session::NORMAL_LEVEL, normal, problem)) << problem;
+    fixture::write_file(dir + "/woods.map", fixture::bytes(normal.begin(), normal.end()));
 
     std::string run = " --seed 5 --passes 900 --trace ";
     auto first = sim(tmp, "--random " + code + run + dir + "/first.trace");
@@ -123,21 +127,21 @@ TEST(RandomBattle, IsABattleOfTheCampaignWithItsObjectiveLevelsAndView)
                           std::vector<int>({s.x - s.radius, s.y - s.radius, s.x + s.radius, s.y + s.radius}));
             }
         }
-        // Every level stands on the map, the normal one is the map itself,
-        // and the enemy is a quarter fewer or more, as a battle without a
-        // file has it.
+        // Every level stands on the map, whose armies are as many; the
+        // levels bring the computer's up to their strength, the player's
+        // stands as the map has it.
         EXPECT_TRUE(session::check_battle(e.def, e.label, b.map, why)) << why;
+        EXPECT_EQ(b.enemy_units, b.player_units);
         for (int level = 0; level < session::LEVELS; level++) {
             std::vector<uint8_t> map;
             ASSERT_TRUE(session::compose_map(e.def, e.label, b.map, 0, level, map, why)) << why;
-            EXPECT_EQ(static_cast<int>(session::map_units(map, false).size()),
-                      b.enemy_units + (level - session::NORMAL_LEVEL) * (b.enemy_units / 4));
+            EXPECT_EQ(static_cast<int>(session::map_units(map, false).size()), session::random_enemy(b, level));
+            EXPECT_EQ(session::map_units(map, true), session::map_units(b.map, true));
             EXPECT_EQ(e.def.levels[level].band_low, session::RANDOM_BANDS[level].low);
             EXPECT_EQ(e.def.levels[level].band_high, session::RANDOM_BANDS[level].high);
-            if (level == session::NORMAL_LEVEL) {
-                EXPECT_TRUE(map == b.map);
-            }
         }
+        EXPECT_LT(session::random_enemy(b, 0), session::random_enemy(b, session::NORMAL_LEVEL));
+        EXPECT_LT(session::random_enemy(b, session::NORMAL_LEVEL), session::random_enemy(b, 2));
     }
 }
 
@@ -212,7 +216,7 @@ TEST(RandomBattle, AReplayNamesItsCodeAndMakesTheBattleAgain)
     } refused[] = {
         {"another map", [](session::replay_header &h) { h.battle.map_hash = std::string(64, 'a'); },
          "was played in the random battle " + code + ", whose map here is another than the one it was played on"},
-        {"no code", [](session::replay_header &h) { h.battle.random = "2J60-2D6R-VWX"; },
+        {"no code", [](session::replay_header &h) { h.battle.random = "4J60-2D6R-VWX"; },
          "was played in a random battle that cannot be made here: not a battle's code"},
     };
     for (const auto &c : refused) {
@@ -232,11 +236,11 @@ TEST(RandomBattle, WhatIsNoCodeIsRefused)
     const struct {
         std::string args, said;
     } cases[] = {
-        {"--random 2J60-2D6R-VWX", session::CODE_LOOKS},
+        {"--random 4J60-2D6R-VWX", session::CODE_LOOKS},
         {"--random 2J60", session::CODE_LOOKS},
-        {"--random 2J60-2D6R-VWQ --map x.map", "--random makes the battle to play"},
-        {"--random 2J60-2D6R-VWQ --menu", "--random makes the battle to play"},
-        {"--random 2J60-2D6R-VWQ --variant 2", "--variant goes with --battle NAME"},
+        {"--random 4J60-2D6R-VW3 --map x.map", "--random makes the battle to play"},
+        {"--random 4J60-2D6R-VW3 --menu", "--random makes the battle to play"},
+        {"--random 4J60-2D6R-VW3 --variant 2", "--variant goes with --battle NAME"},
     };
     for (const auto &c : cases) {
         auto r = sim(tmp, c.args);

@@ -206,7 +206,7 @@ TEST(RandomScreen, TheFieldTakesACodeAndTheChoicesMakeOne)
 TEST(RandomScreen, WhatIsNoCodeIsRefused)
 {
     for (const std::string &text :
-         std::vector<std::string>{"", "2J60", "2J60-2D6R-VWQ-2J60", "hello world", std::string(5000, '7')}) {
+         std::vector<std::string>{"", "2J60", "4J60-2D6R-VW3-2J60", "hello world", std::string(5000, '7')}) {
         SCOPED_TRACE(text.substr(0, 40));
         front_world w;
         RandomScreen r(w, [] { return 5u; });

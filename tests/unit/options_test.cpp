@@ -100,14 +100,14 @@ TEST(Options, MistakesAreNamed)
          "--menu chooses the battle itself: it goes with neither --map, --battle nor --replay"},
         {{"--menu", "--record", "r"}, "--record names the file of one battle: it does not go with --menu"},
         {{"--replay", "x", "--battle", "y"}, "a replay brings its own battle: --battle does not go with --replay"},
-        {{"--random", "2J60-2D6R-VWX"},
+        {{"--random", "4J60-2D6R-VWX"},
          std::string("not a battle's code (a letter is wrong or two are swapped): ") + session::CODE_LOOKS},
-        {{"--random", "2J60-2D6R-VWQ", "--menu"},
+        {{"--random", "4J60-2D6R-VW3", "--menu"},
          "--random makes the battle to play: it goes with none of --menu, --map, --battle and --replay"},
-        {{"--random", "2J60-2D6R-VWQ", "--battle", "x"},
+        {{"--random", "4J60-2D6R-VW3", "--battle", "x"},
          "--random makes the battle to play: it goes with none of --menu, --map, --battle and --replay"},
         {{"--level", "hard"}, "--level goes with --battle NAME or --random CODE"},
-        {{"--random", "2J60-2D6R-VWQ", "--variant", "2"}, "--variant goes with --battle NAME"},
+        {{"--random", "4J60-2D6R-VW3", "--variant", "2"}, "--variant goes with --battle NAME"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.said);

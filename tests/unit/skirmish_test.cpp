@@ -140,10 +140,10 @@ TEST(Skirmish, ACodeNamesTheSameWorldOnEveryMachine)
         uint64_t hash;
     };
     const known battles[] = {
-        {"2000-0000-04G", 0x4e7a775cbf5b518fULL},   // a small field
-        {"2J60-2D6R-VWQ", 0xddce40e01f7d4559ULL},   // a river, mirrored, the enemy east
-        {"3CWV-5M2Y-00M", 0x8adadff185eee84cULL},   // a large fort in the middle
-        {"3100-0000-0WW", 0x06b594d1ba8f735bULL},   // a small village of archers and casters
+        {"4000-0000-044", 0xe98954e2bc5b7539ULL},   // a small field
+        {"4J60-2D6R-VW3", 0xb417f659d53517abULL},   // a river, mirrored, the enemy east
+        {"5CWV-5M2Y-000", 0x6500e2d8cf808f8cULL},   // a large fort in the middle
+        {"5100-0000-0W8", 0x098dd920367bcfa5ULL},   // a small village of archers and casters
     };
     for (const known &k : battles) {
         skirmish_choices c;
@@ -230,5 +230,23 @@ TEST(SkirmishCode, WhatIsNoCodeIsRefusedSayingWhatACodeIs)
         EXPECT_FALSE(read_skirmish_code(c.code, choices, why)) << c.code;
         EXPECT_NE(why.find(c.why), std::string::npos) << c.code << ": " << why;
         EXPECT_NE(why.find(CODE_LOOKS), std::string::npos) << why;
+    }
+}
+
+TEST(SkirmishCode, ACodeOfAnotherVersionIsRefusedSayingWhose)
+{
+    // The same choices and seed as 4J60-2D6R-VW3, made by the versions
+    // before and after this one.
+    const struct {
+        const char *code, *why;
+    } cases[] = {
+        {"2J60-2D6R-VWQ", "made by an older version of the battle maker (1, this one makes 2)"},
+        {"6J60-2D6R-VWF", "of a newer version of the battle maker (3, this one makes 2)"},
+    };
+    for (const auto &c : cases) {
+        skirmish_choices choices;
+        std::string why;
+        EXPECT_FALSE(read_skirmish_code(c.code, choices, why)) << c.code;
+        EXPECT_NE(why.find(c.why), std::string::npos) << c.code << ": " << why;
     }
 }

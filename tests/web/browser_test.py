@@ -1538,7 +1538,7 @@ def case_keyboard(ctx):
 
 # A random battle's code, as vorn-mod generate --land village --seed 4242
 # prints it.
-RANDOM_CODE = "3000-000G-J8K"
+RANDOM_CODE = "5000-000G-J87"
 
 
 def paste(d, text):
