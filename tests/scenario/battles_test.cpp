@@ -160,6 +160,7 @@ TEST(ShippedBattles, WonByThePlayerWhoGathersTheArmy)
         {"relief", 26, 67, 68, 7, 12},                // the column, into the farmstead by its gate
         {"ambush", 12, 64, 30, 44, 30, true, 20},     // back over the ford to the clearing, the swordsmen first
         {"heights", 10, 74, 24, 78, 52, false, 20},   // the foot of the pass, out of the camp
+        {"edge", 20, 84, 0, 0, 100, false, 20},       // the south end of the line, block by block
         {"ford", 41, 47, 0, 0, 100},   // over the ford, at its west end; the camp and the posts along the bank
         {"siege", 47, 9, 44, 8, 12},   // the back of the fort's yard, under the north wall
     };

@@ -34,6 +34,7 @@ battle_def field();
 battle_def relief();
 battle_def ambush();
 battle_def heights();
+battle_def edge();
 battle_def ford();
 battle_def siege();
 

@@ -9,7 +9,7 @@ namespace mk {
 
 std::vector<battle_def> ladder()
 {
-    return {lesson(), river(), islet(), field(), relief(), ambush(), heights(), ford(), siege()};
+    return {lesson(), river(), islet(), field(), relief(), ambush(), heights(), edge(), ford(), siege()};
 }
 
 toml::table medals(int quick, int left) { return toml::table{{"quick", quick}, {"left", left}}; }
