@@ -20,11 +20,13 @@ namespace session {
 namespace {
 
 // The maps made for battles that are still to go, for a program that ends
-// through exit() (the game's fatal exit) before their battles do.
+// through exit() (the game's fatal exit) before their battles do. The set
+// is never destroyed: the exit hook and battles ended while the program
+// winds down still look at it after every static is gone.
 std::set<std::string> &made_maps()
 {
-    static std::set<std::string> files;
-    return files;
+    static auto *files = new std::set<std::string>;
+    return *files;
 }
 
 void remove_made_maps()

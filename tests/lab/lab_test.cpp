@@ -459,7 +459,17 @@ TEST(Lab, VariantsLevelsAndObjectivesOfABattle)
 
 TEST(Lab, RefusesWhatItCannotUse)
 {
-    std::string data = small_battle(row(2, 3, 3), row(30, 30, 3));
+    // The small battle with a wall on (50, 50), where no army can stand.
+    std::string data = fixture::temp_dir();
+    {
+        fixture::map_file map;
+        for (auto [x, y] : row(2, 3, 3))
+            map.unit(x, y, 1);
+        for (auto [x, y] : row(30, 30, 3))
+            map.unit(x, y, 2);
+        map.object(50, 50, 1);
+        fixture::write_data_dir(data, map);
+    }
     std::string lonely = small_battle(row(2, 3, 3), {});
     struct refusal {
         std::string args;
@@ -481,6 +491,7 @@ TEST(Lab, RefusesWhatItCannotUse)
         {"--off 100 " + data + "/vornmap.map", 2, "--off needs a number from 0 to 99, not 100"},
         {"--hold 100,3 " + data + "/vornmap.map", 2, "--hold needs a square X,Y, each 0 to 99, not 100,3"},
         {"--bogus " + data + "/vornmap.map", 2, "unknown option --bogus"},
+        {"--battle vornmap --hold 50,50", 2, "--hold 50,50: the army cannot stand there"},
         {data + "/none.map", 1, data + "/none.map: cannot be read"},
         {lonely + "/vornmap.map", 1, "the computer has no units"},
     };
@@ -490,6 +501,11 @@ TEST(Lab, RefusesWhatItCannotUse)
         EXPECT_EQ(r.status, c.status) << r.out;
         EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
     }
+    // Refused after a battle's variants are made as maps of their own: they
+    // are taken away as the lab stops, with its usage status, not a crash.
+    auto made = fixture::run(LAB + " --data " + fixture::build_data_dir() + " --battle heights --hold 90,72");
+    EXPECT_EQ(made.status, 2) << made.out;
+    EXPECT_NE(made.out.find("--hold 90,72: the army cannot stand there"), std::string::npos) << made.out;
     auto help = fixture::run(LAB + " --help");
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.find("usage: vorn-lab"), 0u) << help.out;
