@@ -161,7 +161,7 @@ void BM_WorstCaseOverFloodFill(benchmark::State &state)
         search = std::min(search, b);
         ratios.push_back(b / f);
     }
-    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+    std::nth_element(ratios.begin(), ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2), ratios.end());
     state.counters["fill_us"] = fill;
     state.counters["search_us"] = search;
     state.counters["ratio"] = ratios[ratios.size() / 2];

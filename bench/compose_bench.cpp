@@ -61,7 +61,7 @@ struct battle_scene {
 
         // The view at (40, 40): squares 39..51 are drawn, with the border.
         // Objects on a quarter of the squares, 100 units on the others.
-        std::mt19937 rng(1);
+        std::mt19937 rng(1);   // NOLINT(cert-msc32-c,cert-msc51-cpp): the same battle every run
         fixture::map_file map;
         for (int i = 0; i < 10000; i++) {
             map.tiles[i] = static_cast<unsigned char>(rng() % tiles);

@@ -17,7 +17,7 @@ namespace {
 // using them all with 60 units, and a background of short runs.
 void write_fixture_data(const fs::path &dir)
 {
-    std::mt19937 rng(1);
+    std::mt19937 rng(1);   // NOLINT(cert-msc32-c,cert-msc51-cpp): the same files every run
     std::vector<fixture::bitmap> tiles, objects;
     for (int i = 0; i < 16; i++)
         tiles.push_back(fixture::solid(static_cast<unsigned char>(16 + i)));

@@ -64,7 +64,7 @@ void to_the_end(benchmark::State &state, bool watched)
             state.SkipWithError("the viewer did not get to the end");
         unseen += LAST;
     }
-    std::fflush(stdout);
+    (void)std::fflush(stdout);   // the game's count lines, before the benchmark's own
     if (chdir(home) != 0)
         state.SkipWithError("cannot go back");
     state.counters["unseen_passes_per_s"] =

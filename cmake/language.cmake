@@ -8,3 +8,5 @@ option(VORN_WERROR "Treat warnings as errors" OFF)
 if(VORN_WERROR)
   add_compile_options(-Werror)
 endif()
+# The compile commands of every file, for clang-tidy (tools/tidy.sh).
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)

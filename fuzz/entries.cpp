@@ -1,7 +1,9 @@
 #include "fuzz/entries.h"
 
 #include "session/base/lines.h"
+#include "session/base/say.h"
 #include "session/campaign/battle.h"
+#include "session/files/folders.h"
 #include "session/replay/replay.h"
 #include "session/replay/replay_map.h"
 #include "session/run/driver.h"
@@ -34,7 +36,7 @@ using bytes = std::vector<unsigned char>;
 
 [[noreturn]] void broken(const char *target, const std::string &what)
 {
-    std::fprintf(stderr, "fuzz %s: %s\n", target, what.c_str());
+    session::say("fuzz %s: %s\n", target, what.c_str());
     std::abort();
 }
 
@@ -64,10 +66,10 @@ public:
         if (folder.owner != getpid()) {
             // Every input is written to a file and read back: in memory
             // (/dev/shm) that is several times faster than on a disk.
-            const char *base = std::getenv("TMPDIR");
-            if (!base || !*base)
+            std::string base = session::environment("TMPDIR");
+            if (base.empty())
                 base = access("/dev/shm", W_OK | X_OK) == 0 ? "/dev/shm" : "/tmp";
-            std::string pattern = std::string(base) + "/vorn-fuzz-XXXXXX";
+            std::string pattern = base + "/vorn-fuzz-XXXXXX";
             std::vector<char> buf(pattern.begin(), pattern.end());
             buf.push_back('\0');
             if (!mkdtemp(buf.data()))

@@ -2,6 +2,8 @@
 // VORN_FUZZ_TARGET when it is built.
 #include "fuzz/entries.h"
 
+#include "session/base/say.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static const fuzzing::target *target = fuzzing::find_target(VORN_FUZZ_TARGET);
     if (!target) {
-        std::fprintf(stderr, "no fuzz target %s\n", VORN_FUZZ_TARGET);
+        session::say("no fuzz target %s\n", VORN_FUZZ_TARGET);
         std::abort();
     }
     target->feed(data, size);

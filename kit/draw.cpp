@@ -26,8 +26,6 @@ int clip_left = 0, clip_top = 0, clip_right = XKIT_SCREEN_W - 1, clip_bottom = X
 
 constexpr unsigned PAGE_BYTES = XKIT_ROW_BYTES * XKIT_SCREEN_H;
 
-using kit::now::whole_page;
-
 // Where pixel (x, y) of the page lives, or null past the end of its plane.
 // (x, y) must be on the screen.
 inline unsigned char *pixel_at(int x, int y, unsigned page_offs)

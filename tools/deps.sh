@@ -13,7 +13,7 @@ set -euo pipefail
 play_packages=(cmake make g++ pkg-config libpng-dev libsdl2-dev libsdl2-mixer-dev libpugixml-dev nlohmann-json3-dev zlib1g-dev libb64-dev
                libssl-dev libtomlplusplus-dev libfluidsynth-dev libvorbis-dev timgm6mb-soundfont)
 test_packages=("${play_packages[@]}" libgtest-dev googletest libbenchmark-dev imagemagick xvfb xdotool xclip x11-apps libxdamage-dev tiled
-               clang-format desktop-file-utils dpkg-dev file python3-html5lib reuse lintian appstream)
+               clang-format clang-tidy-14 desktop-file-utils dpkg-dev file python3-html5lib reuse lintian appstream)
 web_packages=(cmake make g++ pkg-config libpng-dev libtomlplusplus-dev libfluidsynth-dev libvorbis-dev timgm6mb-soundfont
               emscripten python3)
 browser_packages=(chromium chromium-driver python3-selenium python3-pil)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 namespace vorn {
 
@@ -48,11 +49,12 @@ struct open_file {
     std::FILE *fp;
     explicit open_file(const char *name);
     // Why the file could not be opened, when fp is null.
-    const char *failure() const;
+    std::string failure() const;
+    // A file only read: closing it loses nothing, whatever it says.
     ~open_file()
     {
         if (fp)
-            std::fclose(fp);
+            (void)std::fclose(fp);
     }
     open_file(const open_file &) = delete;
     open_file &operator=(const open_file &) = delete;
@@ -60,7 +62,7 @@ struct open_file {
     void close()
     {
         if (fp)
-            std::fclose(fp);
+            (void)std::fclose(fp);
         fp = nullptr;
     }
 

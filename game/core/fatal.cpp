@@ -2,6 +2,7 @@
 // failure it detects ends the run here.
 #include "game/core/core.h"
 #include "game/shell/shell.h"
+#include "kit/errors.h"
 
 #include <cerrno>
 #include <cstdarg>
@@ -29,8 +30,9 @@ char problem_line[512];
     if (fatal_hook)
         fatal_hook(printed, FATAL_STATUS);
 #endif
-    std::fputs(printed, stdout);
-    std::fflush(stdout);
+    // The run ends whether or not the text could go out.
+    (void)std::fputs(printed, stdout);
+    (void)std::fflush(stdout);
     std::exit(FATAL_STATUS);
 }
 
@@ -44,7 +46,7 @@ void error(const char *message)
 #endif
     restore_system();
     std::printf("%s\n", message);
-    std::fflush(stdout);
+    (void)std::fflush(stdout);   // the run ends whether or not it could go out
     std::exit(FATAL_STATUS);
 }
 
@@ -58,22 +60,23 @@ void say_problem(const char *file, const char *line)
     // Fuzzing runs through millions of broken files: the line is kept for
     // the target to look at, not printed.
     if (fatal_hook) {
-        std::snprintf(problem_line, sizeof problem_line, "vorn: %s: %s", file, line);
+        (void)std::snprintf(problem_line, sizeof problem_line, "vorn: %s: %s", file, line);
         return;
     }
 #endif
-    std::fprintf(stderr, "vorn: %s: %s\n", file, line);
+    (void)std::fprintf(stderr, "vorn: %s: %s\n", file, line);   // nowhere else to tell it
 }
 
 void say_problem(const char *file, const char *detail, std::va_list args)
 {
     char line[400];
-    std::vsnprintf(line, sizeof line, detail, args);
+    (void)std::vsnprintf(line, sizeof line, detail, args);   // a longer line is cut to the buffer
     say_problem(file, line);
 }
 
 }
 
+// NOLINTNEXTLINE(cert-dcl50-cpp): printf's own form, its format checked by the compiler (core.h)
 void load_problem(const char *file, const char *detail, ...)
 {
     std::va_list args;
@@ -82,11 +85,12 @@ void load_problem(const char *file, const char *detail, ...)
     va_end(args);
 }
 
+// NOLINTNEXTLINE(cert-dcl50-cpp): printf's own form, its format checked by the compiler (core.h)
 void load_problem_reading(const char *file, std::FILE *fp, const char *detail, ...)
 {
     // A file that cannot be read says so, whatever the data would have shown.
     if (std::ferror(fp)) {
-        say_problem(file, (std::string("cannot read it: ") + std::strerror(errno)).c_str());
+        say_problem(file, (std::string("cannot read it: ") + kit::error_text(errno)).c_str());
         return;
     }
     std::va_list args;

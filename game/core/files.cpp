@@ -1,8 +1,8 @@
 // A loader's data file, opened without waiting.
 #include "game/core/core.h"
+#include "kit/errors.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,6 +30,6 @@ open_file::open_file(const char *name) : fp(nullptr)
     }
 }
 
-const char *open_file::failure() const { return failed == -1 ? "not a regular file" : std::strerror(failed); }
+std::string open_file::failure() const { return failed == -1 ? "not a regular file" : kit::error_text(failed); }
 
 }

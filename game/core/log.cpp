@@ -16,6 +16,7 @@ namespace {
 constexpr int LOG_LINE_BYTES = 1024;
 }
 
+// NOLINTNEXTLINE(cert-dcl50-cpp): printf's own form, its format checked by the compiler (core.h)
 int debug(const char *msg, ...)
 {
     char *line = static_cast<char *>(mymalloc(LOG_LINE_BYTES));
@@ -41,8 +42,9 @@ int debug(const char *msg, ...)
         myfree(line);
         error("File error in debug.");
     }
-    std::fputs(line, log);
-    std::fclose(log);
+    // A line the log cannot take is lost to the log alone: the game goes on.
+    (void)std::fputs(line, log);
+    (void)std::fclose(log);
     myfree(line);
     return produced;
 }

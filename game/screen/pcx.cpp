@@ -34,7 +34,7 @@ void draw_pcx(const char *filename, unsigned int Pagebase)
     open_file file(filename);
     std::FILE *fp = file.fp;
     if (!fp) {
-        load_problem(filename, "cannot open it: %s", file.failure());
+        load_problem(filename, "cannot open it: %s", file.failure().c_str());
         fatal_raw("Error opening PCX.\n");
     }
     unsigned char raw[PCX_HEADER_BYTES];
@@ -56,10 +56,12 @@ void draw_pcx(const char *filename, unsigned int Pagebase)
         fatal_raw("Wrong size PCX.\n");
     }
 
-    std::fseek(fp, 0, SEEK_END);
+    // The file is a regular one (open_file), where a seek does not fail; a
+    // read after one that did would come up short, and says so.
+    (void)std::fseek(fp, 0, SEEK_END);
     long length = std::ftell(fp);
     long size = length - PCX_HEADER_BYTES - PCX_PALETTE_BYTES;
-    std::fseek(fp, PCX_HEADER_BYTES, SEEK_SET);
+    (void)std::fseek(fp, PCX_HEADER_BYTES, SEEK_SET);
     // A file without a single byte of picture data between the header and
     // the palette has nothing to draw.
     if (size < 1) {
@@ -88,7 +90,7 @@ void draw_pcx(const char *filename, unsigned int Pagebase)
         fatal_raw("Error reading compressed data.\n");
     }
     if (skipped)
-        std::fseek(fp, skipped, SEEK_CUR);
+        (void)std::fseek(fp, skipped, SEEK_CUR);
     got = std::fread(pcx.palette, 1, sizeof pcx.palette, fp);
     if (got != sizeof pcx.palette) {
         load_problem_reading(filename, fp, "the palette ends after %zu of %d bytes", got, PCX_PALETTE_BYTES);

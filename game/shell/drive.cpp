@@ -104,7 +104,7 @@ int vorn_main(unsigned int seed)
     closert();
     closegame();
     std::printf("Number of guys = %ld", static_cast<long>(nguys));
-    std::fflush(stdout);
+    (void)std::fflush(stdout);   // the count is for whoever watches; it stops nothing
     return 0;
 }
 

@@ -12,7 +12,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 namespace vorn {
 
@@ -21,7 +20,7 @@ void opengame()
     unsigned char palette[format::PALETTE_BYTES];
     open_file file(format::PALETTE_FILE);
     if (!file.fp) {
-        load_problem(format::PALETTE_FILE, "cannot open it: %s", file.failure());
+        load_problem(format::PALETTE_FILE, "cannot open it: %s", file.failure().c_str());
         error("Error opening glorm.pal.");
     }
     size_t got = std::fread(palette, 1, sizeof palette, file.fp);

@@ -23,7 +23,7 @@ void init_guyattr()
     // declares; the sprite loader has already refused fewer than six.
     int entries = guytypes > format::UNIT_TYPES ? guytypes : format::UNIT_TYPES;
     guy_attributes =
-        static_cast<guy_attributes_type *>(mymalloc(static_cast<long>(entries) * sizeof(guy_attributes_type)));
+        static_cast<guy_attributes_type *>(mymalloc(static_cast<long>(entries * sizeof(guy_attributes_type))));
     if (!guy_attributes)
         error("Memory error for guy attributes.");
     for (int k = 0; k < entries; k++)

@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
 namespace vorn {
@@ -30,7 +29,9 @@ void init_maps()
     objmap = static_cast<unsigned char *>(mymalloc(memsize));
     if (!objmap)
         error("Error allocating object memory.\n");
-    guymap = static_cast<guy_type **>(mymalloc(static_cast<long>(memsize) * sizeof(guy_type *)));
+    // A table of pointers, one a square.
+    // NOLINTNEXTLINE(bugprone-sizeof-expression)
+    guymap = static_cast<guy_type **>(mymalloc(static_cast<long>(memsize * sizeof(guy_type *))));
     if (!guymap)
         error("Error allocating guymap memory.");
 }
@@ -41,7 +42,7 @@ void load_maps(const char *filename)
     std::FILE *fp = file.fp;
     if (!fp) {
         debug("Filename = [%s]", filename);
-        load_problem(filename, "cannot open it: %s", file.failure());
+        load_problem(filename, "cannot open it: %s", file.failure().c_str());
         error("Error opening map file.");
     }
     // The layers follow each other in the file: tiles, objects, units.
@@ -111,7 +112,7 @@ void load_maps(const char *filename)
 void mark_regions()
 {
     if (!regionmap) {
-        regionmap = static_cast<unsigned short *>(mymalloc(static_cast<long>(memsize) * sizeof(unsigned short)));
+        regionmap = static_cast<unsigned short *>(mymalloc(static_cast<long>(memsize * sizeof(unsigned short))));
         if (!regionmap)
             error("Error allocating region memory.");
     }

@@ -139,7 +139,7 @@ unsigned int loadtiles(const char *filename, unsigned char **array, int *number)
 {
     open_file file(filename);
     if (!file.fp) {
-        load_problem(filename, "cannot open it: %s", file.failure());
+        load_problem(filename, "cannot open it: %s", file.failure().c_str());
         error("Error opening a tile file.");
     }
     unsigned int count = read_set(file.fp, array, number,
@@ -157,7 +157,7 @@ void loadguys(const char *filename)
 {
     open_file file(filename);
     if (!file.fp) {
-        load_problem(filename, "cannot open it: %s", file.failure());
+        load_problem(filename, "cannot open it: %s", file.failure().c_str());
         error("Error opening guy file.");
     }
     unsigned char b[format::GUY_TYPES_BYTES];
@@ -179,7 +179,7 @@ void loadguys(const char *filename)
             load_problem(filename, "%d unit types; the game needs at least %d", guytypes, format::UNIT_TYPES);
         error("Error too few guy types in guy file.");
     }
-    guydata = static_cast<unsigned char **>(mymalloc(static_cast<long>(guytypes) * sizeof(unsigned char *)));
+    guydata = static_cast<unsigned char **>(mymalloc(static_cast<long>(guytypes * sizeof(unsigned char *))));
     if (!guydata) {
         load_problem(filename, "no memory for %d unit types", guytypes);
         error("Error allocating some guy memory.");

@@ -8,6 +8,7 @@
 #include "session/replay/replay_map.h"
 #include "session/replay/replay_view.h"
 #include "session/run/outcome.h"
+#include "session/run/run_battle.h"
 
 #include "game/vorn.h"
 
@@ -141,7 +142,7 @@ bool watch_replay(WebHost &device, const std::string &path, const std::string &n
     page_watching(name.c_str());
     viewer.watch();
     // The last run's count line is a line of its own, as a battle's is.
-    std::fputc('\n', stdout);
+    session::end_count_line();
     if (driver.out_of_step())
         return refused("The replay went out of step: its battle did not end after pass " + std::to_string(r.last_pass));
     page_watched(0, "", goes_on ? 1 : 0);

@@ -8,16 +8,17 @@
 #include "hosts/headless/menu.h"
 #include "hosts/headless/sim_options.h"
 #include "session/base/lines.h"
+#include "session/base/say.h"
 #include "session/base/version.h"
 #include "session/campaign/ladder.h"
 #include "session/campaign/random_battle.h"
 #include "session/campaign/staged.h"
 #include "session/draw/screenshot.h"
-#include "session/front/open_view.h"
-#include "session/files/paths.h"
 #include "session/figures/events.h"
 #include "session/figures/report.h"
 #include "session/figures/stats.h"
+#include "session/files/paths.h"
+#include "session/front/open_view.h"
 #include "session/program/datadir.h"
 #include "session/program/start.h"
 #include "session/replay/replay.h"
@@ -25,9 +26,10 @@
 #include "session/replay/report_source.h"
 #include "session/run/driver.h"
 #include "session/run/outcome.h"
-#include "session/run/run_battle.h"
 #include "session/run/pass_clock.h"
+#include "session/run/run_battle.h"
 #include "session/run/script.h"
+#include "session/skirmish/map_file.h"
 
 #include "game/vorn.h"
 
@@ -51,7 +53,7 @@ public:
             if (s.pass != pass)
                 continue;
             if (!session::save_visible_png(s.file.c_str())) {
-                std::fprintf(stderr, "vorn-sim: cannot write %s\n", s.file.c_str());
+                session::say("vorn-sim: cannot write %s\n", s.file.c_str());
                 std::exit(2);
             }
             s.written = true;
@@ -85,10 +87,8 @@ int main(int argc, char **argv)
     std::string problem;
     if (!sim::parse_sim_options(argc, argv, o, problem))
         session::usage_error(SIM, problem);
-    if (o.help) {
-        std::fputs(session::help_text(SIM, session::words_of(sim::sim_table())).c_str(), stdout);
-        return 0;
-    }
+    if (o.help)
+        return session::write_out(SIM.name, session::help_text(SIM, session::words_of(sim::sim_table())));
     Shots shots;
     shots.wanted = o.shots;
     session::run_folders folders;
@@ -101,11 +101,9 @@ int main(int argc, char **argv)
     const long long passes = o.passes;
 
     if (version) {
-        std::printf("vorn-sim %s\n", VORN_VERSION);
-        std::fputs(session::licence_notice(), stdout);
         std::string dir = session::data_dir_in_use(folders.data_dir);
-        std::printf("data: %s\n", dir.empty() ? "no folder holds glorm.pal" : dir.c_str());
-        return 0;
+        return session::write_out(SIM.name, std::string("vorn-sim ") + VORN_VERSION + "\n" + session::licence_notice() +
+                                                "data: " + (dir.empty() ? "no folder holds glorm.pal" : dir) + "\n");
     }
     if (!replay_file.empty() && seed >= 0)
         session::usage_error(SIM, "a replay brings its own seed: --seed does not go with --replay");
@@ -189,10 +187,10 @@ int main(int argc, char **argv)
         if (!session::stage_named(o.battle, o.level >= 0 ? o.level : session::NORMAL_LEVEL, o.variant - 1,
                                   static_cast<unsigned int>(seed), staged, problem, warnings)) {
             for (const std::string &w : session::summed_up(warnings))
-                std::fprintf(stderr, "vorn-sim: %s\n", w.c_str());
+                session::say("vorn-sim: %s\n", w.c_str());
             session::refuse(SIM, problem);
         }
-        std::fprintf(stderr, "vorn-sim: %s, with seed %lld\n", staged.said().c_str(), seed);
+        session::say("vorn-sim: %s, with seed %lld\n", staged.said().c_str(), seed);
         map_file = staged.map();
     }
     // A random battle is staged as a battle of the campaign, its objective
@@ -205,7 +203,7 @@ int main(int argc, char **argv)
         if (!staged.stage(random, o.level >= 0 ? o.level : session::NORMAL_LEVEL, -1, static_cast<unsigned int>(seed),
                           problem))
             session::refuse(SIM, problem);
-        std::fprintf(stderr, "vorn-sim: %s, with seed %lld\n", staged.said().c_str(), seed);
+        session::say("vorn-sim: %s, with seed %lld\n", staged.said().c_str(), seed);
         map_file = staged.map();
     }
     if (!map_file.empty())
@@ -222,12 +220,12 @@ int main(int argc, char **argv)
             frames.push_back({shot.pass, shot.file, false});
         int status = sim::run_menu(driver, std::move(menu_events), static_cast<long>(passes), frames, seed);
         if (trace && !session::finish_output(trace, problem)) {
-            std::fprintf(stderr, "\nvorn-sim: cannot write trace %s: %s\n", trace_file.c_str(), problem.c_str());
+            session::say("\nvorn-sim: cannot write trace %s: %s\n", trace_file.c_str(), problem.c_str());
             return 2;
         }
         for (const auto &shot : frames)
             if (!shot.written)
-                std::fprintf(stderr, "\nvorn-sim: the run ended before frame %ld, %s not written\n", shot.frame,
+                session::say("\nvorn-sim: the run ended before frame %ld, %s not written\n", shot.frame,
                              shot.file.c_str());
         return status;
     }
@@ -252,41 +250,39 @@ int main(int argc, char **argv)
     }
     int status = session::run_battle(driver, session::seed_or_clock(seed >= 0, static_cast<unsigned int>(seed)));
     if (trace && !session::finish_output(trace, problem)) {
-        std::fprintf(stderr, "\nvorn-sim: cannot write trace %s: %s\n", trace_file.c_str(), problem.c_str());
+        session::say("\nvorn-sim: cannot write trace %s: %s\n", trace_file.c_str(), problem.c_str());
         return 2;
     }
     // How it went; a run of the first frame alone ends there too, by the
     // Esc of a pass that is not its own.
     if (driver.last_pass() >= 0) {
         session::ending how = driver.how_it_ended();
-        std::fprintf(stderr, "\n%s\n",
-                     session::judged_summary(driver.outcome(),
-                                             how == session::ending::none ? session::ending::esc : how,
-                                             staged.judge.result(), staged.judge.battle(), "vorn-sim", true)
-                         .c_str());
+        session::say("\n%s\n", session::judged_summary(driver.outcome(),
+                                                       how == session::ending::none ? session::ending::esc : how,
+                                                       staged.judge.result(), staged.judge.battle(), "vorn-sim", true)
+                                   .c_str());
     }
     if (timedemo)
-        std::fprintf(stderr, "\n%s\n", clock.timedemo_line(driver.last_pass(), driver.seconds()).c_str());
+        session::say("\n%s\n", clock.timedemo_line(driver.last_pass(), driver.seconds()).c_str());
     if (!reports.empty() && driver.last_pass() >= 0) {
         session::report_source source = what_was_played(replay_file, rp, seed, input_file, map_file);
         if (staged.staged())
             session::name_in_report(staged, source);
         for (const auto &report : reports) {
             if (!session::write_report(report, stats.figures(), stats.world(), source, problem)) {
-                std::fprintf(stderr, "\nvorn-sim: the report could not be written: %s\n", problem.c_str());
+                session::say("\nvorn-sim: the report could not be written: %s\n", problem.c_str());
                 return 4;
             }
         }
     }
     if (driver.out_of_step()) {
-        std::fprintf(stderr, "\nvorn-sim: the replay went out of step: its battle did not end after pass %ld\n",
-                     rp.last_pass);
+        session::say("\nvorn-sim: the replay went out of step: its battle did not end after pass %ld\n", rp.last_pass);
         return 3;
     }
     // A picture of a pass the battle never reached is not made; say so.
     for (const auto &shot : shots.wanted)
         if (!shot.written)
-            std::fprintf(stderr, "\nvorn-sim: the battle ended before pass %ld, %s not written\n", shot.pass,
+            session::say("\nvorn-sim: the battle ended before pass %ld, %s not written\n", shot.pass,
                          shot.file.c_str());
     return status;
 }

@@ -1,5 +1,6 @@
 #include "hosts/headless/menu.h"
 
+#include "session/base/say.h"
 #include "session/draw/screenshot.h"
 #include "session/figures/events.h"
 #include "session/figures/stats.h"
@@ -33,7 +34,7 @@ void MenuDevice::shoot(const std::uint32_t *picture)
         if (s.frame != frame_)
             continue;
         if (!session::save_picture_png(s.file.c_str(), picture)) {
-            std::fprintf(stderr, "vorn-sim: cannot write %s\n", s.file.c_str());
+            session::say("vorn-sim: cannot write %s\n", s.file.c_str());
             std::exit(2);
         }
         s.written = true;
@@ -214,7 +215,7 @@ public:
         if (b.made() || b.entry().def.variants.size() > 1)
             more = ", variant " + std::to_string(b.variant() + 1) + " of " +
                    std::to_string(b.entry().def.variants.size()) + ", " + session::level_key(b.level()) + " level";
-        std::fprintf(stderr, "vorn-sim: %s (%s) with seed %u%s\n", b.entry().name.c_str(), b.entry().file.c_str(), seed,
+        session::say("vorn-sim: %s (%s) with seed %u%s\n", b.entry().name.c_str(), b.entry().file.c_str(), seed,
                      more.c_str());
     }
 };

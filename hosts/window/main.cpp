@@ -8,8 +8,10 @@
 #include "hosts/window/sound_out.h"
 #include "hosts/window/stats_view.h"
 #include "hosts/window/window_front.h"
-#include "session/base/version.h"
+#include "kit/errors.h"
 #include "session/base/lines.h"
+#include "session/base/say.h"
+#include "session/base/version.h"
 #include "session/campaign/ladder.h"
 #include "session/campaign/random_battle.h"
 #include "session/campaign/staged.h"
@@ -30,7 +32,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <unistd.h>
 
@@ -46,8 +47,9 @@ const session::program_words &VORN = session::vorn_words();
 void end_output()
 {
     if (isatty(STDOUT_FILENO))
-        std::fputc('\n', stdout);
-    std::fflush(stdout);
+        session::end_count_line();
+    else
+        (void)std::fflush(stdout);   // as end_count_line: the count line stops nothing
 }
 
 int play(win::SdlHost &window, win::Sound &sound, const session::vorn_options &o, const session::settings &s,
@@ -83,12 +85,11 @@ int play(win::SdlHost &window, win::Sound &sound, const session::vorn_options &o
     window.close();
     end_output();
     if (driver.how_it_ended() != session::ending::none)
-        std::fprintf(stderr, "%s\n",
-                     session::judged_summary(driver.outcome(), driver.how_it_ended(), staged.judge.result(),
-                                             staged.judge.battle())
-                         .c_str());
+        session::say("%s\n", session::judged_summary(driver.outcome(), driver.how_it_ended(), staged.judge.result(),
+                                                     staged.judge.battle())
+                                 .c_str());
     if (!recording.replay_file().empty())
-        std::fprintf(stderr, "vorn: replay saved in %s\n", recording.replay_file().c_str());
+        session::say("vorn: replay saved in %s\n", recording.replay_file().c_str());
     return status;
 }
 
@@ -115,9 +116,9 @@ int watch(win::SdlHost &window, win::Sound &sound, const session::vorn_options &
     window.close();
     end_output();
     if (o.timedemo)
-        std::fprintf(stderr, "%s\n", clock.timedemo_line(driver.last_pass(), driver.seconds()).c_str());
+        session::say("%s\n", clock.timedemo_line(driver.last_pass(), driver.seconds()).c_str());
     if (driver.out_of_step()) {
-        std::fprintf(stderr, "vorn: the replay went out of step: its battle did not end after pass %ld\n", r.last_pass);
+        session::say("vorn: the replay went out of step: its battle did not end after pass %ld\n", r.last_pass);
         return 3;
     }
     return status;
@@ -131,16 +132,13 @@ int main(int argc, char **argv)
     std::string problem;
     if (!session::parse_vorn_options(argc, argv, o, problem))
         session::usage_error(VORN, problem);
-    if (o.help) {
-        std::fputs(session::help_text(VORN, session::words_of(session::vorn_table())).c_str(), stdout);
-        return 0;
-    }
+    if (o.help)
+        return session::write_out(VORN.name, session::help_text(VORN, session::words_of(session::vorn_table())));
     if (o.version) {
-        std::printf("%s\n", session::program_version());
-        std::fputs(session::licence_notice(), stdout);
         std::string dir = session::data_dir_in_use(o.data_dir);
-        std::printf("data: %s\n", dir.empty() ? "no folder holds glorm.pal" : dir.c_str());
-        return 0;
+        return session::write_out(VORN.name, std::string(session::program_version()) + "\n" +
+                                                 session::licence_notice() +
+                                                 "data: " + (dir.empty() ? "no folder holds glorm.pal" : dir) + "\n");
     }
 
     // Files are named from where the game was started, before --data.
@@ -153,7 +151,7 @@ int main(int argc, char **argv)
     if (!o.trace_file.empty()) {
         trace = o.trace_file == "-" ? stdout : std::fopen(o.trace_file.c_str(), "w");
         if (!trace)
-            session::refuse(VORN, "cannot write trace " + o.trace_file + ": " + std::strerror(errno));
+            session::refuse(VORN, "cannot write trace " + o.trace_file + ": " + kit::error_text(errno));
     }
     session::replay r;
     if (!o.replay_file.empty() && !session::read_replay(o.replay_file, r, problem))
@@ -198,10 +196,10 @@ int main(int argc, char **argv)
         std::vector<std::string> warnings;
         if (!session::stage_named(o.battle, run.level, o.variant - 1, o.seed, staged, problem, warnings)) {
             for (const std::string &w : session::summed_up(warnings))
-                std::fprintf(stderr, "vorn: %s\n", w.c_str());
+                session::say("vorn: %s\n", w.c_str());
             session::refuse(VORN, problem);
         }
-        std::fprintf(stderr, "vorn: %s, with seed %u\n", staged.said().c_str(), o.seed);
+        session::say("vorn: %s, with seed %u\n", staged.said().c_str(), o.seed);
     }
     // A random battle, made from its code, is played as a battle of the
     // campaign.
@@ -212,14 +210,14 @@ int main(int argc, char **argv)
         if (!session::random_battle(o.random_code, ".", random, problem) ||
             !staged.stage(random, run.level, -1, o.seed, problem))
             session::refuse(VORN, problem);
-        std::fprintf(stderr, "vorn: %s, with seed %u\n", staged.said().c_str(), o.seed);
+        session::say("vorn: %s, with seed %u\n", staged.said().c_str(), o.seed);
     }
 
     win::SdlHost window;
     window.apply(run);
     std::string why;
     if (!window.open(why)) {
-        std::fprintf(stderr, "vorn: no display to open a window on (%s)\n", why.c_str());
+        session::say("vorn: no display to open a window on (%s)\n", why.c_str());
         return 1;
     }
     win::Sound sound(window, o, run.volume, run.music_volume);
@@ -227,7 +225,7 @@ int main(int argc, char **argv)
                  : o.replay_file.empty() ? play(window, sound, o, run, trace)
                                          : watch(window, sound, o, r, trace);
     if (trace && !session::finish_output(trace, problem)) {
-        std::fprintf(stderr, "vorn: cannot write trace %s: %s\n", o.trace_file.c_str(), problem.c_str());
+        session::say("vorn: cannot write trace %s: %s\n", o.trace_file.c_str(), problem.c_str());
         return 2;
     }
     return status;

@@ -5,6 +5,7 @@
 #include "kit/console.h"
 #include "kit/host.h"
 #include "kit/xkit.h"
+#include "session/base/say.h"
 #include "session/draw/banner.h"
 
 #include <SDL.h>
@@ -55,7 +56,8 @@ bool SdlHost::open(std::string &why)
         // Window titles are UTF-8, and the X library converts them by the
         // locale's character type: make that UTF-8. Nothing else of the
         // locale changes, and the game's letters are ASCII in any case.
-        std::setlocale(LC_CTYPE, "C.UTF-8");
+        // Where the system has no such locale, the titles are as before.
+        (void)std::setlocale(LC_CTYPE, "C.UTF-8");
         // Unless the user names a driver, only X and Wayland are tried, and
         // Wayland only where it can be found: its library complains on
         // stderr when it looks for a display without a runtime folder.
@@ -164,7 +166,7 @@ void SdlHost::graphics_mode()
         // The game cannot go on without a picture; nothing of it needs
         // undoing yet, since the mode comes on before the mouse and the
         // keyboard are taken over.
-        std::fprintf(stderr, "vorn: cannot open the window: %s\n", why.c_str());
+        session::say("vorn: cannot open the window: %s\n", why.c_str());
         std::exit(1);
     }
     // The game draws its own pointer; a viewer's player needs the system's.

@@ -1,5 +1,7 @@
 #include "hosts/window/sound_out.h"
 
+#include "session/base/say.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -23,7 +25,8 @@ class QuietStderr {
 public:
     QuietStderr()
     {
-        std::fflush(stderr);
+        // Unbuffered: nothing of the game's own is waiting to go.
+        (void)std::fflush(stderr);
         saved = dup(STDERR_FILENO);
         int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
         if (saved >= 0 && null >= 0)
@@ -33,7 +36,7 @@ public:
     }
     ~QuietStderr()
     {
-        std::fflush(stderr);
+        (void)std::fflush(stderr);
         if (saved >= 0) {
             dup2(saved, STDERR_FILENO);
             ::close(saved);
@@ -73,7 +76,7 @@ bool SoundOut::open(const session::SoundBank &bank)
         }
     }
     if (!why.empty()) {
-        std::fprintf(stderr, "vorn: no sound (%s); the battle goes on silently\n", why.c_str());
+        session::say("vorn: no sound (%s); the battle goes on silently\n", why.c_str());
         return false;
     }
     opened = true;
@@ -89,7 +92,7 @@ bool SoundOut::open(const session::SoundBank &bank)
         std::string path = session::sound_file(s);
         chunks[k] = Mix_LoadWAV(path.c_str());
         if (!chunks[k])
-            std::fprintf(stderr, "vorn: %s: %s; that sound stays silent\n", path.c_str(), Mix_GetError());
+            session::say("vorn: %s: %s; that sound stays silent\n", path.c_str(), Mix_GetError());
     }
     apply_volume();
     return true;
@@ -224,7 +227,7 @@ void MusicOut::open(const session::MusicBank &bank)
         std::string path = session::music_file(m);
         pieces[k] = Mix_LoadMUS(path.c_str());
         if (!pieces[k])
-            std::fprintf(stderr, "vorn: %s: %s; that music stays silent\n", path.c_str(), Mix_GetError());
+            session::say("vorn: %s: %s; that music stays silent\n", path.c_str(), Mix_GetError());
     }
     opened = true;
     timer = SDL_AddTimer(MUSIC_TICK_MS, tick_of, this);
@@ -333,8 +336,7 @@ void MusicOut::set_level(int percent, int ms)
 
 Sound::Sound(SdlHost &window, const session::vorn_options &o, int volume, int music_volume)
 {
-    session::load_banks(bank, music_bank,
-                        [](const std::string &line) { std::fprintf(stderr, "vorn: %s\n", line.c_str()); });
+    session::load_banks(bank, music_bank, [](const std::string &line) { session::say("vorn: %s\n", line.c_str()); });
     if (out.open(bank))
         music.open(music_bank);
     out.set_volume(volume);

@@ -13,6 +13,8 @@
 #include <mutex>
 
 struct Mix_Chunk;
+// SDL_mixer's own name for it.
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 typedef struct _Mix_Music Mix_Music;
 
 namespace win {
@@ -110,7 +112,6 @@ private:
     bool next_loops = false;
     int next_fade = 0;
     unsigned int next_at = 0;   // SDL ticks
-    bool fading_out = false;
     int fade_ms = 0;
     bool stopping = false;
     // The level moves from `level_from` to `level_to` between these times.

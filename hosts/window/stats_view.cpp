@@ -1,5 +1,6 @@
 #include "hosts/window/stats_view.h"
 
+#include "session/base/say.h"
 #include "session/replay/report_source.h"
 
 #include <cstdio>
@@ -14,11 +15,11 @@ bool write_stats_report(const session::BattleStats &stats, const std::string &re
     std::string problem;
     if (session::write_report(report_file, stats.figures(), stats.world(), source, problem)) {
         said = "report written: " + report_file;
-        std::fprintf(stderr, "vorn: report written in %s\n", report_file.c_str());
+        session::say("vorn: report written in %s\n", report_file.c_str());
         return true;
     }
     said = "no report: " + problem;
-    std::fprintf(stderr, "vorn: the report could not be written: %s\n", problem.c_str());
+    session::say("vorn: the report could not be written: %s\n", problem.c_str());
     return false;
 }
 

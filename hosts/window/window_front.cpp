@@ -1,6 +1,7 @@
 #include "hosts/window/window_front.h"
 
 #include "hosts/window/stats_view.h"
+#include "session/base/say.h"
 #include "session/figures/report.h"
 #include "session/front/battle_front.h"
 #include "session/front/replay_list.h"
@@ -8,6 +9,7 @@
 #include "session/replay/replay_dir.h"
 #include "session/replay/replay_map.h"
 #include "session/replay/replay_view.h"
+#include "session/run/run_battle.h"
 
 #include "game/vorn.h"
 
@@ -35,14 +37,12 @@ void WindowFront::before_battle(const session::StagedBattle &b, unsigned int see
 
 void WindowFront::after_battle(const session::StagedBattle &b, const session::Driver &driver)
 {
-    std::fflush(stdout);
     if (driver.how_it_ended() != session::ending::none)
-        std::fprintf(
-            stderr, "%s\n",
-            session::judged_summary(driver.outcome(), driver.how_it_ended(), b.judge.result(), b.judge.battle())
-                .c_str());
+        session::say(
+            "%s\n", session::judged_summary(driver.outcome(), driver.how_it_ended(), b.judge.result(), b.judge.battle())
+                        .c_str());
     if (!recording.replay_file().empty())
-        std::fprintf(stderr, "vorn: replay saved in %s\n", recording.replay_file().c_str());
+        session::say("vorn: replay saved in %s\n", recording.replay_file().c_str());
 }
 
 void WindowFront::settings_changed(const session::settings &s)
@@ -96,7 +96,7 @@ bool WindowFront::watch(const session::replay_item &item, const std::vector<sess
         driver.watch(&staged.judge);
     viewer.watch();
     // The last run's count line is a line of its own, as a battle's is.
-    std::fputc('\n', stdout);
+    session::end_count_line();
     window.set_title("vorn");
     if (driver.out_of_step()) {
         why = "The replay went out of step: its battle did not end after pass " + std::to_string(r.last_pass) + ".";
@@ -138,7 +138,6 @@ int play_menu(SdlHost &window, Sound &sound, const session::vorn_options &o, ses
     int status = menu.run();
     window.keep_open(false);
     window.close();
-    std::fflush(stdout);
     return status;
 }
 

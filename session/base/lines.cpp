@@ -1,5 +1,7 @@
 #include "session/base/lines.h"
 
+#include "kit/errors.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -10,17 +12,19 @@
 
 namespace session {
 
+void read_closer::operator()(std::FILE *f) const { (void)std::fclose(f); }
+
 int open_regular(const std::string &path, const std::string &what, std::string &problem)
 {
     // Without O_NONBLOCK, opening a named pipe would wait for a writer.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        problem = "cannot read " + what + " " + path + ": " + std::strerror(errno);
+        problem = "cannot read " + what + " " + path + ": " + kit::error_text(errno);
         return -1;
     }
     struct stat st;
     if (::fstat(fd, &st) != 0) {
-        problem = "cannot read " + what + " " + path + ": " + std::strerror(errno);
+        problem = "cannot read " + what + " " + path + ": " + kit::error_text(errno);
     } else if (S_ISDIR(st.st_mode)) {
         problem = "cannot read " + what + " " + path + ": it is a folder";
     } else if (!S_ISREG(st.st_mode)) {
@@ -86,7 +90,7 @@ bool line_reader::fill(std::string &problem)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            problem = "cannot read " + what_ + " " + path_ + ": " + std::strerror(errno);
+            problem = "cannot read " + what_ + " " + path_ + ": " + kit::error_text(errno);
             return false;
         }
         if (n == 0)
@@ -171,7 +175,7 @@ std::string shown_line(const std::string &text)
         unsigned char c = static_cast<unsigned char>(text[i]);
         if (c < 0x20 || c >= 0x7F) {
             char esc[8];
-            std::snprintf(esc, sizeof esc, "\\x%02X", c);
+            (void)std::snprintf(esc, sizeof esc, "\\x%02X", c);   // four bytes, always
             out += esc;
         } else {
             out += static_cast<char>(c);

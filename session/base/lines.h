@@ -6,7 +6,9 @@
 // its reader keeps of it.
 #pragma once
 
+#include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,13 @@ private:
 // too long or holds a NUL byte, or `each` refused one.
 bool read_lines(const std::string &path, const std::string &what,
                 const std::function<bool(const text_line &, std::string &why)> &each, std::string &problem);
+
+// A file opened to be read, closed when it goes. Closing a file that was
+// only read loses nothing, so what the close says is not asked.
+struct read_closer {
+    void operator()(std::FILE *f) const;
+};
+using read_file = std::unique_ptr<std::FILE, read_closer>;
 
 // A line as a message may show it: at most its first 80 bytes, control
 // bytes and bytes outside ASCII written as \xNN, "..." when cut.

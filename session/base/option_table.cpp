@@ -1,5 +1,7 @@
 #include "session/base/option_table.h"
 
+#include "session/base/say.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -17,8 +19,8 @@ std::string head(const option_words &o) { return o.value.empty() ? o.names : o.n
 
 void usage_error(const program_words &p, const std::string &why)
 {
-    std::fprintf(stderr, "%s: %s\n", p.name, why.c_str());
-    std::fputs(p.usage.c_str(), stderr);
+    say("%s: %s\n", p.name, why.c_str());
+    say("%s", p.usage.c_str());
     std::exit(2);
 }
 

@@ -75,23 +75,23 @@ bool take_number(const std::string &value, long long lo, long long hi, long long
 // ---- Rows ----
 
 template <class O>
-option<O> flag(std::string names, bool O::*member, std::string help)
+option<O> flag(const std::string &names, bool O::*member, const std::string &help)
 {
     option<O> o;
-    o.names = std::move(names);
-    o.help = std::move(help);
+    o.names = names;
+    o.help = help;
     o.take = [member](O &to, const std::string &, std::string &) { return to.*member = true; };
     return o;
 }
 
 // A word that follows the option, such as a file's name; not an empty one.
 template <class O>
-option<O> word(std::string names, std::string value, std::string O::*member, std::string help)
+option<O> word(const std::string &names, const std::string &value, std::string O::*member, const std::string &help)
 {
     option<O> o;
-    o.names = std::move(names);
+    o.names = names;
     o.value = value;
-    o.help = std::move(help);
+    o.help = help;
     o.take = [member, value](O &to, const std::string &v, std::string &needs) {
         if (v.empty()) {
             needs = "a value (" + value + ")";
@@ -106,13 +106,13 @@ option<O> word(std::string names, std::string value, std::string O::*member, std
 // A whole number from lo to hi, in decimal digits; `given` (when not null)
 // is set beside it.
 template <class O, class N>
-option<O> number(std::string names, std::string value, N O::*member, long long lo, long long hi, std::string help,
-                 bool O::*given = nullptr)
+option<O> number(const std::string &names, const std::string &value, N O::*member, long long lo, long long hi,
+                 const std::string &help, bool O::*given = nullptr)
 {
     option<O> o;
-    o.names = std::move(names);
-    o.value = std::move(value);
-    o.help = std::move(help);
+    o.names = names;
+    o.value = value;
+    o.help = help;
     o.take = [member, lo, hi, given](O &to, const std::string &v, std::string &needs) {
         long long n = 0;
         if (!take_number(v, lo, hi, n, needs))
@@ -127,13 +127,13 @@ option<O> number(std::string names, std::string value, N O::*member, long long l
 
 // An option whose value is read by `take`.
 template <class O>
-option<O> custom(std::string names, std::string value, std::string help,
+option<O> custom(const std::string &names, const std::string &value, const std::string &help,
                  std::function<bool(O &, const std::string &, std::string &)> take)
 {
     option<O> o;
-    o.names = std::move(names);
-    o.value = std::move(value);
-    o.help = std::move(help);
+    o.names = names;
+    o.value = value;
+    o.help = help;
     o.take = std::move(take);
     return o;
 }

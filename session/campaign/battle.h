@@ -88,6 +88,9 @@ struct medal_def {
     int left = 0;            // won with at least so many left; 0: no such medal
 };
 
+// The reserved name the check finds is the compiler's own, in its copy of
+// the levels.
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 struct battle_def {
     std::string id;      // NAME of battles/NAME.toml (or of the map alone)
     std::string name;    // for the player

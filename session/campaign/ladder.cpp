@@ -47,6 +47,7 @@ std::vector<std::string> names_in(const std::string &root, const std::string &su
     DIR *d = ::opendir(in_root(root, "battles").c_str());
     if (!d)
         return names;
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): this folder's stream is read by this thread alone
     while (const dirent *e = ::readdir(d)) {
         std::string n = e->d_name;
         if (!ends_with(n, suffix))

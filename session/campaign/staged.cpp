@@ -2,10 +2,13 @@
 
 #include "session/campaign/compose.h"
 #include "session/campaign/random_battle.h"
+#include "session/files/folders.h"
+#include "session/files/whole_file.h"
 #include "session/replay/datahash.h"
 #include "session/replay/replay_map.h"
 
 #include "game/vorn.h"
+#include "kit/errors.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -36,49 +39,35 @@ void remove_made_maps()
     made_maps().clear();
 }
 
-bool write_all(int fd, const std::vector<uint8_t> &bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // A new file of the player's alone in the folder for such files.
 bool write_made_map(const std::vector<uint8_t> &bytes, std::string &path, std::string &why)
 {
-    const char *tmp = std::getenv("TMPDIR");
-    std::string folder = tmp && tmp[0] == '/' ? tmp : "/tmp";
+    std::string tmp = environment("TMPDIR");
+    std::string folder = !tmp.empty() && tmp[0] == '/' ? tmp : "/tmp";
     std::string name = folder + "/vorn-battle-XXXXXX.map";
     std::vector<char> templ(name.begin(), name.end());
     templ.push_back('\0');
     int fd = ::mkstemps(templ.data(), 4);
     if (fd < 0) {
-        why = "cannot make the battle's map in " + folder + ": " + std::strerror(errno);
+        why = "cannot make the battle's map in " + folder + ": " + kit::error_text(errno);
         return false;
     }
     path = templ.data();
+    // Without the hook (only 32 are sure to be had) a fatal exit leaves the
+    // map behind in the folder of temporary files.
     static bool hooked = false;
-    if (!hooked) {
-        std::atexit(remove_made_maps);
-        hooked = true;
-    }
+    if (!hooked)
+        hooked = std::atexit(remove_made_maps) == 0;
     made_maps().insert(path);
-    bool ok = write_all(fd, bytes);
-    if (::close(fd) != 0)
-        ok = false;
-    if (!ok) {
-        why = "cannot write the battle's map " + path + ": " + std::strerror(errno ? errno : EIO);
+    // The name is taken; the map takes its place whole.
+    ::close(fd);
+    file_written w = write_whole_file(path, bytes.data(), bytes.size(), whole_file{0600, false});
+    if (!w) {
+        why = "cannot write the battle's map " + path + ": " + w.why;
         ::unlink(path.c_str());
         made_maps().erase(path);
     }
-    return ok;
+    return w.ok;
 }
 
 }

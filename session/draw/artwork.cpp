@@ -1,5 +1,7 @@
 #include "session/draw/artwork.h"
 
+#include "session/base/lines.h"
+
 #include "game/vorn.h"
 
 #include <cstdio>
@@ -11,15 +13,11 @@ using namespace vorn::format;
 
 namespace {
 
-struct file_closer {
-    void operator()(std::FILE *f) const { std::fclose(f); }
-};
-
 // The whole file, up to `most` bytes; empty when it cannot be read.
 std::vector<unsigned char> file_bytes(const std::string &path, long most)
 {
     std::vector<unsigned char> out;
-    std::unique_ptr<std::FILE, file_closer> f(std::fopen(path.c_str(), "rb"));
+    read_file f(std::fopen(path.c_str(), "rb"));
     if (!f)
         return out;
     unsigned char buffer[8192];

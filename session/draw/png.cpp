@@ -53,7 +53,8 @@ bool png_bytes(const png_picture &p, std::string &out, std::string &why)
     png_infop info = png_create_info_struct(png);
     png_color colours[256];
     const png_byte clear[1] = {0};
-    if (!info || setjmp(png_jmpbuf(png))) {
+    // libpng tells its errors by a long jump back to here, and only so.
+    if (!info || setjmp(png_jmpbuf(png))) {   // NOLINT(cert-err52-cpp)
         png_destroy_write_struct(&png, info ? &info : nullptr);
         if (why.empty())
             why = "out of memory";

@@ -10,7 +10,7 @@ void put(std::vector<unsigned char> &pic, const square_bitmap &b, int left, int 
 {
     for (int y = 0; y < BITMAP_SIDE; y++)
         for (int x = 0; x < BITMAP_SIDE; x++) {
-            unsigned char c = b[static_cast<size_t>(y * BITMAP_SIDE + x)];
+            unsigned char c = b[static_cast<size_t>(y) * BITMAP_SIDE + static_cast<size_t>(x)];
             if (!masked || c)
                 pic[static_cast<size_t>(top + y) * WORLD_PIXELS + static_cast<size_t>(left + x)] = c;
         }

@@ -24,7 +24,7 @@ bool check_music_file(const std::string &path, std::string &problem)
     std::FILE *f = std::fopen(path.c_str(), "rb");
     bool read = f && std::fread(head, 1, 4, f) == 4;
     if (f)
-        std::fclose(f);
+        (void)std::fclose(f);   // only read: closing it loses nothing
     if (!read || std::memcmp(head, "OggS", 4) != 0) {
         problem = f ? "not an Ogg file" : "cannot be read";
         return false;

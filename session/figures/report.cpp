@@ -63,8 +63,9 @@ std::string esc(const std::string &s)
 
 std::string num(double v, int decimals = 6)
 {
+    // The report's numbers are passes, units and pixels, far inside it.
     char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, v);
+    (void)std::snprintf(text, sizeof text, "%.*f", decimals, v);
     std::string s = text;
     // No trailing zeros: 2.500000 is 2.5, 3.000000 is 3.
     if (s.find('.') != std::string::npos) {

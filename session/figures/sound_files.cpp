@@ -1,5 +1,7 @@
 #include "session/figures/sound_files.h"
 
+#include "kit/errors.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -38,7 +40,7 @@ bool read_all(const std::string &path, std::vector<unsigned char> &bytes, std::s
         return false;
     std::FILE *f = std::fopen(path.c_str(), "rb");
     if (!f) {
-        problem = std::string("cannot be read: ") + std::strerror(errno);
+        problem = std::string("cannot be read: ") + kit::error_text(errno);
         return false;
     }
     unsigned char buffer[65536];
@@ -52,7 +54,7 @@ bool read_all(const std::string &path, std::vector<unsigned char> &bytes, std::s
         bytes.insert(bytes.end(), buffer, buffer + got);
     }
     bool failed = std::ferror(f);
-    std::fclose(f);
+    (void)std::fclose(f);   // only read: closing it loses nothing
     if (too_big) {
         problem = "larger than " + std::to_string(MAX_SOUND_FILE_BYTES / (1024 * 1024)) + " MB";
         return false;

@@ -141,7 +141,8 @@ square_bitmap linear(const unsigned char *planar)
     square_bitmap b{};
     for (int y = 0; y < vorn::format::BITMAP_SIDE; y++)
         for (int x = 0; x < vorn::format::BITMAP_SIDE; x++)
-            b[static_cast<size_t>(y * vorn::format::BITMAP_SIDE + x)] = planar[vorn::format::planar_offset(x, y)];
+            b[static_cast<size_t>(y) * vorn::format::BITMAP_SIDE + static_cast<size_t>(x)] =
+                planar[vorn::format::planar_offset(x, y)];
     return b;
 }
 
@@ -190,7 +191,8 @@ battle_world world_now()
     w.unit_layer.assign(vorn::WORLD_SQUARES, 0);
     for (const vorn::guy_type *g = vorn::guys; g; g = g->next)
         if (g->x >= 0 && g->x < vorn::WORLD_SIZE && g->y >= 0 && g->y < vorn::WORLD_SIZE)
-            w.unit_layer[static_cast<size_t>(g->y * vorn::WORLD_SIZE + g->x)] = static_cast<unsigned char>(g->type + 1);
+            w.unit_layer[static_cast<size_t>(g->y) * vorn::WORLD_SIZE + static_cast<size_t>(g->x)] =
+                static_cast<unsigned char>(g->type + 1);
     return w;
 }
 

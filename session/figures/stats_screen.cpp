@@ -146,7 +146,7 @@ void falls_map(const Canvas &c, const battle_figures &f, const std::vector<std::
     c.frame(MINI_X - 1, MINI_Y - 1, MAP_SQUARES + 2, MAP_SQUARES + 2, FRAME);
     for (int y = 0; y < MAP_SQUARES; y++)
         for (int x = 0; x < MAP_SQUARES; x++) {
-            size_t s = static_cast<size_t>(y * MAP_SQUARES + x);
+            size_t s = static_cast<size_t>(y) * MAP_SQUARES + static_cast<size_t>(x);
             c.dot(MINI_X + x, MINI_Y + y, s < mini.size() ? mini[s] : BACKGROUND);
         }
     // A dark edge first, so the marks stand out on any ground.

@@ -1,5 +1,7 @@
 #include "session/files/folders.h"
 
+#include "kit/errors.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -7,6 +9,13 @@
 #include <unistd.h>
 
 namespace session {
+
+std::string environment(const char *name)
+{
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): nothing in the programs changes their environment
+    const char *value = std::getenv(name);
+    return value ? value : "";
+}
 
 bool user_folder(user_place place, std::string &folder, std::string &why)
 {
@@ -16,14 +25,14 @@ bool user_folder(user_place place, std::string &folder, std::string &why)
     const char *below_home = place == user_place::data    ? "/.local/share"
                              : place == user_place::state ? "/.local/state"
                                                           : "/.config";
-    const char *set = std::getenv(variable);
-    if (set && set[0] == '/') {
-        folder = std::string(set) + "/vorn";
+    std::string set = environment(variable);
+    if (!set.empty() && set[0] == '/') {
+        folder = set + "/vorn";
         return true;
     }
-    const char *home = std::getenv("HOME");
-    if (home && home[0] == '/') {
-        folder = std::string(home) + below_home + "/vorn";
+    std::string home = environment("HOME");
+    if (!home.empty() && home[0] == '/') {
+        folder = home + below_home + "/vorn";
         return true;
     }
     why = std::string("neither ") + variable + " nor HOME names a folder";
@@ -37,7 +46,7 @@ bool private_folder(const std::string &folder, const std::string &own_from, std:
             continue;
         std::string part = folder.substr(0, i);
         if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-            why = part + ": " + std::strerror(errno);
+            why = part + ": " + kit::error_text(errno);
             return false;
         }
         if (own_from.empty() || part.size() < own_from.size())
@@ -46,7 +55,7 @@ bool private_folder(const std::string &folder, const std::string &own_from, std:
         // the player's alone.
         struct stat st;
         if (::lstat(part.c_str(), &st) != 0) {
-            why = part + ": " + std::strerror(errno);
+            why = part + ": " + kit::error_text(errno);
             return false;
         }
         if (S_ISLNK(st.st_mode)) {
@@ -62,7 +71,7 @@ bool private_folder(const std::string &folder, const std::string &own_from, std:
             return false;
         }
         if ((st.st_mode & 077) && ::chmod(part.c_str(), 0700) != 0) {
-            why = part + ": " + std::strerror(errno);
+            why = part + ": " + kit::error_text(errno);
             return false;
         }
     }

@@ -11,6 +11,9 @@ namespace session {
 
 enum class user_place { data, state, config };
 
+// The environment's variable `name`; "" when it is not set.
+std::string environment(const char *name);
+
 // $XDG_DATA_HOME/vorn, $XDG_STATE_HOME/vorn or $XDG_CONFIG_HOME/vorn, with
 // ~/.local/share, ~/.local/state and ~/.config where a variable is not set
 // (or not an absolute path). False, with why, without a home.

@@ -2,6 +2,8 @@
 
 #include "session/files/paths.h"
 
+#include "kit/errors.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -28,7 +30,7 @@ const char *kind_of(mode_t mode)
     return "not a file";
 }
 
-file_written failed(int e) { return {false, false, std::strerror(e)}; }
+file_written failed(int e) { return {false, false, kit::error_text(e)}; }
 
 file_written refused(const std::string &why) { return {false, true, why}; }
 

@@ -1,6 +1,7 @@
 #include "session/front/frontend.h"
 
 #include "session/base/lines.h"
+#include "session/base/say.h"
 #include "session/campaign/compose.h"
 #include "session/campaign/random_battle.h"
 #include "session/figures/stats_screen.h"
@@ -63,7 +64,7 @@ FrontEnd::FrontEnd(Driver &d, Device &dev, FrontHost &h, BattleFront &battle, se
     std::vector<std::string> warnings;
     std::vector<battle_entry> battles = battle_ladder(warnings);
     for (const std::string &w : summed_up(warnings))
-        std::fprintf(stderr, "vorn: %s\n", w.c_str());
+        say("vorn: %s\n", w.c_str());
     world.progress = load_progress(progress_store);
     world.chosen = &chosen;
     load_battles(std::move(battles));
@@ -455,9 +456,7 @@ bool FrontEnd::play_battle(int index)
     // The pointer is where the battle left it.
     world.pointer_x = MouseX;
     world.pointer_y = MouseY;
-    // Each battle's count line is a line of its own.
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    end_count_line();
     host.after_battle(staged, driver);
     return true;
 }

@@ -59,6 +59,7 @@ std::vector<replay_item> newest_replays(const std::string &folder, int most, con
 {
     std::vector<std::string> names;
     if (DIR *d = ::opendir(folder.c_str())) {
+        // NOLINTNEXTLINE(concurrency-mt-unsafe): this folder's stream is read by this thread alone
         while (const dirent *e = ::readdir(d)) {
             std::string n = e->d_name;
             struct stat st;

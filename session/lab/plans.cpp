@@ -45,6 +45,7 @@ protected:
                    std::make_tuple(b->at.y / 11, b->at.x / 11, b->at.y, b->at.x);
         });
         std::vector<int> out;
+        out.reserve(us.size());
         for (const unit_state *u : us)
             out.push_back(u->id);
         return out;

@@ -2,6 +2,10 @@
 
 #include "session/lab/lab_host.h"
 
+#include "session/base/say.h"
+
+#include "kit/errors.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -45,7 +49,7 @@ bool write_all(int fd, const std::string &text)
 // script, into the pipe.
 [[noreturn]] void work(const job &j, const pool_settings &s, int fd)
 {
-    std::signal(SIGINT, SIG_IGN);
+    (void)std::signal(SIGINT, SIG_IGN);   // cannot fail for SIGINT
     // The game's count line is not the lab's to print.
     int null = open("/dev/null", O_WRONLY);
     if (null >= 0) {
@@ -53,7 +57,7 @@ bool write_all(int fd, const std::string &text)
         close(null);
     }
     if (chdir(s.data_dir.c_str()) != 0) {
-        std::fprintf(stderr, "vorn-lab: cannot change into %s: %s\n", s.data_dir.c_str(), std::strerror(errno));
+        session::say("vorn-lab: cannot change into %s: %s\n", s.data_dir.c_str(), kit::error_text(errno).c_str());
         _exit(1);
     }
     const stage &st = s.stages[j.stage];
@@ -122,14 +126,15 @@ pool_end play_all(std::vector<job> &jobs, const pool_settings &settings,
         while (!stopping && next < jobs.size() && static_cast<int>(running.size()) < settings.jobs) {
             int ends[2];
             if (pipe(ends) != 0) {
-                problem = std::string("cannot make a pipe: ") + std::strerror(errno);
+                problem = std::string("cannot make a pipe: ") + kit::error_text(errno);
                 failed = stopping = true;
                 break;
             }
-            std::fflush(nullptr);
+            // Nothing waiting in a buffer is written twice, by both.
+            (void)std::fflush(nullptr);
             pid_t pid = fork();
             if (pid < 0) {
-                problem = std::string("cannot start a worker: ") + std::strerror(errno);
+                problem = std::string("cannot start a worker: ") + kit::error_text(errno);
                 close(ends[0]);
                 close(ends[1]);
                 failed = stopping = true;
@@ -158,12 +163,13 @@ pool_end play_all(std::vector<job> &jobs, const pool_settings &settings,
             break;
         }
         std::vector<pollfd> fds;
+        fds.reserve(running.size());
         for (const worker &w : running)
             fds.push_back({w.fd, POLLIN, 0});
         if (poll(fds.data(), fds.size(), -1) < 0) {
             if (errno == EINTR)
                 continue;
-            problem = std::string("poll: ") + std::strerror(errno);
+            problem = std::string("poll: ") + kit::error_text(errno);
             failed = true;
             continue;
         }
@@ -227,14 +233,15 @@ pool_end play_here(std::vector<job> &jobs, const pool_settings &settings,
 
 bool write_replay(const job &j, const pool_settings &settings, const std::string &path, std::string &why)
 {
-    std::fflush(nullptr);
+    // Nothing waiting in a buffer is written twice, by both.
+    (void)std::fflush(nullptr);
     pid_t pid = fork();
     if (pid < 0) {
-        why = std::string("cannot start a worker: ") + std::strerror(errno);
+        why = std::string("cannot start a worker: ") + kit::error_text(errno);
         return false;
     }
     if (pid == 0) {
-        std::signal(SIGINT, SIG_IGN);
+        (void)std::signal(SIGINT, SIG_IGN);   // cannot fail for SIGINT
         int null = open("/dev/null", O_WRONLY);
         if (null >= 0) {
             dup2(null, STDOUT_FILENO);
@@ -244,7 +251,7 @@ bool write_replay(const job &j, const pool_settings &settings, const std::string
         std::string problem;
         if (chdir(settings.data_dir.c_str()) != 0 ||
             !record_plan(j.drawn, j.script, st.map_path, st.battle, settings.limit, path, problem)) {
-            std::fprintf(stderr, "vorn-lab: %s\n", problem.empty() ? std::strerror(errno) : problem.c_str());
+            session::say("vorn-lab: %s\n", (problem.empty() ? kit::error_text(errno) : problem).c_str());
             _exit(1);
         }
         _exit(0);

@@ -1,5 +1,7 @@
 #include "session/program/datadir.h"
 
+#include "session/files/folders.h"
+
 #include "game/world/formats.h"
 
 #include <cstdlib>
@@ -19,12 +21,6 @@ bool holds_data(const fs::path &dir)
     return fs::is_regular_file(dir / vorn::format::PALETTE_FILE, ec);
 }
 
-std::string env(const char *name)
-{
-    const char *v = std::getenv(name);
-    return v ? v : "";
-}
-
 // The folder the running program lives in.
 fs::path program_dir()
 {
@@ -42,11 +38,11 @@ std::vector<std::string> data_dir_candidates()
         if (!base.empty() && fs::path(base).is_absolute())
             out.push_back((fs::path(base) / "vorn").string());
     };
-    std::string home = env("XDG_DATA_HOME");
-    if (home.empty() && !env("HOME").empty())
-        home = env("HOME") + "/.local/share";
+    std::string home = environment("XDG_DATA_HOME");
+    if (home.empty() && !environment("HOME").empty())
+        home = environment("HOME") + "/.local/share";
     add(home);
-    std::string dirs = env("XDG_DATA_DIRS");
+    std::string dirs = environment("XDG_DATA_DIRS");
     if (dirs.empty())
         dirs = "/usr/local/share:/usr/share";
     std::istringstream list(dirs);

@@ -1,10 +1,12 @@
 #include "session/program/start.h"
 
 #include "session/base/lines.h"
+#include "session/base/say.h"
 #include "session/files/folders.h"
 #include "session/program/datadir.h"
 
 #include "game/vorn.h"
+#include "kit/errors.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -16,7 +18,7 @@ namespace session {
 
 void refuse(const program_words &p, const std::string &why)
 {
-    std::fprintf(stderr, "%s: %s\n", p.name, why.c_str());
+    say("%s: %s\n", p.name, why.c_str());
     std::exit(2);
 }
 
@@ -74,14 +76,14 @@ bool finish_output(std::FILE *file, std::string &why)
         failed = errno;
     }
     if (!ok)
-        why = failed ? std::strerror(failed) : "a write failed";
+        why = failed ? kit::error_text(failed) : "a write failed";
     return ok;
 }
 
 bool enter_data_folder(const run_folders &f, std::string &why)
 {
     if (!f.data_dir.empty() && chdir(f.data_dir.c_str()) != 0) {
-        why = "cannot change into " + f.data_dir + ": " + std::strerror(errno);
+        why = "cannot change into " + f.data_dir + ": " + kit::error_text(errno);
         return false;
     }
     return true;

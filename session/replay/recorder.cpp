@@ -1,8 +1,10 @@
 #include "session/replay/recorder.h"
 
+#include "session/base/say.h"
 #include "session/replay/replay.h"
 
 #include "game/vorn.h"
+#include "kit/errors.h"
 #include "kit/xkit.h"
 
 #include <cerrno>
@@ -56,21 +58,28 @@ std::vector<event> changes(const input_state &from, const input_state &to, long 
 
 Recorder::~Recorder()
 {
-    if (out) {
-        write_out(true);
-        std::fclose(out);
-    }
+    if (out)
+        cut_off();
     if (active == this)
         active = nullptr;
 }
 
 void Recorder::at_exit()
 {
-    if (active && active->out) {
-        active->write_out(true);
-        std::fclose(active->out);
-        active->out = nullptr;
-    }
+    if (!active || !active->out)
+        return;
+    active->cut_off();
+    // The run is ending, and no one else is left to tell it.
+    if (active->failed())
+        say("vorn: the replay could not be saved: %s\n", active->failure().c_str());
+}
+
+void Recorder::cut_off()
+{
+    write_out(true);
+    if (std::fclose(out) != 0 && failure_.empty())
+        failure_ = kit::error_text(errno);
+    out = nullptr;
 }
 
 void Recorder::start(std::FILE *file, unsigned int seed, const std::string &program, const named_battle &battle,
@@ -89,10 +98,11 @@ void Recorder::start(std::FILE *file, unsigned int seed, const std::string &prog
     last = start_state();
     flipped = -1;
     active = this;
-    if (!exit_hook) {
-        std::atexit(at_exit);
-        exit_hook = true;
-    }
+    // A run that ends before the battle does still leaves its replay, cut
+    // off after the last flip; without the hook (only 32 are sure to be
+    // had) it is cut where the last write left it.
+    if (!exit_hook)
+        exit_hook = std::atexit(at_exit) == 0;
 }
 
 void Recorder::after_flip(long pass, const std::string &typed)
@@ -105,7 +115,7 @@ void Recorder::after_flip(long pass, const std::string &typed)
         next.clear();
         write_out(true);
         if (std::fclose(out) != 0 && failure_.empty())
-            failure_ = std::strerror(errno);
+            failure_ = kit::error_text(errno);
         out = nullptr;
         if (active == this)
             active = nullptr;
@@ -132,7 +142,7 @@ void Recorder::finish(long last_pass, ending how, int winner, const std::string 
     buffer += end_text(last_pass, how, winner, note);
     write_out(false);
     if (std::fclose(out) != 0 && failure_.empty())
-        failure_ = std::strerror(errno);
+        failure_ = kit::error_text(errno);
     out = nullptr;
     if (active == this)
         active = nullptr;
@@ -146,7 +156,7 @@ void Recorder::write_out(bool with_mark)
         errno = 0;
         size_t put = std::fwrite(buffer.data(), 1, buffer.size(), out);
         if (put != buffer.size() || std::fflush(out) != 0)
-            failure_ = std::strerror(errno ? errno : EIO);
+            failure_ = kit::error_text(errno ? errno : EIO);
         else
             wrote_ += static_cast<long long>(put);
     }

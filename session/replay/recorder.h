@@ -62,6 +62,8 @@ public:
 
 private:
     void write_out(bool with_mark);
+    // Ends the replay after the last flip and closes it.
+    void cut_off();
     static void at_exit();
 
     std::FILE *out = nullptr;

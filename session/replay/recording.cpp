@@ -1,12 +1,14 @@
 #include "session/replay/recording.h"
 
+#include "session/base/say.h"
 #include "session/base/version.h"
 #include "session/files/paths.h"
 #include "session/replay/replay_dir.h"
 
+#include "kit/errors.h"
+
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <sys/stat.h>
 
@@ -31,7 +33,7 @@ void Recording::begin()
         made = ::lstat(path.c_str(), &st) != 0;
         f = std::fopen(path.c_str(), "w");
         if (!f)
-            why = path + ": " + std::strerror(errno);
+            why = path + ": " + kit::error_text(errno);
     } else {
         std::string folder;
         made = true;
@@ -40,7 +42,7 @@ void Recording::begin()
     }
     if (!f) {
         // The battle is played all the same.
-        std::fprintf(stderr, "vorn: the battle is not recorded: %s\n", why.c_str());
+        say("vorn: the battle is not recorded: %s\n", why.c_str());
         path.clear();
         return;
     }
@@ -63,7 +65,7 @@ void Recording::ended(const battle_outcome &o, ending how)
         return;
     std::string kept;
     if (made && !recorder.wrote_anything()) {
-        std::remove(path.c_str());
+        (void)std::remove(path.c_str());   // an empty file left behind holds nothing
     } else if (made) {
         // What reached the file plays up to its last whole pass.
         std::string partial = has_suffix(path, REPLAY_SUFFIX)
@@ -72,8 +74,8 @@ void Recording::ended(const battle_outcome &o, ending how)
         if (std::rename(path.c_str(), partial.c_str()) == 0)
             kept = partial;
     }
-    std::fprintf(stderr, "vorn: the replay could not be saved: %s: %s%s\n", path.c_str(), recorder.failure().c_str(),
-                 kept.empty() ? "" : ("; what was written is kept as " + kept).c_str());
+    say("vorn: the replay could not be saved: %s: %s%s\n", path.c_str(), recorder.failure().c_str(),
+        kept.empty() ? "" : ("; what was written is kept as " + kept).c_str());
     path.clear();
 }
 

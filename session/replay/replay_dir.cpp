@@ -4,6 +4,8 @@
 #include "session/files/folders.h"
 #include "session/files/paths.h"
 
+#include "kit/errors.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -69,7 +71,7 @@ std::string replay_name(std::time_t start)
     std::tm local{};
     localtime_r(&start, &local);
     char name[64];
-    std::strftime(name, sizeof name, "%Y-%m-%d_%H-%M-%S", &local);
+    (void)std::strftime(name, sizeof name, "%Y-%m-%d_%H-%M-%S", &local);   // 19 letters, always
     return std::string(name) + REPLAY_SUFFIX;
 }
 
@@ -88,12 +90,12 @@ std::FILE *new_replay(const std::string &folder, std::time_t start, std::string 
         if (fd < 0 && errno == EEXIST)
             continue;
         if (fd < 0) {
-            why = path + ": " + std::strerror(errno);
+            why = path + ": " + kit::error_text(errno);
             return nullptr;
         }
         std::FILE *f = ::fdopen(fd, "w");
         if (!f) {
-            why = path + ": " + std::strerror(errno);
+            why = path + ": " + kit::error_text(errno);
             ::close(fd);
             return nullptr;
         }
@@ -116,6 +118,7 @@ void prune_replays(const std::string &folder, int keep, const std::string &spare
         struct timespec changed;
     };
     std::vector<entry> found;
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): this folder's stream is read by this thread alone
     while (const dirent *e = ::readdir(d)) {
         entry r{"", 0, e->d_name, {}};
         std::string path = folder + "/" + r.name;

@@ -45,7 +45,7 @@ int ReplayViewer::watch()
             screen_.feed_game(true);
             return status;
         }
-        std::fputc('\n', stdout);
+        end_count_line();
     }
 }
 
@@ -131,6 +131,7 @@ void ReplayViewer::put_pass(long pass)
 void ReplayViewer::go_to(long target)
 {
     long to = std::clamp(target, 0L, rp_.last_pass);
+    // NOLINTNEXTLINE(bugprone-branch-clone): two reasons to go back, each told
     if (restart_to_ >= 0) {
         restart_to_ = to;   // already on the way back: there instead
     } else if (to >= now_ && (to > now_ || target_ > now_)) {

@@ -22,7 +22,7 @@ std::string battle_length(long passes)
 {
     long seconds = passes / 60;
     char text[32];
-    std::snprintf(text, sizeof text, "%ld:%02ld", seconds / 60, seconds % 60);
+    (void)std::snprintf(text, sizeof text, "%ld:%02ld", seconds / 60, seconds % 60);   // two longs fit
     return text;
 }
 

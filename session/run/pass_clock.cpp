@@ -40,12 +40,14 @@ void PassClock::after_flip(long pass, const std::string &)
 
 std::string PassClock::timedemo_line(long passes_played, double seconds) const
 {
+    // Six numbers of a run's length beside a line of 80 letters: it fits.
     char line[256];
-    std::snprintf(line, sizeof line,
-                  "timedemo: %ld passes in %.2f s, %.0f passes/s, mean %.3f ms, worst %.3f ms at pass %ld, %ld over "
-                  "16.7 ms",
-                  passes_played, seconds, seconds > 0 ? passes_played / seconds : 0.0, mean_ms(), worst_ms(),
-                  worst_at(), over_frame());
+    (void)std::snprintf(
+        line, sizeof line,
+        "timedemo: %ld passes in %.2f s, %.0f passes/s, mean %.3f ms, worst %.3f ms at pass %ld, %ld over "
+        "16.7 ms",
+        passes_played, seconds, seconds > 0 ? passes_played / seconds : 0.0, mean_ms(), worst_ms(), worst_at(),
+        over_frame());
     return line;
 }
 

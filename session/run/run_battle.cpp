@@ -2,6 +2,7 @@
 
 #include "game/vorn.h"
 
+#include <cstdio>
 #include <ctime>
 
 namespace session {
@@ -16,6 +17,12 @@ int run_battle(Driver &driver, unsigned int seed)
 unsigned int seed_or_clock(bool given, unsigned int seed)
 {
     return given ? seed : static_cast<unsigned int>(std::time(nullptr));
+}
+
+void end_count_line()
+{
+    (void)std::fputc('\n', stdout);
+    (void)std::fflush(stdout);
 }
 
 }

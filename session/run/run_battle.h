@@ -27,4 +27,10 @@ int run_battle(Driver &driver, unsigned int seed);
 // The seed given, or the clock's seconds when none was.
 unsigned int seed_or_clock(bool given, unsigned int seed);
 
+// Ends the game's count line ("Number of guys = 45"), which has no line end
+// of its own, so that each run's stands on a line of its own on standard
+// output. That text is for whoever watches: a standard output that cannot
+// take it stops nothing.
+void end_count_line();
+
 }

@@ -47,7 +47,7 @@ bool parse_char(const std::string &s, int &out)
         return true;
     }
     if (s.size() == 1 && s[0] > ' ' && s[0] < 127) {
-        out = s[0];
+        out = static_cast<unsigned char>(s[0]);
         return true;
     }
     return false;

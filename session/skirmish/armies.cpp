@@ -31,6 +31,7 @@ std::vector<uint8_t> ranks(army_mix mix, int n)
     int bows = mix == army_mix::foot ? 15 : mix == army_mix::ranged ? 40 : 25;
     int s = std::max(1, n * swords / 100), b = n * bows / 100;
     std::vector<uint8_t> codes;
+    codes.reserve(static_cast<size_t>(std::max(0, n)));
     for (int k = 0; k < n; k++)
         codes.push_back(k < s ? SWORD : k < s + b ? BOW : STAFF);
     return codes;

@@ -155,6 +155,7 @@ void river(plan &p)
     }
     std::vector<int> fords;
     int count = d.between(2, 3), spread = (last - first - 16) / count;
+    fords.reserve(static_cast<size_t>(count));
     for (int k = 0; k < count; k++)
         fords.push_back(first + 8 + spread * k + d.between(spread / 4, spread * 3 / 4));
     if (turned)

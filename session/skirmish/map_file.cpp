@@ -1,7 +1,11 @@
 #include "session/skirmish/map_file.h"
 
+#include "session/files/folders.h"
+#include "session/files/paths.h"
 #include "session/files/whole_file.h"
 #include "session/skirmish/code.h"
+
+#include "kit/errors.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -21,8 +25,9 @@ std::vector<std::string> made;   // files, then their folders
 void take_away()
 {
     std::lock_guard<std::mutex> hold(made_lock);
+    // As far as it goes: what stays is in the system's folder of temporary files.
     for (auto p = made.rbegin(); p != made.rend(); ++p)
-        std::remove(p->c_str());
+        (void)std::remove(p->c_str());
     made.clear();
 }
 
@@ -43,12 +48,12 @@ bool write_random_map(const std::string &code, const std::string &data_dir, rand
     if (!read_skirmish_code(code, choices, why) || !read_set_counts(data_dir, counts, why))
         return false;
     out.battle = make_skirmish(choices, counts);
-    const char *tmp = std::getenv("TMPDIR");
-    std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/vorn-random-XXXXXX";
+    std::string tmp = environment("TMPDIR");
+    std::string folder = (tmp.empty() ? "/tmp" : tmp) + "/vorn-random-XXXXXX";
     std::vector<char> name(folder.begin(), folder.end());
     name.push_back('\0');
     if (!::mkdtemp(name.data())) {
-        why = "no folder for the battle's map in " + folder.substr(0, folder.rfind('/')) + ": " + std::strerror(errno);
+        why = "no folder for the battle's map in " + folder_of(folder) + ": " + kit::error_text(errno);
         return false;
     }
     keep_note(name.data());

@@ -1,6 +1,7 @@
 #include "session/store/progress.h"
 
 #include "session/base/lines.h"
+#include "session/base/say.h"
 #include "session/store/settings.h"
 #include "session/store/toml_text.h"
 
@@ -238,16 +239,15 @@ namespace {
 
 // A damaged record goes aside, with one line that says so; false, with
 // why, when it cannot (it is then left as it is).
-bool set_damaged_aside(Store &store, const std::string &damage, std::string &why)
+bool set_damaged_aside(Store &store, const std::string &damage, std::string &problem)
 {
     const std::string what = store.where(PROGRESS_NAME) + ": " + damage;
     std::string aside;
     if (!store.set_aside(PROGRESS_NAME, aside)) {
-        why = what + ", and it cannot be kept beside: " + aside;
+        problem = what + ", and it cannot be kept beside: " + aside;
         return false;
     }
-    std::fprintf(stderr, "vorn: %s; the record starts afresh, the old one is kept as %s.bad\n", what.c_str(),
-                 PROGRESS_NAME);
+    say("vorn: %s; the record starts afresh, the old one is kept as %s.bad\n", what.c_str(), PROGRESS_NAME);
     return true;
 }
 
@@ -271,13 +271,13 @@ Progress load_progress(Store &store)
     switch (store.read(PROGRESS_NAME, text, why)) {
     case Store::got::none: return p;
     case Store::got::unreadable:
-        std::fprintf(stderr, "vorn: the progress cannot be read: %s; it is left as it is\n", why.c_str());
+        say("vorn: the progress cannot be read: %s; it is left as it is\n", why.c_str());
         return p;
     case Store::got::text: break;
     }
     std::string failed;
     if (!p.from_text(text, why) && !set_damaged_aside(store, why, failed))
-        std::fprintf(stderr, "vorn: %s; it is left as it is\n", failed.c_str());
+        say("vorn: %s; it is left as it is\n", failed.c_str());
     return p;
 }
 
@@ -304,7 +304,7 @@ bool record_battle(Store &store, Progress &p, const std::string &battle, const s
         p = stored;
         return better;
     }
-    std::fprintf(stderr, "vorn: the progress is not kept: %s\n", why.c_str());
+    say("vorn: the progress is not kept: %s\n", why.c_str());
     if (!map.empty())
         p.adopt(map, battle, level_key(NORMAL_LEVEL));
     return p.record(battle, level, r);

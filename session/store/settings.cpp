@@ -1,5 +1,6 @@
 #include "session/store/settings.h"
 
+#include "session/base/say.h"
 #include "session/store/toml_text.h"
 
 #include <algorithm>
@@ -268,14 +269,13 @@ settings load_settings(Store &store)
     switch (store.read(SETTINGS_NAME, text, why)) {
     case Store::got::none: return s;
     case Store::got::unreadable:
-        std::fprintf(stderr, "vorn: the settings cannot be read: %s; the defaults are taken\n", why.c_str());
+        say("vorn: the settings cannot be read: %s; the defaults are taken\n", why.c_str());
         return s;
     case Store::got::text: break;
     }
     std::string warning;
     if (!settings_from_text(text, s, warning))
-        std::fprintf(stderr, "vorn: %s: %s; the defaults are taken\n", store.where(SETTINGS_NAME).c_str(),
-                     warning.c_str());
+        say("vorn: %s: %s; the defaults are taken\n", store.where(SETTINGS_NAME).c_str(), warning.c_str());
     return s;
 }
 
@@ -305,7 +305,7 @@ bool save_settings(Store &store, const settings &before, const settings &after)
     std::string why;
     if (store.update(SETTINGS_NAME, merge, why))
         return true;
-    std::fprintf(stderr, "vorn: the settings are not kept: %s\n", why.c_str());
+    say("vorn: the settings are not kept: %s\n", why.c_str());
     return false;
 }
 

@@ -3,9 +3,10 @@
 #include "session/files/folders.h"
 #include "session/files/whole_file.h"
 
+#include "kit/errors.h"
+
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -34,7 +35,7 @@ Store::got FolderStore::read(const std::string &name, std::string &text, std::st
     if (fd < 0) {
         if (errno == ENOENT)
             return got::none;
-        why = path + ": " + std::strerror(errno);
+        why = path + ": " + kit::error_text(errno);
         return got::unreadable;
     }
     struct stat st;
@@ -49,7 +50,7 @@ Store::got FolderStore::read(const std::string &name, std::string &text, std::st
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            why = path + ": " + std::strerror(errno);
+            why = path + ": " + kit::error_text(errno);
             ::close(fd);
             return got::unreadable;
         }
@@ -89,7 +90,7 @@ bool FolderStore::set_aside(const std::string &name, std::string &why)
         return false;
     if (::rename(path.c_str(), (path + ".bad").c_str()) == 0)
         return true;
-    why = path + ".bad: " + std::strerror(errno);
+    why = path + ".bad: " + kit::error_text(errno);
     return false;
 }
 
@@ -111,13 +112,13 @@ public:
     {
         fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd_ < 0) {
-            why = path + ": " + std::strerror(errno);
+            why = path + ": " + kit::error_text(errno);
             return;
         }
         while (::flock(fd_, LOCK_EX) != 0) {
             if (errno == EINTR)
                 continue;
-            why = path + ": " + std::strerror(errno);
+            why = path + ": " + kit::error_text(errno);
             ::close(fd_);
             fd_ = -1;
             return;

@@ -308,7 +308,7 @@ std::string toml_key(std::string_view key)
         default:
             if (u < 0x20 || u == 0x7F) {
                 char esc[8];
-                std::snprintf(esc, sizeof esc, "\\u%04X", u);
+                (void)std::snprintf(esc, sizeof esc, "\\u%04X", u);   // six letters, always
                 out += esc;
             } else {
                 out += ch;

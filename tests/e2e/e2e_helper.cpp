@@ -52,6 +52,7 @@
 //       Prints how many times the window's picture was put out again within
 //       MS milliseconds, as the X server's damage reports tell; exit 3 where
 //       this helper was built without them.
+#include "session/base/numbers.h"
 #include "session/draw/banner.h"
 #include "session/draw/timebar.h"
 #include "session/input/input.h"
@@ -138,9 +139,9 @@ bool read_ppm(const std::string &path, image &img)
         return w;
     };
     std::string magic = word();
-    img.w = std::atoi(word().c_str());
-    img.h = std::atoi(word().c_str());
-    int maxval = std::atoi(word().c_str());
+    img.w = std::atoi(word().c_str());        // NOLINT(cert-err34-c): a bad size fails the checks below
+    img.h = std::atoi(word().c_str());        // NOLINT(cert-err34-c)
+    int maxval = std::atoi(word().c_str());   // NOLINT(cert-err34-c)
     if (!in || magic != "P6" || maxval != 255 || img.w <= 0 || img.h <= 0 || img.w > 16384 || img.h > 16384)
         return false;
     in.get();
@@ -474,6 +475,30 @@ int window_damage(const std::string &id, long ms)
 #endif
 }
 
+namespace {
+
+// A number the test's script hands over; a word that is none ends the
+// helper, so that no check runs on a number it was not given.
+long number(const std::string &text)
+{
+    long long v;
+    if (!session::parse_number(text, -1000000000, 1000000000, v)) {
+        std::cerr << "vorn-e2e: not a number: " << text << "\n";
+        std::exit(2);
+    }
+    return static_cast<long>(v);
+}
+
+// The window's picture in a screenshot: where the window is in it and how
+// large (arguments 2 to 5).
+screen window_in(const image &shot, const std::vector<std::string> &args)
+{
+    return {shot, static_cast<int>(number(args[2])), static_cast<int>(number(args[3])),
+            session::fit_picture(static_cast<int>(number(args[4])), static_cast<int>(number(args[5])))};
+}
+
+}
+
 constexpr const char *USAGE =
     "usage: vorn-e2e data DIR [duel|won] | look SHOT.ppm WX WY WW WH ready|selected|walking|scrolled"
     " | banner SHOT.ppm WX WY WW WH FRAME.ppm | stats SHOT.ppm WX WY WW WH [noted]"
@@ -498,12 +523,11 @@ int main(int argc, char **argv)
             std::cerr << "vorn-e2e: cannot read " << args[1] << " or " << args[6] << "\n";
             return 2;
         }
-        screen s{shot, std::atoi(args[2].c_str()), std::atoi(args[3].c_str()),
-                 session::fit_picture(std::atoi(args[4].c_str()), std::atoi(args[5].c_str()))};
+        screen s = window_in(shot, args);
         if (args.size() == 7)
             return same_picture(s, frame, 0, 0, 320, 240);
-        return same_picture(s, frame, std::atoi(args[7].c_str()), std::atoi(args[8].c_str()),
-                            std::atoi(args[9].c_str()), std::atoi(args[10].c_str()));
+        return same_picture(s, frame, static_cast<int>(number(args[7])), static_cast<int>(number(args[8])),
+                            static_cast<int>(number(args[9])), static_cast<int>(number(args[10])));
     }
     if (args.size() == 7 && args[0] == "look") {
         image shot;
@@ -511,9 +535,7 @@ int main(int argc, char **argv)
             std::cerr << "vorn-e2e: cannot read " << args[1] << "\n";
             return 2;
         }
-        int wx = std::atoi(args[2].c_str()), wy = std::atoi(args[3].c_str());
-        int ww = std::atoi(args[4].c_str()), wh = std::atoi(args[5].c_str());
-        screen s{shot, wx, wy, session::fit_picture(ww, wh)};
+        screen s = window_in(shot, args);
         return look(s, args[6]);
     }
     if ((args.size() == 6 || (args.size() == 7 && args[6] == "noted")) && args[0] == "stats") {
@@ -522,8 +544,7 @@ int main(int argc, char **argv)
             std::cerr << "vorn-e2e: cannot read " << args[1] << "\n";
             return 2;
         }
-        screen s{shot, std::atoi(args[2].c_str()), std::atoi(args[3].c_str()),
-                 session::fit_picture(std::atoi(args[4].c_str()), std::atoi(args[5].c_str()))};
+        screen s = window_in(shot, args);
         return stats_shown(s, args.size() == 7);
     }
     if (args.size() >= 4 && args[0] == "banner-line")
@@ -534,8 +555,7 @@ int main(int argc, char **argv)
             std::cerr << "vorn-e2e: cannot read " << args[1] << " or " << args[6] << "\n";
             return 2;
         }
-        screen s{shot, std::atoi(args[2].c_str()), std::atoi(args[3].c_str()),
-                 session::fit_picture(std::atoi(args[4].c_str()), std::atoi(args[5].c_str()))};
+        screen s = window_in(shot, args);
         return banner_over(s, frame);
     }
     if ((args.size() == 10 || (args.size() == 11 && args[10] == "banner")) && args[0] == "viewer") {
@@ -544,14 +564,12 @@ int main(int argc, char **argv)
             std::cerr << "vorn-e2e: cannot read " << args[1] << " or " << args[6] << "\n";
             return 2;
         }
-        screen s{shot, std::atoi(args[2].c_str()), std::atoi(args[3].c_str()),
-                 session::fit_picture(std::atoi(args[4].c_str()), std::atoi(args[5].c_str()))};
-        return viewer_shows(s, frame, std::atol(args[7].c_str()), std::atol(args[8].c_str()),
-                            std::atol(args[9].c_str()), args.size() == 11);
+        screen s = window_in(shot, args);
+        return viewer_shows(s, frame, number(args[7]), number(args[8]), number(args[9]), args.size() == 11);
     }
     if (args.size() == 3 && args[0] == "bar-pass") {
-        std::cout << session::timebar_pass_at(std::atoi(args[1].c_str()), session::TIMEBAR_TOP + 5,
-                                              std::atol(args[2].c_str()))
+        std::cout << session::timebar_pass_at(static_cast<int>(number(args[1])), session::TIMEBAR_TOP + 5,
+                                              number(args[2]))
                   << "\n";
         return 0;
     }
@@ -560,7 +578,7 @@ int main(int argc, char **argv)
     if (args.size() == 2 && args[0] == "title")
         return window_title(args[1]);
     if (args.size() == 3 && args[0] == "damage")
-        return window_damage(args[1], std::atol(args[2].c_str()));
+        return window_damage(args[1], number(args[2]));
     std::cerr << USAGE;
     return 2;
 }

@@ -130,13 +130,14 @@ int main(int argc, char **argv)
         std::cerr << "vorn-heard: cannot read " << argv[1] << "\n";
         return 2;
     }
-    size_t from = static_cast<size_t>(std::atof(argv[3]) * RATE) * 2;
-    size_t to = std::min(rec.size(), static_cast<size_t>(std::atof(argv[4]) * RATE) * 2);
+    size_t from = static_cast<size_t>(std::stod(argv[3]) * RATE) * 2;
+    size_t to = std::min(rec.size(), static_cast<size_t>(std::stod(argv[4]) * RATE) * 2);
     if (from + 50 * 2 * FRAME > to) {
         std::cerr << "vorn-heard: the recording is " << rec.size() / 2 / RATE << " s long; a stretch is 1 s or more\n";
         return 2;
     }
-    if (std::all_of(rec.begin() + from, rec.begin() + to, [](float v) { return v == 0; })) {
+    if (std::all_of(rec.begin() + static_cast<std::ptrdiff_t>(from), rec.begin() + static_cast<std::ptrdiff_t>(to),
+                    [](float v) { return v == 0; })) {
         std::cout << "silence\n";
         return 0;
     }
@@ -174,7 +175,7 @@ int main(int argc, char **argv)
         std::printf("unknown (nearest %s, %.2f alike)\n", best.name.c_str(), best.corr);
         return 0;
     }
-    double began = static_cast<double>(from / 2) / RATE - static_cast<double>(best.step) * FRAME / STEPS / RATE;
+    double began = static_cast<double>(from) / 2 / RATE - static_cast<double>(best.step) * FRAME / STEPS / RATE;
     std::printf("%s %.2f %.3f\n", best.name.c_str(), began, best.gain);
     return 0;
 }

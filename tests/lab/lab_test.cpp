@@ -24,6 +24,7 @@ namespace {
 
 const std::string LAB = VORN_LAB_PATH;
 
+// NOLINTNEXTLINE(bugprone-exception-escape): its move is the members', which do not throw
 struct lab_run {
     int status = -1;
     std::string out;   // stdout and stderr together
@@ -509,6 +510,11 @@ TEST(Lab, RefusesWhatItCannotUse)
     auto help = fixture::run(LAB + " --help");
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.find("usage: vorn-lab"), 0u) << help.out;
+    // A table that cannot be written is a failure, not a success.
+    auto full = fixture::run("(" + LAB + " --data " + data + " --plans 1 --families idle --limit 60 " + data +
+                             "/vornmap.map >/dev/full)");
+    EXPECT_EQ(full.status, 1) << full.out;
+    EXPECT_NE(full.out.find("vorn-lab: standard output: No space left on device"), std::string::npos) << full.out;
 }
 
 }

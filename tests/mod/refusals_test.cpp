@@ -67,7 +67,7 @@ TEST(ModRefusals, MapsThatMakeNoBattle)
             n.attribute(attr).set_value(value);
         });
     };
-    auto both = [](change a, change b) {
+    auto both = [](const change &a, const change &b) {
         return change([=](pugi::xml_document &doc) {
             a(doc);
             b(doc);

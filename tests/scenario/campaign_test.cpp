@@ -135,7 +135,7 @@ played play(session::StagedBattle &staged, unsigned int seed, const std::string 
     size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, trace)) > 0)
         p.trace.append(buffer, n);
-    std::fclose(trace);
+    (void)std::fclose(trace);   // only read back: closing it loses nothing
     return p;
 }
 

@@ -58,7 +58,7 @@ std::vector<std::pair<int, int>> path_nodes(const std::string &path)
     std::string node;
     while (std::getline(in, node, ';')) {
         size_t comma = node.find(',');
-        out.push_back({std::atoi(node.substr(0, comma).c_str()), std::atoi(node.substr(comma + 1).c_str())});
+        out.push_back({std::stoi(node.substr(0, comma)), std::stoi(node.substr(comma + 1))});
     }
     return out;
 }

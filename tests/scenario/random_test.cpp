@@ -176,7 +176,7 @@ std::string play(session::StagedBattle &staged, unsigned int seed, const std::st
     char buffer[65536];
     for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, trace)) > 0;)
         text.append(buffer, n);
-    std::fclose(trace);
+    (void)std::fclose(trace);   // only read back: closing it loses nothing
     return text;
 }
 

@@ -99,7 +99,7 @@ void record(const std::string &dir, const std::string &map, const std::string &r
     vorn::mapfilename = map.c_str();
     session::run_battle(driver, 11);
     vorn::mapfilename = vorn::format::MAP_FILE;
-    std::fflush(stdout);
+    (void)std::fflush(stdout);   // the game's count line, before the test's own words
     ASSERT_EQ(chdir(here), 0);
 }
 
@@ -160,7 +160,7 @@ TEST(ReplayMaps, AMissingOrChangedMapIsRefusedSayingWhatToDo)
     fixture::bytes changed = fixture::read_file(kept);
     changed[5000] ^= 1;
 
-    std::remove((dir + "/" + battle).c_str());
+    ASSERT_EQ(std::remove((dir + "/" + battle).c_str()), 0);
     auto missing = sim(dir, "--replay " + replay);
     EXPECT_EQ(missing.status, 2);
     EXPECT_EQ(missing.out, "vorn-sim: " + replay + " was played on " + battle +

@@ -98,7 +98,7 @@ void run_here(const std::string &dir, kit::Host &host, unsigned int seed)
         vorn::vorn_main(seed);
     }
     kit::console_keep_reads(false);
-    std::fflush(stdout);
+    (void)std::fflush(stdout);   // the game's count line, before the test's own words
     ASSERT_EQ(chdir(here), 0);
 }
 
@@ -207,7 +207,7 @@ protected:
         };
         run_here(dir, host, seed);
         host.recorder.finish(host.last, session::ending::esc, 0);
-        std::fclose(host.trace);
+        ASSERT_EQ(std::fclose(host.trace), 0);
     }
     std::string dir;
 };
@@ -256,7 +256,7 @@ TEST_F(Replays, ACutReplayPlaysUpToItsLastCompletePass)
     while (std::getline(in, line)) {
         if (line.rfind("# last", 0) == 0 || line.rfind("# ended", 0) == 0 || line.rfind("# pass", 0) == 0)
             continue;
-        long pass = line[0] == '#' ? 0 : std::atol(line.c_str());
+        long pass = line[0] == '#' ? 0 : std::stol(line);
         if (pass > mark && !marked) {
             cut += session::mark_line(mark);
             marked = true;
@@ -337,7 +337,7 @@ TEST_F(Replays, TwoRunsInOneProcessAreTheSame)
         host.flips = 0;
         host.input.rewind();
         run_here(dir, host, rp.header.seed);
-        std::fclose(host.trace);
+        ASSERT_EQ(std::fclose(host.trace), 0);
     }
     std::string recorded = text_of(dir + "/recorded.trace");
     EXPECT_EQ(text_of(dir + "/first.trace"), recorded);

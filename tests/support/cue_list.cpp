@@ -3,6 +3,7 @@
 // one cue a line ("PASS NAME voice V volume N pan P", session/figures/sound_cues.h),
 // into OUT, for comparing with what another host started (see --help).
 #include "session/base/option_table.h"
+#include "session/base/say.h"
 #include "session/figures/events.h"
 #include "session/figures/sound_cues.h"
 #include "session/figures/sound_files.h"
@@ -47,10 +48,8 @@ int main(int argc, char **argv)
     std::string problem;
     if (!session::read_options(cue_table(), argc, argv, o, words, problem, 5))
         session::usage_error(CUES, problem);
-    if (o.help) {
-        std::fputs(session::help_text(CUES, session::words_of(cue_table())).c_str(), stdout);
-        return 0;
-    }
+    if (o.help)
+        return session::write_out(CUES.name, session::help_text(CUES, session::words_of(cue_table())));
     long long seed = 0, passes = 0;
     if (words.size() < 4)
         session::usage_error(CUES, "DATA, SEED, PASSES and OUT are needed");
@@ -60,7 +59,7 @@ int main(int argc, char **argv)
         session::usage_error(CUES, session::value_refused("PASSES", problem, words[2]));
     std::FILE *out = std::fopen(words[3].c_str(), "w");
     if (!out) {
-        std::fprintf(stderr, "vorn-cues: cannot write %s\n", words[3].c_str());
+        session::say("vorn-cues: cannot write %s\n", words[3].c_str());
         return 2;
     }
     session::Driver driver;
@@ -68,17 +67,17 @@ int main(int argc, char **argv)
         std::vector<session::event> events;
         std::string problem;
         if (!session::read_script(words[4], events, problem)) {
-            std::fprintf(stderr, "vorn-cues: %s\n", problem.c_str());
+            session::say("vorn-cues: %s\n", problem.c_str());
             return 2;
         }
         driver.play(std::move(events));
     }
     if (chdir(words[0].c_str()) != 0) {
-        std::fprintf(stderr, "vorn-cues: cannot change into %s\n", words[0].c_str());
+        session::say("vorn-cues: cannot change into %s\n", words[0].c_str());
         return 2;
     }
     session::SoundBank bank;
-    bank.load([](const std::string &line) { std::fprintf(stderr, "vorn-cues: %s\n", line.c_str()); });
+    bank.load([](const std::string &line) { session::say("vorn-cues: %s\n", line.c_str()); });
     session::BattleEvents events;
     session::SoundCues cues(events, bank);
     cues.keep_list(true);
@@ -87,6 +86,6 @@ int main(int argc, char **argv)
     driver.stop_after(static_cast<long>(passes));
     int status = session::run_battle(driver, static_cast<unsigned int>(seed));
     for (const session::sound_cue &c : cues.started())
-        std::fprintf(out, "%s\n", session::cue_line(c).c_str());
+        (void)std::fprintf(out, "%s\n", session::cue_line(c).c_str());   // the close below tells a failed one
     return std::fclose(out) == 0 ? status : 2;
 }

@@ -186,7 +186,8 @@ void write_data_dir(const std::string &dir, const map_file &map)
 run_result run(const std::string &command)
 {
     run_result r{-1, {}};
-    std::FILE *p = popen((command + " 2>&1").c_str(), "r");
+    // The tests' own commands, with the names of the files they made.
+    std::FILE *p = popen((command + " 2>&1").c_str(), "r");   // NOLINT(cert-env33-c)
     if (!p)
         return r;
     char buf[4096];
@@ -204,7 +205,7 @@ std::string build_data_dir() { return VORN_DATA_DIR; }
 
 std::string default_data_dir()
 {
-    const std::string dir = build_data_dir();
+    std::string dir = build_data_dir();
     for (const char *name : vorn::format::DATA_FILES)
         if (!std::filesystem::exists(dir + "/" + name))
             return "";

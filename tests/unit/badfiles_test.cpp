@@ -71,7 +71,7 @@ void expect_refused(const bad_case &c)
         {
             // The screen's text after the line on stderr, each in its
             // order: nothing of the child's own start may wait in stdout.
-            std::fflush(stdout);
+            (void)std::fflush(stdout);
             dup2(2, 1);
             if (changed) {
                 // The standard folder without this file: written, then
@@ -80,7 +80,8 @@ void expect_refused(const bad_case &c)
                 std::string dir = fixture::temp_dir();
                 fixture::write_data_dir(dir, map);
                 std::string path = dir + "/" + changed;
-                std::remove(path.c_str());
+                if (std::remove(path.c_str()) != 0)
+                    std::exit(1);
                 if ((folder && mkdir(path.c_str(), 0755) != 0) || chdir(dir.c_str()) != 0)
                     std::exit(1);
                 opengame();

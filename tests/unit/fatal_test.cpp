@@ -116,7 +116,8 @@ TEST(FatalDeathTest, MessagesExitWith255)
 dos::interrupt_handler system_handler;
 void report_keyboard()
 {
-    std::fputs(dos::getvect(9) == system_handler ? "[system keyboard]" : "[trapped keyboard]", stderr);
+    // Its absence fails the death test's match.
+    (void)std::fputs(dos::getvect(9) == system_handler ? "[system keyboard]" : "[trapped keyboard]", stderr);
 }
 
 void trap_keys()
@@ -136,14 +137,16 @@ TEST(FatalDeathTest, GivesTheKeyboardBackToTheSystem)
     EXPECT_EXIT(
         {
             dup2(2, 1);
-            std::atexit(report_keyboard);
+            if (std::atexit(report_keyboard) != 0)
+                std::exit(1);
             vorn::error("Error opening glorm.pal.");
         },
         ::testing::ExitedWithCode(255), "^Error opening glorm\\.pal\\.\n\\[system keyboard\\]$");
     EXPECT_EXIT(
         {
             dup2(2, 1);
-            std::atexit(report_keyboard);
+            if (std::atexit(report_keyboard) != 0)
+                std::exit(1);
             trap_keys();
             if (dos::getvect(9) == system_handler)
                 std::abort();

@@ -346,6 +346,16 @@ TEST(Progress, ADamagedRecordIsKeptBesideAndStartsAfresh)
         session::Progress back = session::load_progress(store);
         EXPECT_EQ(back.of("river", "normal"), (session::battle_best{1, 1, 90, 3}));
     }
+    // Where it cannot be kept beside (a folder in the way), the warning says
+    // so instead of naming a copy that is not there, and it stays.
+    std::string dir = fixture::temp_dir();
+    put(dir + "/progress", damaged[0]);
+    fs::create_directories(dir + "/progress.bad/full");
+    session::FolderStore store(dir);
+    std::string said = stderr_of([&] { EXPECT_TRUE(session::load_progress(store).all().empty()); });
+    EXPECT_EQ(said.find("is kept as"), std::string::npos) << said;
+    EXPECT_NE(said.find("cannot be kept beside: " + dir + "/progress.bad: "), std::string::npos) << said;
+    EXPECT_EQ(text_of(dir + "/progress"), damaged[0]);
 }
 
 // ---- The battles' ladder -----------------------------------------------------------

@@ -34,15 +34,16 @@ outcome feed_in_child(const fuzzing::target &t, const std::vector<unsigned char>
     int fds[2];
     if (pipe(fds) != 0)
         return {false, -1, "no pipe"};
-    std::fflush(stdout);
-    std::fflush(stderr);
+    // Nothing waiting in a buffer is written twice, by both.
+    (void)std::fflush(stdout);
+    (void)std::fflush(stderr);
     pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
         dup2(fds[1], 1);
         dup2(fds[1], 2);
         t.feed(input.data(), input.size());
-        std::fflush(stdout);
+        (void)std::fflush(stdout);   // what it said reaches the pipe, or the test sees less
         std::exit(0);
     }
     close(fds[1]);

@@ -62,7 +62,7 @@ TEST(ReplayFolder, NewReplaysAreTheUsersOwnAndNamedByTheirStart)
     std::string path, why;
     std::FILE *f = session::new_replay(folder, start, path, why);
     ASSERT_TRUE(f) << why;
-    std::fclose(f);
+    ASSERT_EQ(std::fclose(f), 0);
     EXPECT_EQ(path, folder + "/2026-12-18_20-15-03.vreplay");
     for (const std::string &made : {base + "/share", base + "/share/vorn", folder}) {
         struct stat st;
@@ -76,7 +76,7 @@ TEST(ReplayFolder, NewReplaysAreTheUsersOwnAndNamedByTheirStart)
     // A second battle in the same second gets a name of its own.
     f = session::new_replay(folder, start, path, why);
     ASSERT_TRUE(f) << why;
-    std::fclose(f);
+    ASSERT_EQ(std::fclose(f), 0);
     EXPECT_EQ(path, folder + "/2026-12-18_20-15-03-2.vreplay");
 
     // A folder that cannot be made is said why.
@@ -104,7 +104,7 @@ TEST(ReplayFolder, TheNewestHundredAreKept)
     // that are not replays.
     for (int i = 0; i < 102; i++) {
         char name[64];
-        std::snprintf(name, sizeof name, "2026-12-%02d_10-%02d-00.vreplay", 16 + i / 50, i % 50);
+        (void)std::snprintf(name, sizeof name, "2026-12-%02d_10-%02d-00.vreplay", 16 + i / 50, i % 50);
         touch(name, 1000 - i * 2);
     }
     touch("2026-12-16_10-00-00-2.vreplay", 999);
@@ -136,7 +136,7 @@ TEST(ReplayFolder, PruningGoesByWhenTheReplaysWereWritten)
     // 100 replays named in the future, written a while ago.
     for (int i = 0; i < 100; i++) {
         char name[64];
-        std::snprintf(name, sizeof name, "2099-01-01_10-%02d-%02d.vreplay", i / 60, i % 60);
+        (void)std::snprintf(name, sizeof name, "2099-01-01_10-%02d-%02d.vreplay", i / 60, i % 60);
         write_aged(folder + "/" + name, 500 + i);
     }
     std::string victim = fixture::temp_dir() + "/elsewhere.txt";
@@ -146,7 +146,7 @@ TEST(ReplayFolder, PruningGoesByWhenTheReplaysWereWritten)
     std::string path, why;
     std::FILE *f = session::new_replay(folder, 946684800 + 60, path, why);   // 2000-01-01 00:01:00
     ASSERT_TRUE(f) << why;
-    std::fclose(f);
+    ASSERT_EQ(std::fclose(f), 0);
     EXPECT_TRUE(fs::exists(path));
     int replays = 0;
     for (const auto &e : fs::directory_iterator(folder))
@@ -184,7 +184,7 @@ TEST(ReplayFolder, OnlyAFolderOfThePlayersOwnIsUsed)
         std::FILE *f = session::new_replay(folder, 1797624903, path, why);
         EXPECT_EQ(f != nullptr, c.used) << why;
         if (f)
-            std::fclose(f);
+            EXPECT_EQ(std::fclose(f), 0);
         else
             EXPECT_NE(why.find("link"), std::string::npos) << why;
     }
@@ -197,7 +197,7 @@ TEST(ReplayFolder, OnlyAFolderOfThePlayersOwnIsUsed)
     std::string path, why;
     std::FILE *f = session::new_replay(wide, 1797624903, path, why);
     ASSERT_TRUE(f) << why;
-    std::fclose(f);
+    ASSERT_EQ(std::fclose(f), 0);
     struct stat st;
     ASSERT_EQ(stat(wide.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);

@@ -68,7 +68,7 @@ void expect_fought(const skirmish_choices &c)
     }
     if (c.size != army_size::large) {   // a large army reaches past the opening view
         for (int s = 0; s < MAP_LAYER_BYTES; s++)
-            if (unsigned char u = b.map[static_cast<size_t>(2 * MAP_LAYER_BYTES + s)]; u & 1) {
+            if (unsigned char u = b.map[2 * static_cast<size_t>(MAP_LAYER_BYTES) + static_cast<size_t>(s)]; u & 1) {
                 EXPECT_LT(s % 100, 11) << named(c);
                 EXPECT_LT(s / 100, 11) << named(c);
             }

@@ -93,7 +93,7 @@ run play(const std::string &dir, long passes, const std::string &script = "", bo
     char buffer[65536];
     for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, trace)) > 0;)
         r.trace.append(buffer, got);
-    std::fclose(trace);
+    (void)std::fclose(trace);   // only read back: closing it loses nothing
     r.cues = cues.started();
     r.how = driver.how_it_ended();
     r.outcome = driver.outcome();

@@ -217,7 +217,8 @@ TEST(BattleWorld, IsTheWorldAsTheFilesDrawItAndTheMiniMapAsTheGameShowsIt)
     for (int y = 0; y < 70; y++)
         for (int x = 0; x < 70; x++) {
             int square = vorn::minimap_sample(y) * 100 + vorn::minimap_sample(x);
-            wrong += mini[static_cast<size_t>(square)] != p.world.colours[p.mini_map[static_cast<size_t>(y * 70 + x)]];
+            wrong += mini[static_cast<size_t>(square)] !=
+                     p.world.colours[p.mini_map[static_cast<size_t>(y) * 70 + static_cast<size_t>(x)]];
         }
     EXPECT_EQ(wrong, 0);
 }

@@ -119,10 +119,12 @@ TEST(TomlBounds, TextsNestedTooDeepOrTooLargeAreRefusedBeforeTheParser)
 TEST(StoredText, NamesAndCountsTheGameWroteItselfReadBack)
 {
     session::Progress p;
-    for (const char *name : {"it's.map", "a\ttab.map", "a \"quote\".map", "back\\slash.map", "new\nline.map", "",
-                             "\x01\x7f", "[battle]", "a.b.c", "# not a comment",
-                             "\xc3\xbc"
-                             "berfall.map"})
+    for (const char *name :
+         {"it's.map", "a\ttab.map", "a \"quote\".map", "back\\slash.map", "new\nline.map", "", "\x01\x7f", "[battle]",
+          "a.b.c", "# not a comment",
+          // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one name, cut so that \xbc keeps off the b
+          "\xc3\xbc"
+          "berfall.map"})
         p.record(name, "normal", won(3, 600));
     const long long most = 2147483647;
     session::Progress full;
@@ -301,7 +303,7 @@ TEST(StoredFiles, SeveralGamesAtOnceLoseNoBattle)
                 for (int b = 0; b < BATTLES; b++)
                     session::record_battle(store, p, b % 2 ? "battles/a.map" : "vornmap.map", "normal",
                                            b % 3 ? lost() : won(1 + g, 600 + b));
-                std::fflush(said);
+                (void)std::fflush(said);   // what it said reaches its log, or the test reads less
                 _exit(0);
             }
             games.push_back(pid);

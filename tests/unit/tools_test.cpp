@@ -54,6 +54,21 @@ TEST(Tools, EveryOneAnswersHelp)
         }
 }
 
+// Help that cannot be written is a failure, told on stderr, not a success.
+TEST(Tools, AHelpThatCannotBeWrittenFails)
+{
+    std::vector<std::string> programs = {fixture::sim_path(), VORN_MKDATA_PATH};
+    if (*VORN_GAME_PATH)
+        programs.push_back(VORN_GAME_PATH);
+    for (const std::string &p : programs) {
+        SCOPED_TRACE(p);
+        auto r = fixture::run("(" + p + " --help >/dev/full)");
+        EXPECT_EQ(r.status, 1);
+        std::string name = std::filesystem::path(p).filename().string();
+        EXPECT_EQ(r.out, name + ": standard output: No space left on device\n");
+    }
+}
+
 TEST(Tools, TheGameRefusesBadOptionsBeforeAnyWindow)
 {
     if (!*VORN_GAME_PATH)

@@ -23,7 +23,6 @@
 
 namespace {
 
-using session::event;
 using session::event_kind;
 
 // A hand of its own, the same in every run: what it does after a pass

@@ -1,5 +1,9 @@
 #include "tools/datafiles/datafiles.h"
 
+#include "session/base/lines.h"
+
+#include "kit/errors.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -24,11 +28,6 @@ void push_body(bytes &out, int declared, const std::vector<disk_bitmap> &bitmaps
     for (const disk_bitmap &b : bitmaps)
         out.insert(out.end(), b.begin(), b.end());
 }
-
-struct closer {
-    void operator()(std::FILE *f) const { std::fclose(f); }
-};
-using file_ptr = std::unique_ptr<std::FILE, closer>;
 
 }
 
@@ -173,7 +172,7 @@ struct file_source : source {
     explicit file_source(std::FILE *file) : f(file) {}
     size_t take(unsigned char *to, size_t n) override { return std::fread(to, 1, n, f); }
     // Past the end of the file the next read finds nothing, as in memory.
-    void skip(size_t n) override { std::fseek(f, static_cast<long>(n), SEEK_CUR); }
+    void skip(size_t n) override { (void)std::fseek(f, static_cast<long>(n), SEEK_CUR); }
 };
 
 // A set body: the count, then the bitmaps; the ones past the 160th are
@@ -261,7 +260,7 @@ bool read_guy_file(std::FILE *file, std::vector<std::vector<disk_bitmap>> &block
     if (read_guys(in, blocks, problem))
         return true;
     if (std::ferror(file))
-        problem = std::string("cannot be read: ") + std::strerror(errno);
+        problem = std::string("cannot be read: ") + kit::error_text(errno);
     return false;
 }
 
@@ -291,7 +290,7 @@ bytes wav_file(const std::vector<int16_t> &samples, int rate)
 
 bool read_file(const std::string &path, bytes &contents)
 {
-    file_ptr f(std::fopen(path.c_str(), "rb"));
+    session::read_file f(std::fopen(path.c_str(), "rb"));
     if (!f)
         return false;
     contents.clear();

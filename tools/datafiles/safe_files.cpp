@@ -2,6 +2,8 @@
 
 #include "session/files/whole_file.h"
 
+#include "kit/errors.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -12,7 +14,7 @@ namespace datafiles {
 
 namespace {
 
-std::string failed(const char *what, int e) { return std::string(what) + ": " + std::strerror(e); }
+std::string failed(const char *what, int e) { return std::string(what) + ": " + kit::error_text(e); }
 
 }
 
@@ -80,7 +82,7 @@ bool read_regular(const std::string &path, std::size_t limit, std::vector<unsign
     }
     bool ok = !std::ferror(f);
     int e = errno;
-    std::fclose(f);
+    (void)std::fclose(f);   // only read: closing it loses nothing
     if (!ok)
         error = failed("cannot be read", e);
     return ok;

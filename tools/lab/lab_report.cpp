@@ -143,25 +143,26 @@ band_verdict judge_band(const std::vector<family_figures> &fs, band b)
         else if (f.plans && f.win_rate > v.best_rate)
             v.best = f.fam, v.best_rate = f.win_rate;
     }
+    // A line of words and a few figures: it fits.
     char line[256];
     auto pc = [](double r) { return 100.0 * r; };
     if (idle > 0) {
         v.word = "too easy";
-        std::snprintf(line, sizeof line, "too easy: doing nothing wins %.1f %%", pc(idle));
+        (void)std::snprintf(line, sizeof line, "too easy: doing nothing wins %.1f %%", pc(idle));
     } else if (v.best_rate < 0) {
         v.word = "too hard";
-        std::snprintf(line, sizeof line, "too hard: no family but idle was played");
+        (void)std::snprintf(line, sizeof line, "too hard: no family but idle was played");
     } else if (pc(v.best_rate) > b.high) {
         v.word = "too easy";
-        std::snprintf(line, sizeof line, "too easy: the best family, %s, wins %.1f %%, above the band's %d %%",
-                      family_name(v.best), pc(v.best_rate), b.high);
+        (void)std::snprintf(line, sizeof line, "too easy: the best family, %s, wins %.1f %%, above the band's %d %%",
+                            family_name(v.best), pc(v.best_rate), b.high);
     } else if (pc(v.best_rate) < b.low) {
         v.word = "too hard";
-        std::snprintf(line, sizeof line, "too hard: no family wins %d %% (the best, %s, %.1f %%)", b.low,
-                      family_name(v.best), pc(v.best_rate));
+        (void)std::snprintf(line, sizeof line, "too hard: no family wins %d %% (the best, %s, %.1f %%)", b.low,
+                            family_name(v.best), pc(v.best_rate));
     } else {
-        std::snprintf(line, sizeof line, "in its band: the best family, %s, wins %.1f %% (the band %d to %d %%)",
-                      family_name(v.best), pc(v.best_rate), b.low, b.high);
+        (void)std::snprintf(line, sizeof line, "in its band: the best family, %s, wins %.1f %% (the band %d to %d %%)",
+                            family_name(v.best), pc(v.best_rate), b.low, b.high);
     }
     v.said = line;
     return v;
@@ -187,17 +188,18 @@ std::string table(const std::vector<family_figures> &fs)
     char line[320];
     for (const family_figures &f : fs) {
         char left[16] = "-", won_len[16] = "-", apm[16] = "-", len[16] = "-", median[16] = "-", seeds[32] = "-";
+        // Each a figure of a few digits, and the line well inside its buffer.
         if (f.won) {
-            std::snprintf(left, sizeof left, "%.1f", f.units_left);
-            std::snprintf(won_len, sizeof won_len, "%.1f", f.length_won_s);
-            std::snprintf(apm, sizeof apm, "%.0f", f.apm_won);
-            std::snprintf(median, sizeof median, "%.1f", f.median_won_s);
+            (void)std::snprintf(left, sizeof left, "%.1f", f.units_left);
+            (void)std::snprintf(won_len, sizeof won_len, "%.1f", f.length_won_s);
+            (void)std::snprintf(apm, sizeof apm, "%.0f", f.apm_won);
+            (void)std::snprintf(median, sizeof median, "%.1f", f.median_won_s);
         }
         if (f.won + f.lost)
-            std::snprintf(len, sizeof len, "%.1f", f.length_s);
+            (void)std::snprintf(len, sizeof len, "%.1f", f.length_s);
         if (f.spread_plans)
-            std::snprintf(seeds, sizeof seeds, "%d of %d", f.spread_ends, f.spread_plans);
-        std::snprintf(line, sizeof line, "%-10s %6d %5d %6.1f %9d %11s %9s %15s %10s %15s %11s %10s %13s\n",
+            (void)std::snprintf(seeds, sizeof seeds, "%d of %d", f.spread_ends, f.spread_plans);
+        (void)std::snprintf(line, sizeof line, "%-10s %6d %5d %6.1f %9d %11s %9s %15s %10s %15s %11s %10s %13s\n",
                       family_name(f.fam), f.plans, f.won, 100.0 * f.win_rate, f.unfinished, left, len, won_len, apm,
                       median, share(f.late_won, f.late_played).c_str(), share(f.off_won, f.off_played).c_str(), seeds);
         out += line;

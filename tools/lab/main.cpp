@@ -7,7 +7,9 @@
 #include "session/lab/pool.h"
 
 #include "game/path/path.h"
+#include "kit/errors.h"
 #include "session/base/lines.h"
+#include "session/base/say.h"
 #include "session/campaign/compose.h"
 #include "session/campaign/ladder.h"
 #include "session/campaign/staged.h"
@@ -33,7 +35,7 @@ namespace {
 
 [[noreturn]] void fail(const std::string &why)
 {
-    std::fprintf(stderr, "vorn-lab: %s\n", why.c_str());
+    session::say("vorn-lab: %s\n", why.c_str());
     std::exit(1);
 }
 
@@ -83,7 +85,7 @@ void prepare_out_folder(const std::string &dir)
         fail("cannot make the folder " + dir);
     for (const std::string &d : {dir, dir + "/plans"})
         if (::access(d.c_str(), W_OK | X_OK) != 0)
-            fail("cannot write into " + d + ": " + std::strerror(errno));
+            fail("cannot write into " + d + ": " + kit::error_text(errno));
     std::vector<std::string> earlier = {dir + "/report.json", dir + "/heat.png"};
     std::error_code ec;
     for (const auto &e : std::filesystem::directory_iterator(dir, ec)) {
@@ -96,7 +98,7 @@ void prepare_out_folder(const std::string &dir)
             earlier.push_back(e.path().string());
     for (const std::string &path : earlier)
         if (::unlink(path.c_str()) != 0 && errno != ENOENT)
-            fail("cannot take away the earlier run's " + path + ": " + std::strerror(errno));
+            fail("cannot take away the earlier run's " + path + ": " + kit::error_text(errno));
 }
 
 // Writes one of the run's files, or stops with why it could not.
@@ -135,7 +137,7 @@ const session::battle_entry *battle_stages(const lab::lab_options &o, const std:
     const session::battle_entry *b = session::find_battle(battles, o.battle);
     if (!b) {
         for (const std::string &w : session::summed_up(warnings))
-            std::fprintf(stderr, "vorn-lab: %s\n", w.c_str());
+            session::say("vorn-lab: %s\n", w.c_str());
         fail("no battle named " + o.battle + "; the battles are: " + session::battle_names(battles));
     }
     int count = static_cast<int>(b->def.variants.size());
@@ -215,10 +217,9 @@ int main(int argc, char **argv)
     std::string problem;
     if (!lab::parse_lab_options(argc, argv, o, problem))
         usage_error(problem);
-    if (o.help) {
-        std::fputs(session::help_text(lab::lab_words(), session::words_of(lab::lab_table())).c_str(), stdout);
-        return 0;
-    }
+    if (o.help)
+        return session::write_out(lab::lab_words().name,
+                                  session::help_text(lab::lab_words(), session::words_of(lab::lab_table())));
     std::string &data_dir = o.data_dir, &out_dir = o.out_dir, &map_file = o.map_file;
     const std::vector<unsigned int> &seeds = o.seeds;
     const std::vector<lab::family> &families = o.families;
@@ -326,10 +327,10 @@ int main(int argc, char **argv)
         if (played == 1)
             shown = 0;
         if (tty) {
-            std::fprintf(stderr, "\rvorn-lab: %d of %d plans played%s%s", played, total, *again ? " " : "", again);
+            session::say("\rvorn-lab: %d of %d plans played%s%s", played, total, *again ? " " : "", again);
         } else if (played * 10 / total > shown || played == total) {
             shown = played * 10 / total;
-            std::fprintf(stderr, "vorn-lab: %d of %d plans played%s%s\n", played, total, *again ? " " : "", again);
+            session::say("vorn-lab: %d of %d plans played%s%s\n", played, total, *again ? " " : "", again);
         }
     };
     auto done = [&](size_t k, int played, int total) {
@@ -338,7 +339,7 @@ int main(int argc, char **argv)
     };
     lab::pool_end end = lab::play_all(jobs, settings, done, problem);
     if (tty)
-        std::fputc('\n', stderr);
+        session::say("\n");
     if (end == lab::pool_end::failed)
         fail(problem);
     if (end == lab::pool_end::complete && (o.robust || o.spread)) {
@@ -357,16 +358,17 @@ int main(int argc, char **argv)
         end = lab::play_all(
             again, settings, [&](size_t, int played, int total) { progress(played, total, "again"); }, problem);
         if (tty)
-            std::fputc('\n', stderr);
+            session::say("\n");
         if (end == lab::pool_end::failed)
             fail(problem);
         jobs.insert(jobs.end(), again.begin(), again.end());
     }
     if (end == lab::pool_end::interrupted)
-        std::fprintf(stderr, "vorn-lab: stopped; the figures are those of the plans played\n");
+        session::say("vorn-lab: stopped; the figures are those of the plans played\n");
 
     std::vector<lab::family_figures> figures = lab::figures(jobs, families);
     lab::run_info run;
+    std::string tables;
     if (battle) {
         // Each level over its variants, then each variant, and whether the
         // level falls in its band.
@@ -382,26 +384,26 @@ int main(int argc, char **argv)
                 lf.variants.push_back(lab::plans_figures_of(
                     jobs, families, [&](const lab::job &j) { return j.stage == l * per_level + v; }));
             lf.verdict = lab::judge_band(lf.all.families, lf.b);
-            std::printf("%s, %s level, %s:\n", battle->id.c_str(), session::level_key(lf.level),
-                        per_level == 1 ? ("variant " + std::to_string(variants[0] + 1)).c_str() : "every variant");
-            auto tell = [](const lab::plans_figures &pf) {
-                std::fputs(lab::table(pf.families).c_str(), stdout);
-                std::fputs(lab::summary(pf.families, pf.median_won_s, pf.unfinished).c_str(), stdout);
+            auto tell = [&tables](const lab::plans_figures &pf) {
+                tables += lab::table(pf.families) + lab::summary(pf.families, pf.median_won_s, pf.unfinished);
             };
+            tables += battle->id + ", " + session::level_key(lf.level) + " level, " +
+                      (per_level == 1 ? "variant " + std::to_string(variants[0] + 1) : std::string("every variant")) +
+                      ":\n";
             tell(lf.all);
             for (size_t v = 0; per_level > 1 && v < per_level; v++) {
                 const std::string &name = battle->def.variants[static_cast<size_t>(variants[v])].name;
-                std::printf("variant %d%s:\n", variants[v] + 1, name.empty() ? "" : (" (" + name + ")").c_str());
+                tables += "variant " + std::to_string(variants[v] + 1) + (name.empty() ? "" : " (" + name + ")") + ":\n";
                 tell(lf.variants[v]);
             }
-            std::printf("%s level: %s\n\n", session::level_key(lf.level), lf.verdict.said.c_str());
+            tables += std::string(session::level_key(lf.level)) + " level: " + lf.verdict.said + "\n\n";
             run.levels.push_back(std::move(lf));
         }
     } else {
-        std::fputs(lab::table(figures).c_str(), stdout);
-        std::fputs(lab::summary(figures, lab::median_won_s(jobs), lab::unfinished(jobs)).c_str(), stdout);
+        tables = lab::table(figures) + lab::summary(figures, lab::median_won_s(jobs), lab::unfinished(jobs));
     }
-    std::fflush(stdout);
+    // A table that cannot be written is a failure, told once the files are.
+    bool told = session::write_out("vorn-lab", tables) == 0;
 
     if (!out_dir.empty()) {
         run.map = map_file;
@@ -446,5 +448,5 @@ int main(int argc, char **argv)
                 fail(problem);
         }
     }
-    return end == lab::pool_end::interrupted ? 130 : 0;
+    return !told ? 1 : end == lab::pool_end::interrupted ? 130 : 0;
 }

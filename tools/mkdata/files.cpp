@@ -22,6 +22,7 @@ std::vector<uint8_t> set_file(const Set &set) { return datafiles::set_file(disk(
 std::vector<uint8_t> units_file(const std::vector<Set> &blocks)
 {
     std::vector<std::vector<datafiles::disk_bitmap>> out;
+    out.reserve(blocks.size());
     for (const Set &block : blocks)
         out.push_back(disk(block));
     return datafiles::guy_file(out);

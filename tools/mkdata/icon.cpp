@@ -12,7 +12,8 @@ namespace {
 
 constexpr long ONE = 65536;   // 1.0 in the icon's own coordinates
 
-long fx(double v) { return static_cast<long>(v * ONE + 0.5); }
+// Rounded as the icons were first drawn, so that they stay the same to the byte.
+long fx(double v) { return static_cast<long>(v * ONE + 0.5); }   // NOLINT(bugprone-incorrect-roundings)
 
 // Inside the shield: straight sides down to `shoulder`, then a half
 // ellipse to the point; `grow` makes it larger all round (for the rim).

@@ -14,10 +14,13 @@
 // DIR/NxN/apps/vorn.png. The folders are made, with
 // their parents, where they are missing.
 #include "tools/mkdata/art.h"
+
 #include "tools/mkdata/battles.h"
 #include "tools/mkdata/sounds.h"
 
 #include "tools/datafiles/datafiles.h"
+
+#include "session/base/say.h"
 
 #include <openssl/evp.h>
 
@@ -37,25 +40,25 @@ constexpr const char *USAGE = "usage: vorn-mkdata [OUTDIR] [--sheets DIR] [--ico
 
 int usage()
 {
-    std::fputs(USAGE, stderr);
+    session::say("%s", USAGE);
     return 2;
 }
 
 int help()
 {
-    std::fputs(USAGE, stdout);
-    std::fputs("Draws the game's default data set: writes glorm.pal, vorntil.dat, vornobj.dat, misc.dat,\n"
-               "vornguys.dat, vornmap.map and bkgrnd.pcx into OUTDIR, the further battles with their\n"
-               "ladder (ladder.toml, the order to play them in) into OUTDIR/battles, and the sounds into\n"
-               "OUTDIR/sounds.\n"
-               "\n"
-               "  --sheets DIR   also write enlarged PNG sheets of every set, the map and the background\n"
-               "  --icons DIR    write the desktop icon at every size, as DIR/NxN/apps/vorn.png\n"
-               "  -h, --help     show this and exit\n"
-               "\n"
-               "Missing folders are made. Exit status 0, 1 when a file cannot be written, 2 for bad arguments.\n",
-               stdout);
-    return 0;
+    return session::write_out(
+        "vorn-mkdata",
+        std::string(USAGE) +
+            "Draws the game's default data set: writes glorm.pal, vorntil.dat, vornobj.dat, misc.dat,\n"
+            "vornguys.dat, vornmap.map and bkgrnd.pcx into OUTDIR, the further battles with their\n"
+            "ladder (ladder.toml, the order to play them in) into OUTDIR/battles, and the sounds into\n"
+            "OUTDIR/sounds.\n"
+            "\n"
+            "  --sheets DIR   also write enlarged PNG sheets of every set, the map and the background\n"
+            "  --icons DIR    write the desktop icon at every size, as DIR/NxN/apps/vorn.png\n"
+            "  -h, --help     show this and exit\n"
+            "\n"
+            "Missing folders are made. Exit status 0, 1 when a file cannot be written, 2 for bad arguments.\n");
 }
 
 bool make_folder(const std::string &dir)
@@ -64,7 +67,7 @@ bool make_folder(const std::string &dir)
     std::filesystem::create_directories(dir, ec);
     if (!ec && std::filesystem::is_directory(dir, ec))
         return true;
-    std::fprintf(stderr, "vorn-mkdata: cannot make the folder %s: %s\n", dir.c_str(),
+    session::say("vorn-mkdata: cannot make the folder %s: %s\n", dir.c_str(),
                  ec ? ec.message().c_str() : "something else is in its place");
     return false;
 }
@@ -128,8 +131,7 @@ public:
     {
         std::string path = out_ + "/" + name;
         if (!ours(name, bytes)) {
-            std::fprintf(stderr,
-                         "vorn-mkdata: %s was not written by vorn-mkdata, or was changed since: it is left as "
+            session::say("vorn-mkdata: %s was not written by vorn-mkdata, or was changed since: it is left as "
                          "it is\n",
                          path.c_str());
             return true;
@@ -140,7 +142,7 @@ public:
             std::error_code ec;
             std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now(), ec);
         } else if (!mk::write_bytes(path, bytes)) {
-            std::fprintf(stderr, "vorn-mkdata: cannot write %s\n", path.c_str());
+            session::say("vorn-mkdata: cannot write %s\n", path.c_str());
             return false;
         }
         hashes_[name] = sha256_hex(bytes);
@@ -155,7 +157,7 @@ public:
         std::vector<uint8_t> bytes(text.begin(), text.end());
         if (mk::write_bytes(out_ + "/" + LIST, bytes))
             return true;
-        std::fprintf(stderr, "vorn-mkdata: cannot write %s/%s\n", out_.c_str(), LIST);
+        session::say("vorn-mkdata: cannot write %s/%s\n", out_.c_str(), LIST);
         return false;
     }
 
@@ -173,7 +175,7 @@ bool write_icons(const std::string &dir)
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
         if (ec || !mk::write_rgba(folder + "/vorn.png", mk::make_icon(size), size, size)) {
-            std::fprintf(stderr, "vorn-mkdata: cannot write the icons into %s\n", dir.c_str());
+            session::say("vorn-mkdata: cannot write the icons into %s\n", dir.c_str());
             return false;
         }
     }
@@ -247,7 +249,7 @@ int main(int argc, char **argv)
         return 1;
     std::string battles = out + "/battles";
     if (mkdir(battles.c_str(), 0777) != 0 && errno != EEXIST) {
-        std::fprintf(stderr, "vorn-mkdata: cannot make %s\n", battles.c_str());
+        session::say("vorn-mkdata: cannot make %s\n", battles.c_str());
         return 1;
     }
     for (const mk::battle &b : mk::make_battles())
@@ -271,7 +273,7 @@ int main(int argc, char **argv)
         for (size_t k = 0; ok && k < units.size(); k++)
             ok = mk::write_sheet(sheets + "/units" + std::to_string(k) + ".png", units[k], 10, scale);
         if (!ok) {
-            std::fprintf(stderr, "vorn-mkdata: cannot write the sheets into %s\n", sheets.c_str());
+            session::say("vorn-mkdata: cannot write the sheets into %s\n", sheets.c_str());
             return 1;
         }
     }

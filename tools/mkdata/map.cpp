@@ -4,6 +4,8 @@
 // fort in the south-east, forests, rocks and meadows in between.
 #include "tools/mkdata/terrain.h"
 
+#include "session/base/say.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -215,7 +217,7 @@ std::vector<uint8_t> make_map()
     shores(w);
     std::string problem;
     if (!all_reachable(w, problem)) {
-        std::fprintf(stderr, "vorn-mkdata: the default battle: %s\n", problem.c_str());
+        session::say("vorn-mkdata: the default battle: %s\n", problem.c_str());
         std::exit(1);
     }
     return map_bytes(w);

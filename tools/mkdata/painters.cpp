@@ -1,5 +1,7 @@
 #include "tools/mkdata/painters.h"
 
+#include "session/base/say.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -110,7 +112,7 @@ std::vector<uint8_t> finish(World &w, const char *name)
     shores(w);
     std::string problem;
     if (!all_reachable(w, problem)) {
-        std::fprintf(stderr, "vorn-mkdata: battle %s: %s\n", name, problem.c_str());
+        session::say("vorn-mkdata: battle %s: %s\n", name, problem.c_str());
         std::exit(1);
     }
     return map_bytes(w);

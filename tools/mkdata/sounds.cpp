@@ -7,9 +7,10 @@
 // fractions, and the noise is our own shift-register generator.
 #include "tools/mkdata/sounds.h"
 
-#include "tools/mkdata/art.h"
+#include "session/base/say.h"
 #include "session/figures/sound_files.h"
 #include "tools/datafiles/datafiles.h"
+#include "tools/mkdata/art.h"
 
 #include <algorithm>
 #include <array>
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <system_error>
+#include <utility>
 
 namespace mk {
 
@@ -702,7 +704,9 @@ Wave alert() { return chime({{0, 587 * HZ}, {140, 587 * HZ}}, 420, 90); }
 std::vector<sound> make_sounds()
 {
     using session::sound_id;
-    auto named = [](sound_id s, std::vector<int16_t> samples) { return sound{session::sound_name(s), samples}; };
+    auto named = [](sound_id s, std::vector<int16_t> samples) {
+        return sound{session::sound_name(s), std::move(samples)};
+    };
     return {
         named(sound_id::sword_player, finish(sword_player(), PEAK)),
         named(sound_id::sword_computer, finish(sword_computer(), PEAK)),
@@ -731,13 +735,13 @@ bool write_sounds(const std::string &dir)
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec || !std::filesystem::is_directory(dir, ec)) {
-        std::fprintf(stderr, "vorn-mkdata: cannot make the folder %s\n", dir.c_str());
+        session::say("vorn-mkdata: cannot make the folder %s\n", dir.c_str());
         return false;
     }
     for (const sound &s : make_sounds()) {
         std::string path = dir + "/" + s.name + ".wav";
         if (!write_bytes(path, datafiles::wav_file(s.samples, s.rate))) {
-            std::fprintf(stderr, "vorn-mkdata: cannot write %s\n", path.c_str());
+            session::say("vorn-mkdata: cannot write %s\n", path.c_str());
             return false;
         }
     }

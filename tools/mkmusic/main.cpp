@@ -11,6 +11,8 @@
 #include "tools/mkmusic/midi.h"
 #include "tools/mkmusic/render.h"
 
+#include "session/base/say.h"
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -24,7 +26,7 @@ constexpr float QUALITY = 0.2f;
 
 int fail(const std::string &what)
 {
-    std::fprintf(stderr, "vorn-mkmusic: %s\n", what.c_str());
+    session::say("vorn-mkmusic: %s\n", what.c_str());
     return 1;
 }
 
@@ -46,20 +48,19 @@ int main(int argc, char **argv)
         std::string a = argv[i];
         if ((a == "--font" || a == "--midi") && i + 1 < argc)
             (a == "--font" ? font : midi_out) = argv[++i];
-        else if (a == "-h" || a == "--help") {
-            std::fputs(USAGE, stdout);
-            return 0;
-        } else if (!a.empty() && a[0] != '-' && score_file.empty())
+        else if (a == "-h" || a == "--help")
+            return session::write_out("vorn-mkmusic", USAGE);
+        else if (!a.empty() && a[0] != '-' && score_file.empty())
             score_file = a;
         else if (!a.empty() && a[0] != '-' && out.empty())
             out = a;
         else {
-            std::fputs(USAGE, stderr);
+            session::say("%s", USAGE);
             return 2;
         }
     }
     if (font.empty() || out.empty()) {
-        std::fputs(USAGE, stderr);
+        session::say("%s", USAGE);
         return 2;
     }
     datafiles::bytes text;
@@ -78,7 +79,7 @@ int main(int argc, char **argv)
     if (!datafiles::write_file_safely(out, music::ogg_vorbis(sound, QUALITY, serial_of(name), name), problem))
         return fail(out + ": " + problem);
     std::printf("%s: %.1f s%s, %.1f LUFS, peak %.1f dBFS\n", name.c_str(),
-                static_cast<double>(sound.stereo.size() / 2) / music::RATE, s.loop ? " looped" : "", sound.loudness,
+                static_cast<double>(sound.stereo.size()) / 2 / music::RATE, s.loop ? " looped" : "", sound.loudness,
                 20 * std::log10(sound.peak));
     return 0;
 }

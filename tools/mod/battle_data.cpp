@@ -71,7 +71,7 @@ bool read_sets(const std::string &dir, sets &out, std::string &problem)
     std::FILE *guys = datafiles::open_regular(path, why);
     bool ok = guys && datafiles::read_guy_file(guys, out.guys, why);
     if (guys)
-        std::fclose(guys);
+        (void)std::fclose(guys);   // only read: closing it loses nothing
     if (!ok) {
         problem = path + ": " + why;
         return false;

@@ -81,8 +81,8 @@ datafiles::bytes gimp_palette(const palette8 &colours)
     std::string text = "GIMP Palette\nName: vorn\nColumns: 16\n#\n";
     char line[64];
     for (int i = 0; i < 256; i++) {
-        std::snprintf(line, sizeof line, "%3d %3d %3d\tcolour %d\n", colours.rgb[i][0], colours.rgb[i][1],
-                      colours.rgb[i][2], i);
+        (void)std::snprintf(line, sizeof line, "%3d %3d %3d\tcolour %d\n", colours.rgb[i][0], colours.rgb[i][1],
+                            colours.rgb[i][2], i);
         text += line;
     }
     return datafiles::bytes(text.begin(), text.end());
@@ -128,8 +128,9 @@ bool write_all(const std::vector<std::string> &dirs, const std::vector<output> &
 {
     std::vector<std::string> made_dirs, made_files;
     auto undo = [&] {
+        // As far as it goes: the failure told is the one that came first.
         for (auto f = made_files.rbegin(); f != made_files.rend(); ++f)
-            std::remove(f->c_str());
+            (void)std::remove(f->c_str());
         for (auto d = made_dirs.rbegin(); d != made_dirs.rend(); ++d)
             ::rmdir(d->c_str());
         return false;

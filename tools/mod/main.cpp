@@ -4,6 +4,7 @@
 #include "tools/mod/commands.h"
 
 #include "session/base/option_table.h"
+#include "session/base/say.h"
 #include "session/skirmish/choice_options.h"
 #include "session/skirmish/code.h"
 
@@ -124,12 +125,12 @@ std::string written(const std::string &name, const arguments &a, const std::vect
 int usage(const std::string &why)
 {
     if (!why.empty())
-        std::fprintf(stderr, "vorn-mod: %s\n", why.c_str());
-    std::fputs(MOD.usage.c_str(), stderr);
+        session::say("vorn-mod: %s\n", why.c_str());
+    session::say("%s", MOD.usage.c_str());
     return 2;
 }
 
-void help() { std::fputs(session::help_text(MOD, session::words_of(mod_table())).c_str(), stdout); }
+int help() { return session::write_out(MOD.name, session::help_text(MOD, session::words_of(mod_table()))); }
 
 // Reads the options the command takes and its file or folder names; false
 // (with the reason) on anything else.
@@ -179,8 +180,7 @@ int main(int argc, char **argv)
     std::string name = argv[1];
     for (int i = 1; i < argc; i++)
         if (std::string(argv[i]) == "--help" || (i == 1 && (name == "-h" || name == "help"))) {
-            help();
-            return 0;
+            return help();
         }
     const command *c = nullptr;
     for (const command &k : COMMANDS)
@@ -211,7 +211,7 @@ int main(int argc, char **argv)
     else
         status = mod::world_picture_file(a.data, a.map, names[0], problem);
     if (status != 0)
-        std::fprintf(stderr, "vorn-mod: %s\n", problem.c_str());
+        session::say("vorn-mod: %s\n", problem.c_str());
     else
         std::printf("vorn-mod: wrote %s\n", written(name, a, names).c_str());
     if (status == 0 && name == "generate")

@@ -1,5 +1,6 @@
 #include "tools/mod/pictures.h"
 
+#include "session/base/lines.h"
 #include "session/draw/png.h"
 #include "tools/datafiles/safe_files.h"
 
@@ -15,11 +16,6 @@ using namespace vorn::format;
 
 namespace {
 
-struct file_closer {
-    void operator()(std::FILE *f) const { std::fclose(f); }
-};
-using file_ptr = std::unique_ptr<std::FILE, file_closer>;
-
 // libpng reports its errors here; the message is kept for the caller.
 void on_error(png_structp png, png_const_charp message)
 {
@@ -33,7 +29,7 @@ void on_warning(png_structp, png_const_charp) {}
 std::string hex_colour(const unsigned char *rgb)
 {
     char s[8];
-    std::snprintf(s, sizeof s, "#%02x%02x%02x", rgb[0], rgb[1], rgb[2]);
+    (void)std::snprintf(s, sizeof s, "#%02x%02x%02x", rgb[0], rgb[1], rgb[2]);   // seven letters, always
     return s;
 }
 
@@ -57,7 +53,8 @@ bool decode(std::FILE *f, decoded &out, std::string &problem)
     png_infop info = png_create_info_struct(png);
     // Rows point into out.data, which is sized before any row is read.
     std::vector<png_bytep> rows;
-    if (!info || setjmp(png_jmpbuf(png))) {
+    // libpng tells its errors by a long jump back to here, and only so.
+    if (!info || setjmp(png_jmpbuf(png))) {   // NOLINT(cert-err52-cpp)
         png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
         if (problem.empty())
             problem = "not a PNG picture";
@@ -161,7 +158,7 @@ bool write_png(const std::string &path, const picture &pic, const palette8 &colo
 
 bool read_png(const std::string &path, const palette8 &colours, bool masked, picture &pic, std::string &problem)
 {
-    file_ptr f(datafiles::open_regular(path, problem));
+    session::read_file f(datafiles::open_regular(path, problem));
     if (!f)
         return false;
     decoded d;

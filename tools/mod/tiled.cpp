@@ -164,8 +164,8 @@ namespace {
 
 // The gid's top bits flip and rotate the tile.
 constexpr uint32_t GID_FLAGS = 0xF0000000u;
-constexpr long long MOST_GID = 0xFFFFFFFFll;
-constexpr long long MOST_INT = 0x7FFFFFFFll;
+constexpr long long MOST_GID = 0xFFFFFFFFLL;
+constexpr long long MOST_INT = 0x7FFFFFFFLL;
 
 struct tileset_ref {
     uint32_t firstgid = 0;

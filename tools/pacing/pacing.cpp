@@ -8,6 +8,7 @@
 #include "game/vorn.h"
 #include "hosts/window/sdl_host.h"
 #include "session/base/option_table.h"
+#include "session/base/say.h"
 #include "session/run/driver.h"
 #include "session/run/run_battle.h"
 
@@ -66,15 +67,13 @@ int main(int argc, char **argv)
     std::string problem;
     if (!session::read_options(pacing_table(), argc, argv, o, none, problem, 0))
         session::usage_error(PACING, problem);
-    if (o.help) {
-        std::fputs(session::help_text(PACING, session::words_of(pacing_table())).c_str(), stdout);
-        return 0;
-    }
+    if (o.help)
+        return session::write_out(PACING.name, session::help_text(PACING, session::words_of(pacing_table())));
     const long passes = o.passes;
     win::SdlHost window;
     std::string why;
     if (!window.open(why)) {
-        std::fprintf(stderr, "vorn-pacing: no display to open a window on (%s)\n", why.c_str());
+        session::say("vorn-pacing: no display to open a window on (%s)\n", why.c_str());
         return 1;
     }
     window.pace = o.pace;
