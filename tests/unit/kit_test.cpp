@@ -1,14 +1,18 @@
 // The display kit: page layout, planar bitmaps, clipping, copies and fills,
 // checked pixel by pixel against a plain model of video memory, and never a
 // byte written outside the page addressed.
+#include "kit/errors.h"
 #include "kit/host.h"
 #include "kit/xkit.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <random>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -544,6 +548,27 @@ TEST(Palette, GoesToTheDacUnchangedAndScalesToEightBits)
         EXPECT_EQ(rgb[0], c.eight) << c.v;
         EXPECT_EQ(rgb[2], c.eight) << c.v;
     }
+}
+
+// The system's words for an error, asked for by several threads at once: a
+// number the system has no words for is told with that number, never
+// another thread's.
+TEST(ErrorText, EachThreadGetsTheWordsForItsOwnNumber)
+{
+    EXPECT_EQ(kit::error_text(ENOENT), "No such file or directory");
+    std::vector<std::thread> threads;
+    std::vector<int> wrong(4, 0);
+    for (int t = 0; t < 4; t++)
+        threads.emplace_back([t, &wrong] {
+            for (int i = 0; i < 2000; i++) {
+                const int number = 100000 + t * 10000 + i;
+                if (kit::error_text(number) != "Unknown error " + std::to_string(number))
+                    wrong[t]++;
+            }
+        });
+    for (auto &thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong, std::vector<int>(4, 0));
 }
 
 }
