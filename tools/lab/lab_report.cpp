@@ -175,7 +175,7 @@ std::string share(int part, int whole)
 {
     char text[16] = "-";
     if (whole)
-        std::snprintf(text, sizeof text, "%.1f", 100.0 * part / whole);
+        (void)std::snprintf(text, sizeof text, "%.1f", 100.0 * part / whole);   // 0.0 to 100.0
     return text;
 }
 
@@ -200,8 +200,9 @@ std::string table(const std::vector<family_figures> &fs)
         if (f.spread_plans)
             (void)std::snprintf(seeds, sizeof seeds, "%d of %d", f.spread_ends, f.spread_plans);
         (void)std::snprintf(line, sizeof line, "%-10s %6d %5d %6.1f %9d %11s %9s %15s %10s %15s %11s %10s %13s\n",
-                      family_name(f.fam), f.plans, f.won, 100.0 * f.win_rate, f.unfinished, left, len, won_len, apm,
-                      median, share(f.late_won, f.late_played).c_str(), share(f.off_won, f.off_played).c_str(), seeds);
+                            family_name(f.fam), f.plans, f.won, 100.0 * f.win_rate, f.unfinished, left, len, won_len,
+                            apm, median, share(f.late_won, f.late_played).c_str(),
+                            share(f.off_won, f.off_played).c_str(), seeds);
         out += line;
     }
     return out;
@@ -214,20 +215,21 @@ std::string summary(const std::vector<family_figures> &fs, double median_s, cons
         late += f.late_played, late_won += f.late_won, off += f.off_played, off_won += f.off_won;
         spread += f.spread_plans, results += f.spread_results, ends += f.spread_ends;
     }
+    // Counts of plans and shares beside a line of 90 letters: each fits.
     char line[256];
     std::string out;
-    std::snprintf(line, sizeof line, "wins' median length: %.1f s\n", median_s);
+    (void)std::snprintf(line, sizeof line, "wins' median length: %.1f s\n", median_s);
     out += line;
     if (late || off) {
-        std::snprintf(line, sizeof line,
-                      "wins again with every input late: %d of %d (%s %%), squares off: %d of %d (%s %%)\n", late_won,
-                      late, share(late_won, late).c_str(), off_won, off, share(off_won, off).c_str());
+        (void)std::snprintf(line, sizeof line,
+                            "wins again with every input late: %d of %d (%s %%), squares off: %d of %d (%s %%)\n",
+                            late_won, late, share(late_won, late).c_str(), off_won, off, share(off_won, off).c_str());
         out += line;
     }
     if (spread) {
-        std::snprintf(line, sizeof line,
-                      "plans over the seeds: %d of %d came to more than one end, %d to more than one result\n", ends,
-                      spread, results);
+        (void)std::snprintf(line, sizeof line,
+                            "plans over the seeds: %d of %d came to more than one end, %d to more than one result\n",
+                            ends, spread, results);
         out += line;
     }
     out += "not over at the limit: " + std::to_string(left.size());

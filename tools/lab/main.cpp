@@ -393,7 +393,8 @@ int main(int argc, char **argv)
             tell(lf.all);
             for (size_t v = 0; per_level > 1 && v < per_level; v++) {
                 const std::string &name = battle->def.variants[static_cast<size_t>(variants[v])].name;
-                tables += "variant " + std::to_string(variants[v] + 1) + (name.empty() ? "" : " (" + name + ")") + ":\n";
+                tables +=
+                    "variant " + std::to_string(variants[v] + 1) + (name.empty() ? "" : " (" + name + ")") + ":\n";
                 tell(lf.variants[v]);
             }
             tables += std::string(session::level_key(lf.level)) + " level: " + lf.verdict.said + "\n\n";
