@@ -20,6 +20,7 @@
 #include "session/run/script.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sim {
@@ -49,7 +50,7 @@ public:
 private:
     void next_frame(bool in_battle);
     void route(const session::event &e, bool in_battle);
-    void key(session::ui_event e) { queue.push_back(e); }
+    void key(session::ui_event e) { queue.push_back(std::move(e)); }
     void buttons_to(int bits, bool to_game);
     bool more_events() const { return at < events.size(); }
     void shoot(const std::uint32_t *picture);
