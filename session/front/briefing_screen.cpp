@@ -104,7 +104,7 @@ void BriefingScreen::draw(canvas &c) const
     c.text(VIEW_X + 6, VIEW_Y + 18, std::string(level_title(battle->level())) + " level (Left, Right)", GREY);
     std::vector<std::string> all = lines();
     for (int k = 0; k < SHOWN_LINES && first_line + k < static_cast<int>(all.size()); k++) {
-        const std::string &l = all[static_cast<size_t>(first_line + k)];
+        const std::string &l = all[static_cast<size_t>(first_line) + static_cast<size_t>(k)];
         bool heading = l == "To win:" || l.compare(0, 15, "Medals to earn:") == 0;
         c.text(VIEW_X + 6, TEXT_TOP + k * LINE_H, l, heading ? WHITE : GREY);
     }

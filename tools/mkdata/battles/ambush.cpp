@@ -25,6 +25,7 @@ std::vector<Unit> column()
     const uint8_t file[] = {P_SWORD, P_SWORD, P_BOW, P_SWORD, P_STAFF, P_BOW, P_SWORD, P_BOW,
                             P_STAFF, P_SWORD, P_BOW, P_STAFF, P_SWORD, P_BOW, P_SWORD};
     std::vector<Unit> u;
+    u.reserve(15);
     for (int k = 0; k < 15; k++)
         u.push_back({58 - 2 * k, FY, file[k]});
     return u;
