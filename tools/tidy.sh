@@ -19,7 +19,13 @@ files="^$(pwd)/(kit|game|session|hosts|tools|tests|bench|fuzz)/"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 status=0
-run-clang-tidy-14 -clang-tidy-binary clang-tidy-14 -p "$build" -j "$jobs" -quiet "$files" >"$log" 2>&1 || status=$?
+# A run stuck on a lost worker fails after 20 minutes rather than holding
+# the check (the whole tree takes about five on two cores).
+timeout --kill-after=30 1200 run-clang-tidy-14 -clang-tidy-binary clang-tidy-14 -p "$build" -j "$jobs" -quiet "$files" >"$log" 2>&1 || status=$?
+if [ "$status" -eq 124 ]; then
+    echo "tidy: clang-tidy had not ended after 20 minutes" >&2
+    exit 1
+fi
 if [ "$check" -eq 0 ]; then
     cat "$log"
     exit "$status"
