@@ -27,29 +27,14 @@ std::string band(int level)
            "]\n";
 }
 
-}
-
-const int RANDOM_STRENGTH[3][3] = {{100, 160, 210}, {100, 200, 280}, {100, 280, 380}};
-
-int random_enemy(const skirmish_battle &b, int level)
-{
-    int percent = RANDOM_STRENGTH[static_cast<int>(b.choices.size)][level];
-    if (level > 0 && b.choices.land == land_kind::woods)
-        percent = percent * WOODS_STRENGTH / 100;
-    if (level > 0 && b.choices.land == land_kind::river)
-        percent = percent * RIVER_STRENGTH / 100;
-    return b.player_units * percent / 100;
-}
-
-namespace {
-
+// The levels, each with its band: the map's armies are as many, and each
+// level adds the computer's units it has beyond them.
 std::string levels(const skirmish_battle &b)
 {
     std::string t;
     for (int level = 0; level < LEVELS; level++) {
         t += std::string("\n[level.") + level_key(level) + "]\n";
-        int more = random_enemy(b, level) - b.enemy_units;
-        if (more != 0)
+        if (int more = b.computer_units[level] - b.enemy_units)
             t += "computer = " + std::to_string(more) + "\n";
         t += band(level);
     }

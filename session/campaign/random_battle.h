@@ -20,19 +20,6 @@ struct win_band {
 };
 extern const win_band RANDOM_BANDS[3];
 
-// The computer's army at each level (easy, normal, hard), in percent of
-// the player's, for each army size. The map draws up as many as the player
-// has (in a mirrored battle it must) and each level's file adds the rest.
-// An army that stands and waits meets its attackers a few at a time as they
-// come in along their ways, the more strung out the longer their column, so
-// the computer needs half as many again to make a battle of it, and more
-// the larger the armies. Woods and a river's fords break a column up more:
-// there the normal and hard levels have more still (in percent).
-extern const int RANDOM_STRENGTH[3][3];
-constexpr int WOODS_STRENGTH = 120, RIVER_STRENGTH = 115;
-// The computer's units in battle `b` at `level`.
-int random_enemy(const skirmish_battle &b, int level);
-
 // The battle's file, battles/NAME.toml as battle.h reads it: its name, its
 // brief, the view opened on the player's army, its three levels with their
 // bands and its objective (none for wiping the enemy out, which wins any

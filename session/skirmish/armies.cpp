@@ -9,7 +9,7 @@ namespace land {
 
 namespace {
 
-enum part : uint64_t { PLAYER_ARMY = 31 };
+enum part : uint64_t { PLAYER_ARMY = 31, LEVEL_ARMIES };
 
 // The map's unit codes: the player's are odd, the computer's even.
 enum unit_code : uint8_t { SWORD = 1, BOW = 3, STAFF = 5 };
@@ -86,6 +86,35 @@ void draw_up_armies(plan &p)
                 pt o = reflect(p, {x, y});
                 p.unit[p.at(o.x, o.y)] = static_cast<uint8_t>(p.unit[p.at(x, y)] + ENEMY);
             }
+}
+
+namespace {
+
+// The computer's army at the normal and hard levels, in percent of the
+// player's, for each army size and land (field, woods, river, hills,
+// village, fort). An army that stands and waits meets its attackers a few
+// at a time as they come in along their ways, the more strung out the
+// longer their column, so the computer needs half as many again to make a
+// battle of it, and more the larger the armies; woods and a river's fords
+// break a column up more. At the easy level the armies are as many.
+const int STRENGTH[3][6][2] = {
+    {{160, 210}, {190, 250}, {185, 240}, {160, 210}, {160, 210}, {160, 210}},
+    {{200, 280}, {270, 340}, {230, 320}, {200, 280}, {200, 280}, {200, 280}},
+    {{280, 380}, {405, 455}, {405, 550}, {280, 380}, {280, 380}, {280, 380}},
+};
+
+}
+
+void level_armies(const plan &p, int player, int out[3])
+{
+    // Each battle's a fifth stronger or weaker at both levels, so that the
+    // seeds a new battle is measured on try more than one strength.
+    dice d = p.dice_of(LEVEL_ARMIES);
+    int spread = d.between(80, 120);
+    const int *s = STRENGTH[static_cast<int>(p.choices.size)][static_cast<int>(p.choices.land)];
+    out[0] = player;
+    for (int level = 1; level < 3; level++)
+        out[level] = std::max(player, player * s[level - 1] * spread / 10000);
 }
 
 namespace {

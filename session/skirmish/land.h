@@ -118,6 +118,9 @@ void lay_roads(plan &p);
 void road(plan &p, pt a, pt b, uint64_t part);
 // Both armies, drawn up in their camps.
 void draw_up_armies(plan &p);
+// The computer's units at each level (easy, normal, hard) for a player's
+// army of `player` units.
+void level_armies(const plan &p, int player, int out[3]);
 // Ways cut (water forded, things taken away) until every unit can walk
 // to an enemy.
 void open_ways(plan &p);

@@ -321,6 +321,7 @@ void describe(const plan &p, skirmish_battle &b)
     for (uint8_t u : p.unit)
         if (u)
             ((u & 1) ? b.player_units : b.enemy_units)++;
+    level_armies(p, b.player_units, b.computer_units);
     b.name = place_name(p);
     b.objectives = {objective_of(p)};
     b.brief =

@@ -74,7 +74,10 @@ struct skirmish_battle {
     std::vector<unsigned char> map;   // the map file's 30000 bytes
     std::string name, brief;
     std::vector<skirmish_objective> objectives;
-    int player_units = 0, enemy_units = 0;
+    int player_units = 0, enemy_units = 0;   // on the map
+    // The computer's units at each level (easy, normal, hard): the map's
+    // armies are as many, and the battle's file adds the rest.
+    int computer_units[3] = {};
     // Where the player's army stands: the square to open the view over.
     int army_x = 0, army_y = 0;
 };

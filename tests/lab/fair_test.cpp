@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <unistd.h>
 
@@ -129,6 +130,46 @@ TEST(FairBattle, KeepsTheFirstSeedInItsBandOrTheClosest)
             EXPECT_NE(lab::fair_words(f, level).find("the closest of 3"), std::string::npos);
         }
     }
+}
+
+// The generator's armies at each level against the bands: made fair as the
+// game makes a new battle, the lands of every army size land in their band,
+// all but one at most (a few lands come out won by every plan or by none on
+// every seed tried), and doing nothing loses (the easy level's armies are
+// as many, which the player's waiting army beats). The large battles at
+// the normal level only, which is what the game offers first, to keep the
+// test short.
+TEST(FairBattle, EveryLandAndSizeFallsInItsBand)
+{
+    InData in;
+    const struct {
+        session::army_size size;
+        uint32_t seed;
+        std::vector<int> levels;
+    } cases[] = {{session::army_size::small, 101, {session::NORMAL_LEVEL, session::NORMAL_LEVEL + 1}},
+                 {session::army_size::medium, 101, {session::NORMAL_LEVEL, session::NORMAL_LEVEL + 1}},
+                 {session::army_size::large, 1, {session::NORMAL_LEVEL}}};
+    const int lands = static_cast<int>(session::land_words().words.size());
+    for (const auto &c : cases)
+        for (int level : c.levels) {
+            std::string outside;
+            for (int land = 0; land < lands; land++) {
+                session::skirmish_choices start = choices(static_cast<session::land_kind>(land), c.seed);
+                start.size = c.size;
+                std::string code = session::skirmish_code(start) + " " + session::level_key(level);
+                lab::measure_settings s;
+                s.plans = lab::FAIR_PLANS;
+                s.jobs = 4;
+                lab::fair_battle f;
+                std::string why;
+                ASSERT_TRUE(lab::make_fair(start, level, s, f, why)) << why;
+                if (!f.in_band)
+                    outside += code + ": " + lab::fair_words(f, level) + "\n";
+                ASSERT_EQ(f.figures.families[0].fam, lab::family::idle);
+                EXPECT_EQ(f.figures.families[0].won, 0) << code << ": doing nothing wins";
+            }
+            EXPECT_LE(std::count(outside.begin(), outside.end(), '\n'), 1) << outside;
+        }
 }
 
 }

@@ -135,13 +135,13 @@ TEST(RandomBattle, IsABattleOfTheCampaignWithItsObjectiveLevelsAndView)
         for (int level = 0; level < session::LEVELS; level++) {
             std::vector<uint8_t> map;
             ASSERT_TRUE(session::compose_map(e.def, e.label, b.map, 0, level, map, why)) << why;
-            EXPECT_EQ(static_cast<int>(session::map_units(map, false).size()), session::random_enemy(b, level));
+            EXPECT_EQ(static_cast<int>(session::map_units(map, false).size()), b.computer_units[level]);
             EXPECT_EQ(session::map_units(map, true), session::map_units(b.map, true));
             EXPECT_EQ(e.def.levels[level].band_low, session::RANDOM_BANDS[level].low);
             EXPECT_EQ(e.def.levels[level].band_high, session::RANDOM_BANDS[level].high);
         }
-        EXPECT_LT(session::random_enemy(b, 0), session::random_enemy(b, session::NORMAL_LEVEL));
-        EXPECT_LT(session::random_enemy(b, session::NORMAL_LEVEL), session::random_enemy(b, 2));
+        EXPECT_LT(b.computer_units[0], b.computer_units[session::NORMAL_LEVEL]);
+        EXPECT_LT(b.computer_units[session::NORMAL_LEVEL], b.computer_units[2]);
     }
 }
 
