@@ -141,6 +141,9 @@ TEST(FairBattle, KeepsTheFirstSeedInItsBandOrTheClosest)
 // test short.
 TEST(FairBattle, EveryLandAndSizeFallsInItsBand)
 {
+#ifdef VORN_SANITIZED
+    GTEST_SKIP() << "left to the normal build";
+#endif
     InData in;
     const struct {
         session::army_size size;
