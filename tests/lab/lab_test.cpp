@@ -258,6 +258,11 @@ TEST(Lab, TellsHowRobustItsWinsAreAndWhatWasLeftNotOver)
 // written there instead.
 TEST(Lab, ShippedBattlesKeepTheirFigures)
 {
+#ifdef VORN_SANITIZED
+    // Every battle at every level, a few thousand battles: the figures are
+    // the normal build's to keep, and the lab's other tests run sanitized.
+    GTEST_SKIP() << "left to the normal build";
+#endif
     std::string problem;
     std::vector<fixture::rung> ladder = fixture::read_ladder(fixture::build_data_dir(), problem);
     ASSERT_FALSE(ladder.empty()) << problem;
