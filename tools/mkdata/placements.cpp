@@ -58,4 +58,18 @@ void add_placements(toml::table &file, std::initializer_list<toml::table> varian
     file.insert("level", levels);
 }
 
+toml::array computer_variants(std::initializer_list<const char *> names, std::vector<Unit> (*host)(int))
+{
+    toml::array out;
+    int v = 0;
+    for (const char *name : names) {
+        toml::table t{{"name", name}};
+        if (v)
+            t.insert("computer", side_list(host(v)));
+        out.push_back(t);
+        v++;
+    }
+    return out;
+}
+
 }

@@ -20,6 +20,10 @@ std::vector<Unit> players_units(const std::vector<uint8_t> &map);
 // the map has it).
 toml::table variant(const char *name, const std::vector<Unit> &player, const std::vector<Unit> &computer);
 
+// Variants of the computer's army alone, one a name: the first stands as
+// the map has it, the Nth where host(N) places it.
+toml::array computer_variants(std::initializer_list<const char *> names, std::vector<Unit> (*host)(int));
+
 // One key of a level: computer, archers, casters or advance, by so many.
 struct change {
     const char *key;

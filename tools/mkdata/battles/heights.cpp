@@ -1,5 +1,6 @@
 #include "tools/mkdata/battles.h"
 #include "tools/mkdata/painters.h"
+#include "tools/mkdata/placements.h"
 
 namespace mk {
 
@@ -94,18 +95,7 @@ std::vector<uint8_t> map()
     return finish(w, "heights");
 }
 
-toml::array variants()
-{
-    const char *names[] = {"Four bands", "The first close", "Strung out"};
-    toml::array out;
-    for (int v = 0; v < 3; v++) {
-        toml::table t{{"name", names[v]}};
-        if (v)
-            t.insert("computer", side_list(host(v)));
-        out.push_back(t);
-    }
-    return out;
-}
+toml::array variants() { return computer_variants({"Four bands", "The first close", "Strung out"}, host); }
 
 toml::table levels()
 {

@@ -1,5 +1,6 @@
 #include "tools/mkdata/battles.h"
 #include "tools/mkdata/painters.h"
+#include "tools/mkdata/placements.h"
 
 namespace mk {
 
@@ -83,18 +84,7 @@ std::vector<uint8_t> map()
     return finish(w, "siege");
 }
 
-toml::array variants()
-{
-    const char *names[] = {"Before the gate", "From the west", "From the east"};
-    toml::array out;
-    for (int v = 0; v < 3; v++) {
-        toml::table t{{"name", names[v]}};
-        if (v)
-            t.insert("computer", side_list(host(v)));
-        out.push_back(t);
-    }
-    return out;
-}
+toml::array variants() { return computer_variants({"Before the gate", "From the west", "From the east"}, host); }
 
 // Five fewer on the easy level and five more on the hard one, each with
 // the win rates the lab looks for.
